@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Opening photos for editing and writing results.
+
+struct LoadedImage {
+    QImage image; // null on failure
+    QString error;
+};
+
+// Largest photo we agree to decode, in megabytes of decoded pixels. Generous
+// enough for 100-megapixel photos; bounds what a hostile file can make us allocate.
+inline constexpr int kImageAllocationLimitMB = 1024;
+
+// Raises Qt's decode limit for the whole process (Qt refuses ~32 MP by default).
+void installImageAllocationLimit();
+
+// Decodes a photo upright (EXIF orientation applied), in sRGB, in the standard
+// rendering, with its size equal to its pixel size.
+LoadedImage loadPhoto(const QString& path);
+
+// Writes a PNG with alpha atomically: on failure an existing file is untouched.
+bool writePNG(const QImage& image, const QString& path, QString* error = nullptr);

@@ -1,0 +1,61 @@
+#pragma once
+
+// The pixel bridge between QImage and OpenCV matrices.
+//
+// Contract:
+// - Image sizes are pixels; QSizeF arguments are truncated toward zero.
+// - Matrices are CV_8U, row 0 = top row, continuous, and always own their
+//   pixels (every conversion is a copy; no matrix shares memory with an image).
+// - Channel order is R, G, B (, X); the fourth byte carries nothing.
+// - Rectangles are image coordinates: origin at the lower-left corner, y up.
+// - The standard rendering is Format_RGBA8888_Premultiplied. Grey images
+//   (Format_Grayscale8, used for cut-out masks) stay grey through resizing and
+//   tiling, which keeps full-resolution masks at one byte per pixel.
+// - A cut-out mask is grey: 0 keep, 255 remove; applied as alpha = 255 - red.
+//
+// Every function is re-entrant and only reads its arguments.
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+enum ImageInterpolation : int {
+    ImageInterpolationNone = 1, // nearest neighbour: colours stay pure
+    ImageInterpolationHigh = 3, // blends across edges
+};
+
+// Standard rendering of the image (RGBA8888 premultiplied).
+QImage CGImage(const QImage& image);
+// Without colour management every named RGB space renders the same.
+QImage CGImageWithColorSpaceName(const QImage& image, const QString& colorSpaceName);
+
+// Four-channel matrix R, G, B, X; transparent pixels come out composited over black.
+cv::Mat CVMat(const QImage& image);
+// Three-channel matrix R, G, B.
+cv::Mat CVMat3(const QImage& image);
+// One-channel matrix of the red byte: the value of a grey cut-out mask.
+cv::Mat CVMat1(const QImage& image);
+
+// Four channels give an opaque RGB image (fourth byte ignored); one channel a
+// grey image. The image never shares memory with the matrix.
+QImage imageFromCVMat(const cv::Mat& mat);
+
+// The image itself when its longer side is within `maxLength`, else a reduced copy.
+QImage getProperResizedImageWithMaxLength(const QImage& image, int32_t maxLength);
+QImage getProperResizedImageWithSize(const QImage& image, const QSizeF& size);
+// Null when the image is null.
+QImage resizeImageToSize(const QImage& image, const QSizeF& size, int interpolation);
+// Null when the image is null. Areas outside the image come out transparent.
+QImage getTileWithRect(const QImage& image, const QRectF& rect);
+// Colour unchanged, alpha multiplied by (255 - mask red) / 255.
+QImage maskImageWithMask(const QImage& image, const QImage& mask);
+QImage imageWithColor(const QColor& color, const QSizeF& size);
+// Drops a device pixel ratio so that the image's size is its pixel size.
+QImage pixelSizeImage(const QImage& image);
+
+// The rows of a QImage rectangle given in image coordinates.
+QRect imageRectToQtRect(const QRectF& rect, int imageHeight);

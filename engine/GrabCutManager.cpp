@@ -1,0 +1,126 @@
+#include "GrabCutManager.h"
+
+#include "ImageOpenCV.h"
+
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+constexpr uchar kUnmarked = 255; // placeholder while reading; never a GrabCut label
+
+bool usable(int bg, int fg, qint64 pixelCount) {
+    const int minimum = GrabCutManager::kMinimumMarkedPixels;
+    if (bg >= 1 && bg < minimum)
+        return false;
+    if (fg >= 1 && fg < minimum)
+        return false;
+    if (bg < minimum - 1 && fg < minimum - 1)
+        return false;
+    if (pixelCount >= GrabCutManager::kMinimumUndecidedPixels &&
+        fg >= pixelCount - GrabCutManager::kMinimumUndecidedPixels)
+        return false;
+    return true;
+}
+
+// GrabCut's colour models need a few samples on each side; without them
+// OpenCV aborts instead of answering.
+bool hasBothSides(const cv::Mat& labels) {
+    const int minimum = GrabCutManager::kMinimumMarkedPixels;
+    int background = 0, foreground = 0;
+    for (int y = 0; y < labels.rows; ++y) {
+        const uchar* row = labels.ptr<uchar>(y);
+        for (int x = 0; x < labels.cols; ++x)
+            (row[x] == cv::GC_BGD || row[x] == cv::GC_PR_BGD) ? ++background : ++foreground;
+        if (background >= minimum && foreground >= minimum)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int GrabCutManager::labelForPixel(uchar red, uchar green) const {
+    if (_blackAndWhiteMask) {
+        if (red == 0)
+            return cv::GC_FGD;
+        if (red == 255)
+            return cv::GC_BGD;
+        return kUnmarked;
+    }
+    if (red != 0 && green == 0)
+        return cv::GC_BGD;
+    if (green > red)
+        return cv::GC_FGD;
+    return kUnmarked;
+}
+
+cv::Mat GrabCutManager::cvMatMaskerFromNSImage(const QImage& maskImage) {
+    // Grey masks carry their value in every channel; read them without a rendering.
+    const bool grey = maskImage.format() == QImage::Format_Grayscale8;
+    const QImage rendering = grey ? maskImage : CGImageWithColorSpaceName(maskImage, "calibrated");
+    const int width = rendering.width();
+    const int height = rendering.height();
+    cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_PR_FGD));
+    int bg = 0, fg = 0;
+    const int step = grey ? 1 : 4;
+    for (int y = 0; y < height; ++y) {
+        const uchar* px = rendering.constScanLine(y);
+        uchar* out = labels.ptr<uchar>(y);
+        for (int x = 0; x < width; ++x, px += step) {
+            const int label = labelForPixel(px[0], grey ? px[0] : px[1]);
+            if (label == cv::GC_BGD) {
+                out[x] = cv::GC_BGD;
+                ++bg;
+            } else if (label == cv::GC_FGD) {
+                out[x] = cv::GC_FGD;
+                ++fg;
+            }
+        }
+    }
+    if (!usable(bg, fg, qint64(width) * height)) {
+        labels.release();
+    } else if (bg == 0) {
+        // Keep marks only: what is not marked is probably background.
+        labels.setTo(cv::GC_PR_BGD, labels == cv::GC_PR_FGD);
+    }
+    mask = labels;
+    return labels;
+}
+
+cv::Mat GrabCutManager::doGrabCutWithMask(const QImage& image, const QImage& maskImage,
+                                          int32_t iterationCount) {
+    const cv::Mat rgb = CVMat3(image);
+    _markers = cvMatMaskerFromNSImage(maskImage);
+    if (_markers.empty() || rgb.empty() || _markers.size() != rgb.size() ||
+        !hasBothSides(_markers))
+        return {};
+    try {
+        cv::grabCut(rgb, _markers, cv::Rect(), bgModel, fgModel, iterationCount,
+                    cv::GC_INIT_WITH_MASK);
+    } catch (const cv::Exception&) {
+        return {};
+    }
+    return resultMaskToMatrix(QSizeF(image.width(), image.height()));
+}
+
+cv::Mat GrabCutManager::resultMaskToMatrix(const QSizeF& size) const {
+    const int width = int(size.width());
+    const int height = int(size.height());
+    cv::Mat result(height, width, CV_8UC4, cv::Scalar::all(0));
+    if (mask.rows != height || mask.cols != width)
+        return result;
+    static const cv::Vec4b kBackground(255, 255, 255, 255);
+    static const cv::Vec4b kForeground(0, 0, 0, 255);
+    for (int y = 0; y < height; ++y) {
+        const uchar* labels = mask.ptr<uchar>(y);
+        cv::Vec4b* out = result.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < width; ++x) {
+            const uchar label = labels[x];
+            if (label == cv::GC_BGD || label == cv::GC_PR_BGD)
+                out[x] = kBackground;
+            else if (label == cv::GC_FGD || label == cv::GC_PR_FGD)
+                out[x] = kForeground;
+        }
+    }
+    return result;
+}

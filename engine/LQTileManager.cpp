@@ -1,0 +1,360 @@
+#include "LQTileManager.h"
+
+#include "GrabCutManager.h"
+#include "ImageOpenCV.h"
+#include "LQActivityIndicator.h"
+#include "LQGrabcutOperation.h"
+#include "LQProcessingState.h"
+#include "MainQueue.h"
+#include "MaskSmoothing.h"
+#include "NotificationCenter.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uchar kKeep = 0;
+constexpr uchar kRemove = 255;
+
+// Masks are held as one-byte grey images: a quarter of the memory of RGBA.
+QImage greyImage(const QSize& size, uchar value) {
+    QImage image(size, QImage::Format_Grayscale8);
+    if (!image.isNull())
+        image.fill(value);
+    return image;
+}
+
+// The mask image of a GrabCut result, or "keep everything" when the marks were unusable.
+QImage maskFromResult(const cv::Mat& result, const QSize& size) {
+    if (result.empty())
+        return greyImage(size, kKeep);
+    cv::Mat grey;
+    cv::extractChannel(result, grey, 0);
+    return imageFromCVMat(grey);
+}
+
+cv::Mat greyView(const QImage& grey) {
+    return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+                   size_t(grey.bytesPerLine()));
+}
+
+} // namespace
+
+LQTileManager::LQTileManager(QObject* parent) : QObject(parent) {}
+
+LQTileManager::~LQTileManager() {
+    // Running jobs (retired passes too) must return before this object goes away.
+    qDeleteAll(findChildren<LQGrabcutOperation*>(Qt::FindDirectChildrenOnly));
+    delete _activityIndicator.data();
+}
+
+bool LQTileManager::isProcessing() const {
+    return !_processingState || _processingState->getTileManagerIsProcessing();
+}
+
+void LQTileManager::setFirstPassQuality(double quality) {
+    _firstPassQuality.store(std::max(0.0, quality));
+}
+
+void LQTileManager::setEdgeBlurRadius(double radius) {
+    _edgeBlurRadius.store(std::max(0.0, radius));
+}
+
+QImage LQTileManager::grabcutImage(const QImage& image, const QImage& maskImage) {
+    const cv::Mat guide = CVMat3(image);
+    {
+        std::lock_guard lock(_fieldsLock);
+        _originalImage = image;
+        _guideMat = guide;
+        _maskImage = maskImage;
+    }
+    initFirstPass();
+
+    QImage firstMask;
+    {
+        std::lock_guard lock(_fieldsLock);
+        firstMask = _firstPassMask;
+    }
+    if (_needsTiling) {
+        const QImage firstImage = maskImageWithMask(image, firstMask);
+        std::lock_guard lock(_fieldsLock);
+        _firstPassImage = firstImage;
+        return firstImage;
+    }
+    // A cancelled run skips the feathering: nobody will see the result.
+    const QImage mask = isProcessing() ? smoothMask(firstMask, guide) : firstMask;
+    const QImage result = maskImageWithMask(image, mask);
+    // The tile list and its counter belong to the main thread and are empty
+    // in a run without tiling; only the worker's own fields are reset here.
+    std::lock_guard lock(_fieldsLock);
+    _secondPassMask = QImage();
+    _maskImage = QImage();
+    resetRunGeometry();
+    return result;
+}
+
+void LQTileManager::initFirstPass() {
+    QImage image, marks;
+    {
+        std::lock_guard lock(_fieldsLock);
+        image = _originalImage;
+        marks = _maskImage;
+    }
+    const double width = image.width();
+    const double height = image.height();
+    const double longer = height > width ? height : width;
+    const double budget = 0.75 * firstPassQuality() + 0.25; // megapixels
+    const double scale = std::sqrt(budget / (width * height / 1000000.0));
+    const double target = scale * longer;
+
+    double limit = longer;
+    _needsTiling = !(target >= longer);
+    if (_needsTiling) {
+        limit = target;
+        _horizontalCount = countTilesForLength(width);
+        _verticalCount = countTilesForLength(height);
+        _tileSize = QSizeF(std::floor(width / _horizontalCount), std::floor(height / _verticalCount));
+        _lastTileSize = QSizeF(lastTileWithSize(width), lastTileWithSize(height));
+    }
+
+    const QImage reduced = getProperResizedImageWithMaxLength(image, int32_t(limit));
+    _reducedSize = reduced.size();
+    const QImage reducedMarks =
+        resizeImageToSize(marks, QSizeF(reduced.size()), ImageInterpolationNone);
+    GrabCutManager grabCut;
+    const cv::Mat result = grabCut.doGrabCutWithMask(reduced, reducedMarks, kIterationCount);
+    // Enlarging with a blending filter leaves a grey band along every edge:
+    // the only area the second pass decides again.
+    const QImage mask = resizeImageToSize(maskFromResult(result, reduced.size()),
+                                          QSizeF(image.size()), ImageInterpolationHigh);
+    std::lock_guard lock(_fieldsLock);
+    _firstPassMask = mask;
+}
+
+int32_t LQTileManager::countTilesForLength(double length) {
+    if (length < kMinimumTileLength)
+        return 1;
+    return int32_t(double(int64_t(length)) / kMinimumTileLength);
+}
+
+double LQTileManager::lastTileWithSize(double length) {
+    if (length <= kMinimumTileLength)
+        return length;
+    const int32_t count = countTilesForLength(length);
+    return length - (count - 1) * std::floor(length / count);
+}
+
+QSizeF LQTileManager::tileSizeWithHorizontalIndex(int32_t horizontalIndex,
+                                                  int32_t verticalIndex) const {
+    const double w =
+        horizontalIndex < _horizontalCount - 1 ? _tileSize.width() : _lastTileSize.width();
+    const double h = verticalIndex < _verticalCount - 1 ? _tileSize.height() : _lastTileSize.height();
+    return QSizeF(w, h);
+}
+
+QRectF LQTileManager::tileRect(int32_t horizontalIndex, int32_t verticalIndex) const {
+    return QRectF(QPointF(horizontalIndex * _tileSize.width(), verticalIndex * _tileSize.height()),
+                  tileSizeWithHorizontalIndex(horizontalIndex, verticalIndex));
+}
+
+void LQTileManager::initTileImages() {
+    QImage image;
+    {
+        std::lock_guard lock(_fieldsLock);
+        image = _originalImage;
+    }
+    _tiles.clear();
+    for (int32_t v = 0; v < _verticalCount; ++v) {
+        for (int32_t h = 0; h < _horizontalCount; ++h) {
+            auto tile = std::make_shared<LQTile>();
+            tile->setImage(getTileWithRect(image, tileRect(h, v)));
+            _tiles.push_back(tile);
+        }
+    }
+}
+
+void LQTileManager::initTileMaskImages() {
+    const QImage mask = firstPassMask();
+    for (int32_t v = 0; v < _verticalCount; ++v) {
+        for (int32_t h = 0; h < _horizontalCount; ++h) {
+            const size_t index = size_t(v) * size_t(_horizontalCount) + size_t(h);
+            if (index >= _tiles.size())
+                return;
+            const QImage maskTile = getTileWithRect(mask, tileRect(h, v));
+            const QImage grey = maskTile.convertToFormat(QImage::Format_Grayscale8);
+            int black = 0, white = 0;
+            for (int y = 0; y < grey.height() && (black < kEdgeTilePixels || white < kEdgeTilePixels);
+                 ++y) {
+                const uchar* row = grey.constScanLine(y);
+                for (int x = 0; x < grey.width(); ++x) {
+                    black += row[x] == kKeep;
+                    white += row[x] == kRemove;
+                }
+            }
+            LQTile& tile = *_tiles[index];
+            if (black >= kEdgeTilePixels && white >= kEdgeTilePixels)
+                tile.setMaskImage(grey);
+            else if (black < kEdgeTilePixels)
+                tile.setShouldNotDraw(true);
+        }
+    }
+}
+
+void LQTileManager::resetRunGeometry() {
+    _horizontalCount = 0;
+    _verticalCount = 0;
+    _tileSize = QSizeF(0, 0);
+    _lastTileSize = QSizeF(0, 0);
+    _firstPassImage = QImage();
+}
+
+void LQTileManager::cleanup() {
+    {
+        std::lock_guard lock(_fieldsLock);
+        _maskImage = QImage();
+        resetRunGeometry();
+    }
+    _tiles.clear();
+    _completedTiles = 0;
+}
+
+void LQTileManager::startSecondPass() {
+    cancelOperation();
+    initTileImages();
+    initTileMaskImages();
+    _lastTileCount = int32_t(_tiles.size());
+    _lastEdgeTileCount = int32_t(std::count_if(_tiles.begin(), _tiles.end(), [](const auto& tile) {
+        return !tile->maskImage().isNull();
+    }));
+    auto* queue = new LQGrabcutOperation(this);
+    for (const std::shared_ptr<LQTile>& tile : _tiles) {
+        // Runs on a worker: reads and writes only its own tile.
+        queue->addOperationWithBlock([this, queue, tile] {
+            QImage reported = tile->image();
+            if (tile->shouldNotDraw()) {
+                reported = imageWithColor(QColor(0, 0, 0, 0), QSizeF(tile->image().size()));
+            } else if (!tile->maskImage().isNull()) {
+                GrabCutManager grabCut;
+                grabCut.setBlackAndWhiteMask(true);
+                const cv::Mat result =
+                    grabCut.doGrabCutWithMask(tile->image(), tile->maskImage(), kIterationCount);
+                tile->setMaskImage(maskFromResult(result, tile->image().size()));
+            }
+            queue->dispatchCompletion([this, tile, reported] { tileDidFinish(tile, reported); });
+        });
+    }
+    _operationQueue = queue;
+}
+
+void LQTileManager::tileDidFinish(const std::shared_ptr<LQTile>& tile,
+                                  const QImage& reportedImage) {
+    tile->setImage(reportedImage);
+    ++_completedTiles;
+    if (size_t(_completedTiles) == _tiles.size())
+        didFinishProcessingTiles();
+}
+
+void LQTileManager::cancelOperation() {
+    if (_operationQueue)
+        _operationQueue->retire();
+    _operationQueue = nullptr;
+    _tiles.clear();
+    _completedTiles = 0;
+}
+
+void LQTileManager::didFinishProcessingTiles() {
+    if (!isProcessing())
+        return;
+    QImage original;
+    cv::Mat guide;
+    {
+        std::lock_guard lock(_fieldsLock);
+        original = _originalImage;
+        guide = _guideMat;
+    }
+    QImage assembled = greyImage(original.size(), kKeep);
+    if (!assembled.isNull()) {
+        cv::Mat target = greyView(assembled);
+        for (int32_t v = 0; v < _verticalCount; ++v) {
+            for (int32_t h = 0; h < _horizontalCount; ++h) {
+                const LQTile& tile = *_tiles[size_t(v) * size_t(_horizontalCount) + size_t(h)];
+                const QRect rect = imageRectToQtRect(tileRect(h, v), assembled.height());
+                const cv::Rect area(rect.x(), rect.y(), rect.width(), rect.height());
+                if (tile.shouldNotDraw())
+                    target(area).setTo(kRemove);
+                else if (!tile.maskImage().isNull())
+                    greyView(tile.maskImage().convertToFormat(QImage::Format_Grayscale8))
+                        .copyTo(target(area));
+            }
+        }
+    }
+    {
+        std::lock_guard lock(_fieldsLock);
+        _firstPassMask = QImage();
+        _secondPassMask = assembled;
+    }
+    const QImage finalImage = maskImageWithMask(original, smoothMask(assembled, guide));
+    removeActivityIndicator();
+    NotificationCenter::defaultCenter().post(
+        FinishGrabcutNotification, finalImage.isNull() ? QVariant() : QVariant(finalImage));
+    cleanup();
+}
+
+LQActivityIndicator* LQTileManager::getActivityIndicator() {
+    if (!_activityIndicator)
+        _activityIndicator = new LQActivityIndicator();
+    return _activityIndicator;
+}
+
+void LQTileManager::removeActivityIndicator() {
+    dispatchAsyncMain(this, [this] {
+        if (_activityIndicator)
+            _activityIndicator->removeFromSuperview();
+    });
+}
+
+QImage LQTileManager::smoothMask(const QImage& mask, const cv::Mat& guide) const {
+    const double radius = edgeBlurRadius();
+    if (radius == 0.0 || mask.isNull())
+        return mask;
+    const cv::Mat source = CVMat1(mask);
+    if (guide.rows != source.rows || guide.cols != source.cols)
+        return mask;
+    return imageFromCVMat(guidedFilterNearEdges(guide, source, int(radius), kEdgeBlurEps));
+}
+
+QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {
+    cv::Mat guide;
+    {
+        std::lock_guard lock(_fieldsLock);
+        guide = _guideMat;
+    }
+    return smoothMask(mask, guide);
+}
+
+QImage LQTileManager::getBlurredSecondPass() const {
+    QImage original, mask;
+    cv::Mat guide;
+    {
+        std::lock_guard lock(_fieldsLock);
+        mask = _secondPassMask.isNull() ? _firstPassMask : _secondPassMask;
+        original = _originalImage;
+        guide = _guideMat;
+    }
+    if (mask.isNull() || original.isNull())
+        return {};
+    return maskImageWithMask(original, smoothMask(mask, guide));
+}
+
+QImage LQTileManager::firstPassMask() const {
+    std::lock_guard lock(_fieldsLock);
+    return _firstPassMask;
+}
+
+QImage LQTileManager::secondPassMask() const {
+    std::lock_guard lock(_fieldsLock);
+    return _secondPassMask;
+}

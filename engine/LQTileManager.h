@@ -1,0 +1,124 @@
+#pragma once
+
+#include "LQTile.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class LQActivityIndicator;
+class LQGrabcutOperation;
+class LQProcessingState;
+
+// The cut-out pipeline. A run segments a reduced copy of the working image
+// (first pass); when the image exceeds the first-pass budget, the tiles along
+// the subject's edge are segmented again at full resolution (second pass) and
+// the result is announced with FinishGrabcutNotification. The final mask is
+// feathered by a guided filter that follows the photo's colour edges.
+//
+// Threads: grabcutImage() runs on a worker (one at a time, serialised by the
+// caller); everything else runs on the main thread.
+class LQTileManager : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString FinishGrabcutNotification =
+        QStringLiteral("FinishGrabcutNotification");
+    static constexpr double kDefaultEdgeBlurRadius = 4.0;
+    static constexpr double kDefaultFirstPassQuality = 0.0;
+    static constexpr int32_t kIterationCount = 5;
+    static constexpr double kMinimumTileLength = 400.0;
+    // Pure black and pure white pixels a tile needs to count as an edge tile.
+    static constexpr int kEdgeTilePixels = 5;
+
+    explicit LQTileManager(QObject* parent = nullptr);
+    ~LQTileManager() override;
+
+    // Who says whether the current run is still wanted; absent means always.
+    void setProcessingState(const LQProcessingState* state) { _processingState = state; }
+
+    // First half of a run, on a worker: returns the first cut-out.
+    QImage grabcutImage(const QImage& image, const QImage& maskImage);
+    bool needsTiling() const { return _needsTiling; }
+
+    double firstPassQuality() const { return _firstPassQuality.load(); }
+    void setFirstPassQuality(double quality);
+    double edgeBlurRadius() const { return _edgeBlurRadius.load(); }
+    void setEdgeBlurRadius(double radius);
+
+    void initFirstPass();
+    static int32_t countTilesForLength(double length);
+    static double lastTileWithSize(double length);
+    QSizeF tileSizeWithHorizontalIndex(int32_t horizontalIndex, int32_t verticalIndex) const;
+    void initTileImages();
+    void initTileMaskImages();
+    void cleanup();
+
+    void startSecondPass();
+    void cancelOperation();
+    void didFinishProcessingTiles();
+    LQActivityIndicator* getActivityIndicator();
+    void removeActivityIndicator();
+
+    QImage smoothMaskWithMask(const QImage& mask) const;
+    QImage getBlurredSecondPass() const;
+
+    // Read-outs of the last run, for the window and for measurements.
+    QImage firstPassMask() const;
+    QImage secondPassMask() const;
+    int32_t horizontalCount() const { return _horizontalCount; }
+    int32_t verticalCount() const { return _verticalCount; }
+    QSizeF tileSize() const { return _tileSize; }
+    QSizeF lastTileSize() const { return _lastTileSize; }
+    QSize reducedSize() const { return _reducedSize; }
+    const std::vector<std::shared_ptr<LQTile>>& tiles() const { return _tiles; }
+    int32_t completedTileCount() const { return _completedTiles; }
+    // Tiles and edge tiles of the latest second pass.
+    int32_t lastTileCount() const { return _lastTileCount; }
+    int32_t lastEdgeTileCount() const { return _lastEdgeTileCount; }
+
+private:
+    bool isProcessing() const;
+    QRectF tileRect(int32_t horizontalIndex, int32_t verticalIndex) const;
+    QImage smoothMask(const QImage& mask, const cv::Mat& guide) const;
+    void resetRunGeometry();
+    void tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage);
+
+    const LQProcessingState* _processingState = nullptr;
+
+    // Written by the worker, read by the main thread: guarded, because a
+    // cancelled run's worker may still be finishing while the main thread re-blurs.
+    mutable std::mutex _fieldsLock;
+    QImage _originalImage;
+    QImage _maskImage;
+    QImage _firstPassImage;
+    QImage _firstPassMask;
+    QImage _secondPassMask;
+    cv::Mat _guideMat;
+
+    int32_t _horizontalCount = 0;
+    int32_t _verticalCount = 0;
+    bool _needsTiling = false;
+    QSizeF _tileSize;
+    QSizeF _lastTileSize;
+    QSize _reducedSize;
+
+    QPointer<LQGrabcutOperation> _operationQueue;
+    QPointer<LQActivityIndicator> _activityIndicator;
+    std::vector<std::shared_ptr<LQTile>> _tiles;
+    int32_t _completedTiles = 0;
+    int32_t _lastTileCount = 0;
+    int32_t _lastEdgeTileCount = 0;
+
+    std::atomic<double> _edgeBlurRadius{0.0};
+    std::atomic<double> _firstPassQuality{0.0};
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+// Process-wide broadcast of named events. Delivery is synchronous on the
+// posting thread; the object of a notification carries its data.
+class NotificationCenter : public QObject {
+    Q_OBJECT
+public:
+    using Callback = std::function<void(const QVariant& object)>;
+
+    static NotificationCenter& defaultCenter();
+
+    // The observation ends on its own when `observer` is destroyed.
+    void addObserver(QObject* observer, const QString& name, Callback callback);
+    void removeObserver(QObject* observer);
+    void removeObserver(QObject* observer, const QString& name);
+    void post(const QString& name, const QVariant& object = {});
+
+private:
+    struct Entry {
+        QPointer<QObject> observer;
+        Callback callback;
+    };
+    QHash<QString, std::vector<Entry>> _observers;
+    QSet<QObject*> _watched;
+};
