@@ -1,0 +1,105 @@
+#include "TestImages.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+
+#include <algorithm>
+#include <random>
+
+namespace TestImages {
+
+namespace {
+
+QPointF centre(const QSize& size) { return QPointF(size.width() / 2.0, size.height() / 2.0); }
+double discRadius(const QSize& size) { return std::min(size.width(), size.height()) * 0.3; }
+
+uchar clampByte(int v) { return uchar(std::clamp(v, 0, 255)); }
+
+} // namespace
+
+QImage discScene(const QSize& size, QImage* subject) {
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    QImage truth(size, QImage::Format_Grayscale8);
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> noise(-18, 18);
+    const QPointF c = centre(size);
+    const double r = discRadius(size);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* px = image.scanLine(y);
+        uchar* t = truth.scanLine(y);
+        for (int x = 0; x < size.width(); ++x, px += 4) {
+            const double dx = x + 0.5 - c.x(), dy = y + 0.5 - c.y();
+            const bool inside = dx * dx + dy * dy <= r * r;
+            const int n = noise(random);
+            if (inside) { // warm, lightly striped subject
+                const int stripe = ((x / 7 + y / 9) % 2) * 20;
+                px[0] = clampByte(210 + n - stripe);
+                px[1] = clampByte(120 + n + stripe / 2);
+                px[2] = clampByte(40 + n);
+            } else { // cool, checkered background
+                const int check = (((x / 12) + (y / 12)) % 2) * 30;
+                px[0] = clampByte(40 + n);
+                px[1] = clampByte(90 + n + check);
+                px[2] = clampByte(160 + n - check / 2);
+            }
+            px[3] = 255;
+            t[x] = inside ? 0 : 255;
+        }
+    }
+    if (subject)
+        *subject = truth;
+    return image;
+}
+
+QImage discSceneMarks(const QSize& size) {
+    QImage marks(size, QImage::Format_RGBA8888_Premultiplied);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = centre(size);
+    const double r = discRadius(size);
+    const double pen = std::max(3.0, std::min(size.width(), size.height()) / 40.0);
+    painter.setPen(QPen(QColor(0, 204, 0), pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(c.x() - r * 0.5, c.y()), QPointF(c.x() + r * 0.5, c.y() + r * 0.2));
+    const double inset = std::min(size.width(), size.height()) * 0.06;
+    painter.setPen(QPen(QColor(204, 0, 0), pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRect(QRectF(inset, inset, size.width() - 2 * inset, size.height() - 2 * inset));
+    return marks;
+}
+
+double maskIoU(const QImage& a, const QImage& b) {
+    const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+    if (ga.size() != gb.size())
+        return 0.0;
+    qint64 both = 0, either = 0;
+    for (int y = 0; y < ga.height(); ++y) {
+        const uchar* pa = ga.constScanLine(y);
+        const uchar* pb = gb.constScanLine(y);
+        for (int x = 0; x < ga.width(); ++x) {
+            const bool ia = pa[x] < 128, ib = pb[x] < 128;
+            both += ia && ib;
+            either += ia || ib;
+        }
+    }
+    return either == 0 ? 1.0 : double(both) / double(either);
+}
+
+QImage subjectFromAlpha(const QImage& cutout) {
+    const QImage rgba = cutout.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage out(rgba.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar* px = rgba.constScanLine(y);
+        uchar* o = out.scanLine(y);
+        for (int x = 0; x < rgba.width(); ++x)
+            o[x] = uchar(255 - px[4 * x + 3]);
+    }
+    return out;
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+} // namespace TestImages

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+#include <functional>
+
+// Small synthetic photos and marks for the engine's tests.
+namespace TestImages {
+
+// A textured disc (the subject) on a differently textured background, in the
+// standard rendering. `subject` receives the true subject mask if given
+// (Grayscale8: 0 subject, 255 background).
+QImage discScene(const QSize& size, QImage* subject = nullptr);
+
+// Marks for discScene: a keep stroke inside the disc and a remove stroke
+// frame near the border, drawn like the brushes draw them.
+QImage discSceneMarks(const QSize& size);
+
+// Intersection over union of the subjects (pixels below 128) of two grey masks.
+double maskIoU(const QImage& a, const QImage& b);
+
+// The alpha channel of a cut-out as a grey subject mask (opaque = 0).
+QImage subjectFromAlpha(const QImage& cutout);
+
+// Waits for `done` while processing events; false on timeout.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000);
+
+} // namespace TestImages
