@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LQGrabcutOperation.h"
 #include "LQProcessingState.h"
 
 #include <QImage>

@@ -176,6 +176,22 @@ void LQTileManager::initTileImages() {
     }
 }
 
+LQTileManager::TileClass LQTileManager::classifyMaskTile(const QImage& maskTile) {
+    const QImage grey = maskTile.convertToFormat(QImage::Format_Grayscale8);
+    int black = 0, white = 0;
+    for (int y = 0; y < grey.height() && (black < kEdgeTilePixels || white < kEdgeTilePixels);
+         ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            black += row[x] == kKeep;
+            white += row[x] == kRemove;
+        }
+    }
+    if (black >= kEdgeTilePixels && white >= kEdgeTilePixels)
+        return TileClass::Edge;
+    return black < kEdgeTilePixels ? TileClass::Background : TileClass::Foreground;
+}
+
 void LQTileManager::initTileMaskImages() {
     const QImage mask = firstPassMask();
     for (int32_t v = 0; v < _verticalCount; ++v) {
@@ -183,22 +199,19 @@ void LQTileManager::initTileMaskImages() {
             const size_t index = size_t(v) * size_t(_horizontalCount) + size_t(h);
             if (index >= _tiles.size())
                 return;
-            const QImage maskTile = getTileWithRect(mask, tileRect(h, v));
-            const QImage grey = maskTile.convertToFormat(QImage::Format_Grayscale8);
-            int black = 0, white = 0;
-            for (int y = 0; y < grey.height() && (black < kEdgeTilePixels || white < kEdgeTilePixels);
-                 ++y) {
-                const uchar* row = grey.constScanLine(y);
-                for (int x = 0; x < grey.width(); ++x) {
-                    black += row[x] == kKeep;
-                    white += row[x] == kRemove;
-                }
-            }
+            const QImage maskTile =
+                getTileWithRect(mask, tileRect(h, v)).convertToFormat(QImage::Format_Grayscale8);
             LQTile& tile = *_tiles[index];
-            if (black >= kEdgeTilePixels && white >= kEdgeTilePixels)
-                tile.setMaskImage(grey);
-            else if (black < kEdgeTilePixels)
+            switch (classifyMaskTile(maskTile)) {
+            case TileClass::Edge:
+                tile.setMaskImage(maskTile);
+                break;
+            case TileClass::Background:
                 tile.setShouldNotDraw(true);
+                break;
+            case TileClass::Foreground:
+                break;
+            }
         }
     }
 }

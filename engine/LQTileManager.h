@@ -55,6 +55,11 @@ public:
     double edgeBlurRadius() const { return _edgeBlurRadius.load(); }
     void setEdgeBlurRadius(double radius);
 
+    enum class TileClass { Edge, Background, Foreground };
+    // Edge: at least kEdgeTilePixels pure black and pure white mask pixels;
+    // background: fewer pure black ones; foreground: the rest.
+    static TileClass classifyMaskTile(const QImage& maskTile);
+
     void initFirstPass();
     static int32_t countTilesForLength(double length);
     static double lastTileWithSize(double length);

@@ -1,0 +1,134 @@
+#include "GrabCutManager.h"
+
+#include "TestImages.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+namespace {
+
+using Bytes = std::array<uchar, 4>; // R, G, B, A as stored (premultiplied)
+
+constexpr Bytes kRemove{204, 0, 0, 255};
+constexpr Bytes kKeep{0, 204, 0, 255};
+
+// A transparent marks image with the first `count` pixels (row-major) set to `bytes`.
+QImage marksWith(const QSize& size, std::initializer_list<std::pair<Bytes, int>> runs) {
+    QImage marks(size, QImage::Format_RGBA8888_Premultiplied);
+    marks.fill(Qt::transparent);
+    int offset = 0;
+    for (const auto& [bytes, count] : runs) {
+        for (int i = 0; i < count; ++i, ++offset) {
+            uchar* px = marks.scanLine(offset / size.width()) + 4 * (offset % size.width());
+            std::copy(bytes.begin(), bytes.end(), px);
+        }
+    }
+    return marks;
+}
+
+std::map<int, int> histogram(const cv::Mat& labels) {
+    std::map<int, int> counts;
+    for (int y = 0; y < labels.rows; ++y)
+        for (int x = 0; x < labels.cols; ++x)
+            ++counts[labels.at<uchar>(y, x)];
+    return counts;
+}
+
+} // namespace
+
+struct MarksCase {
+    const char* name;
+    QSize size;
+    std::initializer_list<std::pair<Bytes, int>> runs;
+    bool usable;
+    int unmarkedLabel; // what unmarked pixels become when usable
+};
+
+TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
+    const MarksCase cases[] = {
+        {"five remove pixels only", {50, 40}, {{kRemove, 5}}, true, cv::GC_PR_FGD},
+        {"four remove, many keep", {50, 40}, {{kRemove, 4}, {kKeep, 1000}}, false, 0},
+        {"four keep, many remove", {50, 40}, {{kRemove, 1000}, {kKeep, 4}}, false, 0},
+        {"keep only", {50, 40}, {{kKeep, 5}}, true, cv::GC_PR_BGD},
+        {"nothing marked", {50, 40}, {}, false, 0},
+        {"keep all but 40", {100, 100}, {{kKeep, 9960}}, false, 0},
+        {"keep all but 41", {100, 100}, {{kKeep, 9959}}, true, cv::GC_PR_BGD},
+    };
+    for (const MarksCase& c : cases) {
+        GrabCutManager manager;
+        const cv::Mat labels = manager.cvMatMaskerFromNSImage(marksWith(c.size, c.runs));
+        ASSERT_EQ(!labels.empty(), c.usable) << c.name;
+        if (!c.usable)
+            continue;
+        const auto counts = histogram(labels);
+        int marked = 0;
+        for (const auto& run : c.runs)
+            marked += run.second;
+        EXPECT_EQ(counts.at(c.unmarkedLabel), c.size.width() * c.size.height() - marked)
+            << c.name;
+    }
+}
+
+TEST(GrabCutMarks, PixelClassesInColourAndBlackAndWhiteModes) {
+    struct {
+        Bytes bytes;
+        bool blackAndWhite;
+        int label;
+    } cases[] = {
+        {{120, 60, 0, 255}, false, cv::GC_PR_FGD}, // red above green: unmarked
+        {{0, 1, 0, 1}, false, cv::GC_FGD},         // faint antialiased keep edge
+        {{1, 0, 0, 1}, false, cv::GC_BGD},         // faint antialiased remove edge
+        {{0, 0, 0, 0}, true, cv::GC_FGD},          // transparent reads as black
+        {{128, 128, 128, 255}, true, cv::GC_PR_FGD},
+        {{255, 255, 255, 255}, true, cv::GC_BGD},
+    };
+    for (const auto& c : cases) {
+        // Five of the pixel under test, plus enough of the other kinds to be usable.
+        GrabCutManager manager;
+        manager.setBlackAndWhiteMask(c.blackAndWhite);
+        const Bytes remove = c.blackAndWhite ? Bytes{255, 255, 255, 255} : kRemove;
+        const Bytes keep = c.blackAndWhite ? Bytes{0, 0, 0, 255} : kKeep;
+        const Bytes filler = c.blackAndWhite ? Bytes{128, 128, 128, 255} : Bytes{0, 0, 0, 0};
+        const QImage marks = marksWith(
+            {20, 20}, {{c.bytes, 1}, {remove, 10}, {keep, 10}, {filler, 379}});
+        const cv::Mat labels = manager.cvMatMaskerFromNSImage(marks);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.at<uchar>(0, 0), c.label)
+            << int(c.bytes[0]) << "," << int(c.bytes[1]) << " bw " << c.blackAndWhite;
+    }
+}
+
+TEST(GrabCutSegmentation, SegmentsASceneIntoTwoBytePatterns) {
+    QImage truth;
+    const QImage photo = TestImages::discScene({160, 120}, &truth);
+    GrabCutManager manager;
+    const cv::Mat result =
+        manager.doGrabCutWithMask(photo, TestImages::discSceneMarks({160, 120}), 5);
+    ASSERT_EQ(result.type(), CV_8UC4);
+    ASSERT_EQ(result.size(), cv::Size(160, 120));
+    for (int y = 0; y < result.rows; ++y)
+        for (int x = 0; x < result.cols; ++x) {
+            const cv::Vec4b px = result.at<cv::Vec4b>(y, x);
+            ASSERT_TRUE(px == cv::Vec4b(0, 0, 0, 255) || px == cv::Vec4b(255, 255, 255, 255));
+        }
+    cv::Mat grey;
+    cv::extractChannel(result, grey, 0);
+    const QImage mask(grey.data, grey.cols, grey.rows, int(grey.step), QImage::Format_Grayscale8);
+    EXPECT_GE(TestImages::maskIoU(mask, truth), 0.97);
+}
+
+TEST(GrabCutSegmentation, UnusableOrOneSidedMarksGiveNoResultInsteadOfAborting) {
+    const QImage photo = TestImages::discScene({60, 40});
+    const QImage allRemove = marksWith({60, 40}, {{kRemove, 60 * 40}});
+    EXPECT_TRUE(GrabCutManager().doGrabCutWithMask(photo, allRemove, 5).empty());
+    EXPECT_TRUE(GrabCutManager().doGrabCutWithMask(photo, marksWith({60, 40}, {}), 5).empty());
+    // Marks of another size than the photo are not usable either.
+    EXPECT_TRUE(GrabCutManager()
+                    .doGrabCutWithMask(photo, marksWith({30, 20}, {{kRemove, 50}, {kKeep, 50}}), 5)
+                    .empty());
+    EXPECT_TRUE(GrabCutManager().doGrabCutWithMask(QImage(), QImage(), 5).empty());
+}
