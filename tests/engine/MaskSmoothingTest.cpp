@@ -1,0 +1,86 @@
+#include "MaskSmoothing.h"
+
+#include "ImageOpenCV.h"
+#include "LQTileManager.h"
+#include "TestImages.h"
+
+#include <opencv2/ximgproc/edge_filter.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Left half kept, right half removed.
+QImage halfMask(const QSize& size) {
+    QImage mask(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            mask.scanLine(y)[x] = x < size.width() / 2 ? 0 : 255;
+    return mask;
+}
+
+// Pixels of row `y` that are neither kept nor removed.
+int partialPixels(const QImage& mask, int y) {
+    const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
+    int count = 0;
+    for (int x = 0; x < grey.width(); ++x)
+        count += grey.constScanLine(y)[x] != 0 && grey.constScanLine(y)[x] != 255;
+    return count;
+}
+
+// A tile manager whose guide is `photo`, as after a run on it.
+std::unique_ptr<LQTileManager> managerFor(const QImage& photo, double radius) {
+    auto manager = std::make_unique<LQTileManager>();
+    manager->setEdgeBlurRadius(radius);
+    manager->grabcutImage(photo, imageWithColor(QColor(0, 0, 0, 0), QSizeF(photo.size())));
+    return manager;
+}
+
+} // namespace
+
+TEST(MaskSmoothing, NearEdgeFilterMatchesTheWholeImageFourChannelFilter) {
+    QImage subject;
+    const QImage photo = TestImages::discScene({700, 460}, &subject);
+    // Extra specks so that edges also fall on block borders and image borders.
+    for (int i = 0; i < 40; ++i)
+        for (int d = 0; d < 9; ++d)
+            subject.scanLine((i * 37 + d) % 460)[(i * 113) % 700] = i % 2 ? 0 : 255;
+    const cv::Mat guide = CVMat3(photo);
+    for (int radius : {1, 4, 9}) {
+        cv::Mat literal;
+        cv::ximgproc::guidedFilter(guide, CVMat(subject), literal, radius, kEdgeBlurEps, -1);
+        cv::Mat literalRed;
+        cv::extractChannel(literal, literalRed, 0);
+        const cv::Mat fast = guidedFilterNearEdges(guide, CVMat1(subject), radius, kEdgeBlurEps);
+        cv::Mat difference;
+        cv::absdiff(literalRed, fast, difference);
+        double worst = 0;
+        cv::minMaxLoc(difference, nullptr, &worst);
+        EXPECT_LE(worst, 1.0) << "radius " << radius;
+    }
+}
+
+TEST(MaskSmoothing, RadiusZeroReturnsTheSameMaskAndBlackStaysBlack) {
+    const QImage photo = TestImages::discScene({200, 150});
+    const QImage black = imageWithColor(Qt::black, QSizeF(200, 150));
+    EXPECT_EQ(managerFor(photo, 0)->smoothMaskWithMask(black).cacheKey(), black.cacheKey());
+    const QImage smoothed = managerFor(photo, 4)->smoothMaskWithMask(black);
+    EXPECT_EQ(CVMat1(smoothed).at<uchar>(75, 100), 0);
+    EXPECT_EQ(cv::countNonZero(CVMat1(smoothed)), 0);
+}
+
+TEST(MaskSmoothing, FeathersAcrossUniformColourButHoldsAtAColourEdge) {
+    const QSize size(120, 40);
+    const QImage uniform = imageWithColor(QColor(120, 120, 120), QSizeF(size));
+    QImage split = uniform;
+    split = split.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            split.setPixelColor(x, y, QColor(20, 200, 40));
+    const QImage mask = halfMask(size);
+    const int soft = partialPixels(managerFor(uniform, 4)->smoothMaskWithMask(mask), 20);
+    const int tight = partialPixels(managerFor(split, 4)->smoothMaskWithMask(mask), 20);
+    EXPECT_GE(soft, 4);
+    EXPECT_LE(soft, 4 * 4 + 1); // a box of boxes: at most 4r + 1 wide
+    EXPECT_LE(tight, 2) << soft;
+}
