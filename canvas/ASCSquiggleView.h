@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+
+class LQUndoManager;
+class QPainter;
+
+// The stroke overlay laid over the working image. It keeps no strokes of its
+// own: it draws the document's visible strokes. Its rendering at the working
+// image's size is the marks image that segmentation reads. Not a widget: the
+// canvas paints it under its own zoom transform.
+class ASCSquiggleView : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString UndoNotification = QStringLiteral("UndoNotification");
+    static inline const QString RedoNotification = QStringLiteral("RedoNotification");
+    static inline const QString EraseButtonStateNotification =
+        QStringLiteral("EraseButtonStateNotification");
+    static constexpr double kDefaultThickness = 10.0;
+    // Opacity of the overlay on screen; not part of the marks image.
+    static constexpr double kScreenOpacity = 0.8;
+
+    // `document` defaults to LQUndoManager::sharedManager().
+    explicit ASCSquiggleView(LQUndoManager* document = nullptr, QObject* parent = nullptr);
+
+    int32_t brushType() const { return _brushType; }
+    void setBrushType(int32_t brushType) { _brushType = brushType; }
+    double thickness() const { return _thickness; }
+    void setThickness(double thickness) { _thickness = thickness; }
+
+    // Bounds (0, 0, working-image width, height), in image pixels.
+    QSizeF size() const { return _size; }
+    void setSize(const QSizeF& size);
+    bool isHidden() const { return _hidden; }
+    void setHidden(bool hidden);
+
+    void newSquiggleWithPoint(const QPointF& point);
+    void drawSquiggleWithPoint(const QPointF& point);
+    bool canGrabcut() const;
+    void canEraseCheck();
+    void undoAction();
+    void redoAction();
+
+    // Paints the visible strokes; `painter` maps image coordinates (y up).
+    // `imageRect` limits the work to strokes that touch it.
+    void drawRect(QPainter& painter, const QRectF& imageRect) const;
+    // The marks image: RGBA premultiplied, transparent where nothing is marked.
+    QImage image() const;
+    // Forces a full redraw now (needsDisplay with the whole bounds).
+    void display();
+
+signals:
+    // Part of the overlay (image coordinates) must be repainted.
+    void needsDisplay(const QRectF& imageRect);
+
+private:
+    LQUndoManager& document() const;
+
+    LQUndoManager* _document = nullptr;
+    int32_t _brushType = 0;
+    double _thickness = kDefaultThickness;
+    QSizeF _size;
+    bool _hidden = false;
+};
