@@ -48,7 +48,9 @@ public:
     void redoAction();
 
     // Paints the visible strokes; `painter` maps image coordinates (y up).
-    // `imageRect` limits the work to strokes that touch it.
+    // `imageRect` limits the work to strokes that touch it. It is cleared
+    // first and erase strokes clear pixels, so `painter` must target a
+    // transparent layer of its own, never the photo underneath.
     void drawRect(QPainter& painter, const QRectF& imageRect) const;
     // The marks image: RGBA premultiplied, transparent where nothing is marked.
     QImage image() const;
@@ -61,6 +63,8 @@ signals:
 
 private:
     LQUndoManager& document() const;
+    // Strokes 0 .. squiggleIndex of the document.
+    qsizetype visibleSquiggleCount() const;
 
     LQUndoManager* _document = nullptr;
     int32_t _brushType = 0;

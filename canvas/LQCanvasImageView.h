@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QObject>
 
+#include <vector>
+
 // The image on display in the canvas. Keeps reduced copies so that painting
 // below 100 % never scales the full photo.
 class LQCanvasImageView : public QObject {
@@ -11,9 +13,13 @@ public:
     using QObject::QObject;
 
     void setImage(const QImage& image);
+    // Shows the image of `other` and shares its reduced copies.
+    void setImage(const LQCanvasImageView& other);
     const QImage& image() const { return _image; }
     // The smallest kept copy whose scale is still at least `scale` of the image.
     QImage imageForScale(double scale) const;
+    // The reduction (1, 1/2, 1/4 ...) of the smallest such copy, were all kept.
+    static double levelForScale(double scale);
 
 signals:
     void imageChanged();

@@ -3,10 +3,16 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
+#include <QTransform>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 
 class ASCSquiggleView;
 class LQBrushView;
@@ -14,6 +20,7 @@ class LQCanvasImageView;
 class LQEditingHost;
 class LQEventView;
 class LQUndoManager;
+class QTimer;
 
 // The editing canvas: the image on display over a checkerboard, zoom and pan
 // about an anchor point, and the editing overlays stacked on the image.
@@ -72,9 +79,71 @@ public:
     LQBrushView* brushView() const { return _brushView; }
     LQEventView* eventView() const { return _eventView; }
 
-    // The canvas implementation adds its own members below.
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
 private:
+    using Clock = std::chrono::steady_clock;
+    struct ScrollIndicator {
+        QRectF frame;
+        bool shown = false;
+    };
+
+    LQUndoManager& document() const;
+    void setSquiggleView(ASCSquiggleView* view);
+    bool hasImage() const { return _initialWidth > 0 && _initialHeight > 0; }
+    void hidePanZoomView();
+    void updateContentViews();
+    void setFitScale();
+    // Where the crop and montage overlays will follow the geometry.
+    void updateModeOverlay() {}
+
+    // Image coordinates (y up) to viewport coordinates.
+    QTransform imageTransform() const;
+    // QImage pixels (row 0 at the top) to viewport coordinates.
+    QTransform pixelTransform() const;
+    QRectF viewportImageRect() const;
+    QRect viewportRectOfImageRect(const QRectF& imageRect) const;
+
+    void panWithDelta(const QPointF& delta);
+    void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
+    void magnifyWithEvent(double magnification, const QPointF& position);
+    void mouseMoved(const QPointF& position);
+    void placeBrushView(const QPointF& position);
+    void setPointerInside(bool inside);
+    void updateScrollBar();
+    void setScrollIndicator(ScrollIndicator& indicator, const QRectF& frame);
+    void startScrollTimer();
+    void hideScrollBarsWhenIdle();
+
+    // Changes the overlay in a way the stroke layers follow by themselves.
+    void keepingStrokeLayers(const std::function<void()>& change);
+    void invalidateStrokeLayers(const QRectF& imageRect);
+    QTransform imageToStrokeLayer(double level) const;
+    const QImage& strokeLayer(double level, const QRectF& imageArea);
+    void drawStrokeSegment(const QPointF& from, const QPointF& to);
+    void startStroke(const QPointF& point);
+    void extendStroke(const QPointF& point);
+
+    // `copy` is the image, or a copy of it whose pixels cover `copyPixel`
+    // image pixels each.
+    void drawLayer(QPainter& painter, const QImage& copy, const QSizeF& copyPixel,
+                   const QRectF& area) const;
+    void drawImageLayer(QPainter& painter, const LQCanvasImageView& view, const QRectF& area) const;
+    void drawAlphaPattern(QPainter& painter, const QRectF& area) const;
+    void drawStrokeOverlay(QPainter& painter, const QRectF& area);
+    void drawScrollIndicators(QPainter& painter) const;
+
     LQEditingHost* _host = nullptr;
+    LQUndoManager* _document = nullptr;
     int32_t _mode = BrushMode;
     double _scale = 1.0;
     double _fitScale = 1.0;
@@ -84,4 +153,31 @@ private:
     ASCSquiggleView* _squiggleView = nullptr;
     LQBrushView* _brushView = nullptr;
     LQEventView* _eventView = nullptr;
+
+    // The image last given to setImage, shown tinted under the image on
+    // display while the user paints.
+    LQCanvasImageView* _workingImageView = nullptr;
+    bool _workingImageShown = false;
+    double _initialWidth = 0.0;
+    double _initialHeight = 0.0;
+    QPointF _targetAnchorPoint;
+    std::optional<Clock::time_point> _lastZoomDate;
+    bool _zoomGesture = false;
+    bool _magnifyBegins = false;
+    std::optional<Clock::time_point> _lastResizeDate;
+    QPointF _resizeAnchorPoint{0.0, 0.0};
+    ScrollIndicator _horizontalBar;
+    ScrollIndicator _verticalBar;
+    Clock::time_point _scrollBarDate;
+    QTimer* _scrollTimer = nullptr;
+    // The strokes drawn at reductions of the image, like the photo's copies:
+    // zooming and panning reuse them, and only what changed is drawn again.
+    // They also keep the eraser, which clears pixels, from punching through
+    // the photo.
+    struct StrokeLayer {
+        QImage image;
+        QRegion valid;
+    };
+    std::map<double, StrokeLayer> _strokeLayers;
+    bool _keepStrokeLayers = false;
 };

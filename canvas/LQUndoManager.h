@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ASCSquiggle.h"
+#include "ASCSquiggleView.h"
 #include "LQUndoCropAction.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,7 @@
 
 class ASCSquiggleView;
 class LQEditingHost;
+class LQScrollView;
 
 // The document: the photo as opened, the working image (the photo cut to the
 // crops in effect), the image on display and one linear history of strokes
@@ -23,6 +26,10 @@ class LQEditingHost;
 class LQUndoManager : public QObject {
     Q_OBJECT
 public:
+    // Posted by the menu controller only when a save wrote a file.
+    static inline const QString SaveImageDidFinishWithSaveNotification =
+        QStringLiteral("LQMenuController_SaveImageDidFinishWithSaveNotification");
+
     static LQUndoManager& sharedManager();
     // Tests make their own documents; the application uses sharedManager().
     explicit LQUndoManager(QObject* parent = nullptr);
@@ -65,10 +72,14 @@ public:
     void updateSquiggleTransforms();
 
 private:
+    LQEditingHost& host() const;
+    LQScrollView* scrollView() const;
     ASCSquiggleView* squiggleView();
+    qsizetype positionInHistory(const LQUndoAction* action) const;
     void removeUndoActionsAfterIndex();
-    void applyCrop(int32_t cropIndex);
+    void recutPhoto();
     void stepPrologue();
+    void stepThrough(const LQUndoAction& action, int32_t direction);
     void stepEpilogue();
 
     QImage _originalImage;

@@ -80,8 +80,13 @@ QImage LQTileManager::grabcutImage(const QImage& image, const QImage& maskImage)
     }
     if (_needsTiling) {
         const QImage firstImage = maskImageWithMask(image, firstMask);
+        // Cutting and classifying the tiles is heavy at full resolution: do it
+        // here, off the main thread, for the second pass to pick up.
+        auto tiles = makeTileImages(image, grid());
+        classifyTiles(tiles, firstMask, grid());
         std::lock_guard lock(_fieldsLock);
         _firstPassImage = firstImage;
+        _preparedTiles = std::move(tiles);
         return firstImage;
     }
     // A cancelled run skips the feathering: nobody will see the result.
@@ -147,34 +152,38 @@ double LQTileManager::lastTileWithSize(double length) {
     return length - (count - 1) * std::floor(length / count);
 }
 
+QSizeF LQTileManager::TileGrid::size(int32_t h, int32_t v) const {
+    return QSizeF(h < columns - 1 ? tileSize.width() : lastTileSize.width(),
+                  v < rows - 1 ? tileSize.height() : lastTileSize.height());
+}
+
+QRectF LQTileManager::TileGrid::rect(int32_t h, int32_t v) const {
+    return QRectF(QPointF(h * tileSize.width(), v * tileSize.height()), size(h, v));
+}
+
+LQTileManager::TileGrid LQTileManager::grid() const {
+    return {_horizontalCount, _verticalCount, _tileSize, _lastTileSize};
+}
+
 QSizeF LQTileManager::tileSizeWithHorizontalIndex(int32_t horizontalIndex,
                                                   int32_t verticalIndex) const {
-    const double w =
-        horizontalIndex < _horizontalCount - 1 ? _tileSize.width() : _lastTileSize.width();
-    const double h = verticalIndex < _verticalCount - 1 ? _tileSize.height() : _lastTileSize.height();
-    return QSizeF(w, h);
+    return grid().size(horizontalIndex, verticalIndex);
 }
 
-QRectF LQTileManager::tileRect(int32_t horizontalIndex, int32_t verticalIndex) const {
-    return QRectF(QPointF(horizontalIndex * _tileSize.width(), verticalIndex * _tileSize.height()),
-                  tileSizeWithHorizontalIndex(horizontalIndex, verticalIndex));
-}
-
-void LQTileManager::initTileImages() {
-    QImage image;
-    {
-        std::lock_guard lock(_fieldsLock);
-        image = _originalImage;
-    }
-    _tiles.clear();
-    for (int32_t v = 0; v < _verticalCount; ++v) {
-        for (int32_t h = 0; h < _horizontalCount; ++h) {
+std::vector<std::shared_ptr<LQTile>> LQTileManager::makeTileImages(const QImage& image,
+                                                                  const TileGrid& grid) {
+    std::vector<std::shared_ptr<LQTile>> tiles;
+    for (int32_t v = 0; v < grid.rows; ++v) {
+        for (int32_t h = 0; h < grid.columns; ++h) {
             auto tile = std::make_shared<LQTile>();
-            tile->setImage(getTileWithRect(image, tileRect(h, v)));
-            _tiles.push_back(tile);
+            tile->setImage(getTileWithRect(image, grid.rect(h, v)));
+            tiles.push_back(tile);
         }
     }
+    return tiles;
 }
+
+void LQTileManager::initTileImages() { _tiles = makeTileImages(originalImage(), grid()); }
 
 LQTileManager::TileClass LQTileManager::classifyMaskTile(const QImage& maskTile) {
     const QImage grey = maskTile.convertToFormat(QImage::Format_Grayscale8);
@@ -192,16 +201,16 @@ LQTileManager::TileClass LQTileManager::classifyMaskTile(const QImage& maskTile)
     return black < kEdgeTilePixels ? TileClass::Background : TileClass::Foreground;
 }
 
-void LQTileManager::initTileMaskImages() {
-    const QImage mask = firstPassMask();
-    for (int32_t v = 0; v < _verticalCount; ++v) {
-        for (int32_t h = 0; h < _horizontalCount; ++h) {
-            const size_t index = size_t(v) * size_t(_horizontalCount) + size_t(h);
-            if (index >= _tiles.size())
+void LQTileManager::classifyTiles(std::vector<std::shared_ptr<LQTile>>& tiles,
+                                  const QImage& mask, const TileGrid& grid) {
+    for (int32_t v = 0; v < grid.rows; ++v) {
+        for (int32_t h = 0; h < grid.columns; ++h) {
+            const size_t index = size_t(v) * size_t(grid.columns) + size_t(h);
+            if (index >= tiles.size())
                 return;
             const QImage maskTile =
-                getTileWithRect(mask, tileRect(h, v)).convertToFormat(QImage::Format_Grayscale8);
-            LQTile& tile = *_tiles[index];
+                getTileWithRect(mask, grid.rect(h, v)).convertToFormat(QImage::Format_Grayscale8);
+            LQTile& tile = *tiles[index];
             switch (classifyMaskTile(maskTile)) {
             case TileClass::Edge:
                 tile.setMaskImage(maskTile);
@@ -215,6 +224,8 @@ void LQTileManager::initTileMaskImages() {
         }
     }
 }
+
+void LQTileManager::initTileMaskImages() { classifyTiles(_tiles, firstPassMask(), grid()); }
 
 void LQTileManager::resetRunGeometry() {
     _horizontalCount = 0;
@@ -236,8 +247,15 @@ void LQTileManager::cleanup() {
 
 void LQTileManager::startSecondPass() {
     cancelOperation();
-    initTileImages();
-    initTileMaskImages();
+    {
+        std::lock_guard lock(_fieldsLock);
+        _tiles = std::move(_preparedTiles);
+        _preparedTiles.clear();
+    }
+    if (_tiles.empty()) {
+        initTileImages();
+        initTileMaskImages();
+    }
     _lastTileCount = int32_t(_tiles.size());
     _lastEdgeTileCount = int32_t(std::count_if(_tiles.begin(), _tiles.end(), [](const auto& tile) {
         return !tile->maskImage().isNull();
@@ -278,8 +296,32 @@ void LQTileManager::cancelOperation() {
     _completedTiles = 0;
 }
 
+QImage LQTileManager::assembleMask(const std::vector<std::shared_ptr<LQTile>>& tiles,
+                                   const TileGrid& grid, const QSize& size) {
+    QImage assembled = greyImage(size, kKeep);
+    if (assembled.isNull())
+        return assembled;
+    cv::Mat target = greyView(assembled);
+    for (int32_t v = 0; v < grid.rows; ++v) {
+        for (int32_t h = 0; h < grid.columns; ++h) {
+            const size_t index = size_t(v) * size_t(grid.columns) + size_t(h);
+            if (index >= tiles.size())
+                return assembled;
+            const LQTile& tile = *tiles[index];
+            const QRect rect = imageRectToQtRect(grid.rect(h, v), assembled.height());
+            const cv::Rect area(rect.x(), rect.y(), rect.width(), rect.height());
+            if (tile.shouldNotDraw())
+                target(area).setTo(kRemove);
+            else if (!tile.maskImage().isNull())
+                greyView(tile.maskImage().convertToFormat(QImage::Format_Grayscale8))
+                    .copyTo(target(area));
+        }
+    }
+    return assembled;
+}
+
 void LQTileManager::didFinishProcessingTiles() {
-    if (!isProcessing())
+    if (!isProcessing() || !_operationQueue)
         return;
     QImage original;
     cv::Mat guide;
@@ -288,32 +330,34 @@ void LQTileManager::didFinishProcessingTiles() {
         original = _originalImage;
         guide = _guideMat;
     }
-    QImage assembled = greyImage(original.size(), kKeep);
-    if (!assembled.isNull()) {
-        cv::Mat target = greyView(assembled);
-        for (int32_t v = 0; v < _verticalCount; ++v) {
-            for (int32_t h = 0; h < _horizontalCount; ++h) {
-                const LQTile& tile = *_tiles[size_t(v) * size_t(_horizontalCount) + size_t(h)];
-                const QRect rect = imageRectToQtRect(tileRect(h, v), assembled.height());
-                const cv::Rect area(rect.x(), rect.y(), rect.width(), rect.height());
-                if (tile.shouldNotDraw())
-                    target(area).setTo(kRemove);
-                else if (!tile.maskImage().isNull())
-                    greyView(tile.maskImage().convertToFormat(QImage::Format_Grayscale8))
-                        .copyTo(target(area));
-            }
-        }
-    }
+    // Assembling, feathering and masking a full-resolution image takes long
+    // enough to stall the window: the pass's own queue does it.
+    LQGrabcutOperation* queue = _operationQueue;
+    queue->addOperationWithBlock([this, queue, tiles = _tiles, grid = grid(), original, guide] {
+        const QImage assembled = assembleMask(tiles, grid, original.size());
+        const QImage finalImage = maskImageWithMask(original, smoothMask(assembled, guide));
+        queue->dispatchCompletion(
+            [this, assembled, finalImage] { didAssembleMask(assembled, finalImage); });
+    });
+}
+
+void LQTileManager::didAssembleMask(const QImage& assembled, const QImage& finalImage) {
+    if (!isProcessing())
+        return;
     {
         std::lock_guard lock(_fieldsLock);
         _firstPassMask = QImage();
         _secondPassMask = assembled;
     }
-    const QImage finalImage = maskImageWithMask(original, smoothMask(assembled, guide));
     removeActivityIndicator();
     NotificationCenter::defaultCenter().post(
         FinishGrabcutNotification, finalImage.isNull() ? QVariant() : QVariant(finalImage));
     cleanup();
+}
+
+QImage LQTileManager::originalImage() const {
+    std::lock_guard lock(_fieldsLock);
+    return _originalImage;
 }
 
 LQActivityIndicator* LQTileManager::getActivityIndicator() {

@@ -92,8 +92,25 @@ public:
     int32_t lastEdgeTileCount() const { return _lastEdgeTileCount; }
 
 private:
+    // A snapshot of the tile geometry, for work off the main thread.
+    struct TileGrid {
+        int32_t columns = 0;
+        int32_t rows = 0;
+        QSizeF tileSize;
+        QSizeF lastTileSize;
+        QSizeF size(int32_t h, int32_t v) const;
+        QRectF rect(int32_t h, int32_t v) const;
+    };
+    TileGrid grid() const;
+    static std::vector<std::shared_ptr<LQTile>> makeTileImages(const QImage& image,
+                                                               const TileGrid& grid);
+    static void classifyTiles(std::vector<std::shared_ptr<LQTile>>& tiles, const QImage& mask,
+                              const TileGrid& grid);
+    static QImage assembleMask(const std::vector<std::shared_ptr<LQTile>>& tiles,
+                               const TileGrid& grid, const QSize& size);
+    void didAssembleMask(const QImage& assembled, const QImage& finalImage);
+    QImage originalImage() const;
     bool isProcessing() const;
-    QRectF tileRect(int32_t horizontalIndex, int32_t verticalIndex) const;
     QImage smoothMask(const QImage& mask, const cv::Mat& guide) const;
     void resetRunGeometry();
     void tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage);
@@ -109,6 +126,7 @@ private:
     QImage _firstPassMask;
     QImage _secondPassMask;
     cv::Mat _guideMat;
+    std::vector<std::shared_ptr<LQTile>> _preparedTiles;
 
     int32_t _horizontalCount = 0;
     int32_t _verticalCount = 0;

@@ -1,0 +1,589 @@
+// Times a cut-out run of the engine against plain GrabCut on an enlarged
+// sample photo and prints the figures: a table, then one JSON line.
+
+#include "GrabCutManager.h"
+#include "ImageFileIO.h"
+#include "ImageOpenCV.h"
+#include "LQCutoutRunner.h"
+#include "LQTileManager.h"
+#include "MaskSmoothing.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPolygonF>
+#include <QTimer>
+#include <QTransform>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/ximgproc/edge_filter.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QColor kKeepColour(0, 204, 0);
+const QColor kRemoveColour(204, 0, 0);
+// A user's brush at fit zoom covers about this fraction of the longer side.
+constexpr double kBrushFraction = 1.0 / 64.0;
+// Upscaled photos are unnaturally smooth; sensor-like noise gives GrabCut's
+// colour models realistic work.
+constexpr double kNoiseSigma = 4.0;
+constexpr uint64_t kNoiseSeed = 20240611;
+// Short measurements are taken several times; the median resists other load.
+constexpr int kRepeats = 3;
+constexpr double kMegabyte = 1e6;
+
+struct Options {
+    double megapixels = 12.0;
+    QString photoPath;
+    bool skipFull = false;
+    bool engineOnly = false;
+    double quality = LQTileManager::kDefaultFirstPassQuality;
+    double edgeBlur = LQTileManager::kDefaultEdgeBlurRadius;
+};
+
+struct Stroke {
+    bool keep;
+    std::vector<QPointF> points;
+};
+
+// Strokes in the coordinates of a photo of size `reference` (y down).
+struct Marking {
+    QSizeF reference;
+    std::vector<Stroke> strokes;
+};
+
+struct Scene {
+    QImage photo;
+    QImage marks;
+};
+
+struct Figures {
+    QSize size;
+    QSize reducedSize;
+    int tiles = 0;
+    int edgeTiles = 0;
+    bool hadSecondPass = false;
+    double engineFirst = 0;
+    double engineFinal = 0;
+    double rssBeforeRunMb = 0;
+    double enginePeakMb = 0;
+    double overallPeakMb = 0;
+    double edgeBlurChange = 0;
+    double edgeBlurFilterOnly = 0;
+    std::optional<double> bareReduced;
+    std::optional<double> fullRes;
+    std::optional<double> literalFilter;
+    std::optional<double> iou;
+};
+
+// ---- measuring ----
+
+double secondsOf(const std::function<void()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+double medianSeconds(const std::function<void()>& work) {
+    std::array<double, kRepeats> times{};
+    for (double& time : times)
+        time = secondsOf(work);
+    std::sort(times.begin(), times.end());
+    return times[kRepeats / 2];
+}
+
+// A "Key:   123 kB" line of /proc/self/status, in megabytes; 0 when absent.
+double statusMb(const QByteArray& key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() * 1024.0 /
+                   kMegabyte;
+    }
+    return 0;
+}
+
+// Lets VmHWM measure one phase on its own (Linux >= 4.0).
+bool resetPeakMemory() {
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
+}
+
+// ---- the scene ----
+
+Marking astronautMarking() {
+    return {QSizeF(512, 512),
+            {{true, {{225, 35}, {225, 165}, {215, 260}, {205, 480}}},
+             {true, {{95, 380}, {170, 320}, {330, 320}}},
+             {true, {{330, 430}, {440, 440}}},
+             {false, {{130, 130}, {125, 12}, {40, 15}, {40, 190}, {12, 300}, {10, 500}}},
+             {false, {{320, 130}, {330, 12}, {490, 15}, {495, 330}, {395, 318}}},
+             {false, {{15, 15}, {75, 170}}},
+             {false, {{415, 30}, {418, 190}}}}};
+}
+
+Marking catMarking() {
+    return {QSizeF(451, 300),
+            {{true, {{230, 25}, {240, 270}}},
+             {true, {{70, 160}, {320, 170}}},
+             {false, {{430, 15}, {425, 290}}},
+             {false, {{8, 10}, {8, 100}}}}};
+}
+
+// Any other photo: a keep stroke down the middle, a remove frame at the border.
+Marking centreMarking() {
+    return {QSizeF(100, 100),
+            {{true, {{50, 30}, {50, 75}}},
+             {false, {{3, 3}, {97, 3}, {97, 97}, {3, 97}, {3, 3}}}}};
+}
+
+Marking markingFor(const QString& path, const QSize& sampleSize) {
+    const QString name = QFileInfo(path).fileName();
+    const Marking astronaut = astronautMarking();
+    if (name == QLatin1String("Photo_2.jpg") && sampleSize == astronaut.reference.toSize())
+        return astronaut;
+    const Marking cat = catMarking();
+    if (name == QLatin1String("Photo_1.jpg") && sampleSize == cat.reference.toSize())
+        return cat;
+    return centreMarking();
+}
+
+QImage drawMarks(const Marking& marking, const QSize& size) {
+    QImage marks(size, QImage::Format_RGBA8888_Premultiplied);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QTransform toPhoto = QTransform::fromScale(size.width() / marking.reference.width(),
+                                                     size.height() / marking.reference.height());
+    const double width = std::max(size.width(), size.height()) * kBrushFraction;
+    for (const Stroke& stroke : marking.strokes) {
+        painter.setPen(QPen(stroke.keep ? kKeepColour : kRemoveColour, width, Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
+        const QPolygonF line(QList<QPointF>(stroke.points.begin(), stroke.points.end()));
+        painter.drawPolyline(toPhoto.map(line));
+    }
+    return marks;
+}
+
+QSize sizeForMegapixels(const QSize& sample, double megapixels) {
+    const double aspect = double(sample.width()) / sample.height();
+    const double width = std::sqrt(megapixels * 1e6 * aspect);
+    return QSize(qRound(width), qRound(width / aspect));
+}
+
+QImage texturedPhoto(const QImage& sample, const QSize& size) {
+    cv::Mat pixels = CVMat(resizeImageToSize(sample, QSizeF(size), ImageInterpolationHigh));
+    cv::Mat noise(pixels.size(), CV_16SC4);
+    cv::RNG rng(kNoiseSeed);
+    rng.fill(noise, cv::RNG::NORMAL, 0.0, kNoiseSigma);
+    cv::add(pixels, noise, pixels, cv::noArray(), CV_8U);
+    return imageFromCVMat(pixels);
+}
+
+Scene makeScene(const QImage& sample, const QString& path, double megapixels) {
+    const QSize size = sizeForMegapixels(sample.size(), megapixels);
+    return {texturedPhoto(sample, size), drawMarks(markingFor(path, sample.size()), size)};
+}
+
+// ---- the engine ----
+
+class RunClock : public LQCutoutRunnerDelegate {
+public:
+    void start() { _clock.start(); }
+    void cutoutRunDidProduceImage(const QImage&) override { firstSeconds = elapsed(); }
+    void cutoutRunDidFinish(bool hadSecondPass, const QImage&) override {
+        finalSeconds = elapsed();
+        secondPass = hadSecondPass;
+        // Read while the final image is still alive, as it is in a real run.
+        peakMb = statusMb("VmHWM");
+        QCoreApplication::quit();
+    }
+
+    double firstSeconds = 0;
+    double finalSeconds = 0;
+    bool secondPass = false;
+    double peakMb = 0;
+
+private:
+    double elapsed() const { return double(_clock.nsecsElapsed()) / 1e9; }
+    QElapsedTimer _clock;
+};
+
+// Returns the peak before the run, which the reset hides from VmHWM.
+double runEngine(LQCutoutRunner& runner, const Scene& scene, const Options& options,
+                 Figures& figures) {
+    runner.tileManager()->setFirstPassQuality(options.quality);
+    runner.tileManager()->setEdgeBlurRadius(options.edgeBlur);
+    const double peakBefore = statusMb("VmHWM");
+    if (!resetPeakMemory())
+        std::fprintf(stderr, "warning: cannot reset VmHWM; engine peak includes scene setup\n");
+    figures.rssBeforeRunMb = statusMb("VmRSS");
+
+    RunClock clock;
+    runner.setDelegate(&clock);
+    QTimer::singleShot(0, &runner, [&] {
+        clock.start();
+        runner.startRun(scene.photo, scene.marks);
+    });
+    QCoreApplication::exec();
+    runner.setDelegate(nullptr);
+
+    const LQTileManager& manager = *runner.tileManager();
+    figures.engineFirst = clock.firstSeconds;
+    figures.engineFinal = clock.finalSeconds;
+    figures.hadSecondPass = clock.secondPass;
+    figures.enginePeakMb = clock.peakMb;
+    figures.reducedSize = manager.reducedSize();
+    figures.tiles = manager.lastTileCount();
+    figures.edgeTiles = manager.lastEdgeTileCount();
+    return peakBefore;
+}
+
+QImage engineMask(const LQTileManager& manager) {
+    const QImage second = manager.secondPassMask();
+    return second.isNull() ? manager.firstPassMask() : second;
+}
+
+void timeEdgeBlur(LQTileManager& manager, const Options& options, Figures& figures) {
+    const QImage mask = engineMask(manager);
+    figures.edgeBlurChange = medianSeconds([&] {
+        manager.setEdgeBlurRadius(options.edgeBlur);
+        const QImage blurred = manager.getBlurredSecondPass();
+        Q_UNUSED(blurred);
+    });
+    figures.edgeBlurFilterOnly = medianSeconds([&] {
+        const QImage smoothed = manager.smoothMaskWithMask(mask);
+        Q_UNUSED(smoothed);
+    });
+}
+
+// ---- the baselines ----
+
+struct GrabCutTiming {
+    double seconds = 0;
+    cv::Mat labels;
+};
+
+// Times only cv::grabCut, on the labels the engine would read from `marks`.
+std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& marks) {
+    GrabCutManager reader;
+    GrabCutTiming timing{0, reader.cvMatMaskerFromNSImage(marks)};
+    const cv::Mat rgb = CVMat3(image);
+    if (timing.labels.empty() || timing.labels.size() != rgb.size())
+        return std::nullopt;
+    cv::Mat bgModel, fgModel;
+    timing.seconds = secondsOf([&] {
+        cv::grabCut(rgb, timing.labels, cv::Rect(), bgModel, fgModel,
+                    LQTileManager::kIterationCount, cv::GC_INIT_WITH_MASK);
+    });
+    return timing;
+}
+
+// The engine keeps its first-pass limit to itself; this follows its budget
+// (0.25 + 0.75 * quality megapixels) and is checked against reducedSize().
+int32_t firstPassLimit(const QSize& size, double quality) {
+    const double longer = std::max(size.width(), size.height());
+    const double budget = 0.75 * std::max(0.0, quality) + 0.25;
+    const double scale = std::sqrt(budget / (double(size.width()) * size.height() / 1e6));
+    return int32_t(std::min(scale * longer, longer));
+}
+
+void timeBareReduced(const Scene& scene, const Options& options, Figures& figures) {
+    const QImage reduced = getProperResizedImageWithMaxLength(
+        scene.photo, firstPassLimit(scene.photo.size(), options.quality));
+    if (reduced.size() != figures.reducedSize)
+        std::fprintf(stderr, "warning: reduced copy %dx%d differs from the engine's %dx%d\n",
+                     reduced.width(), reduced.height(), figures.reducedSize.width(),
+                     figures.reducedSize.height());
+    const QImage reducedMarks =
+        resizeImageToSize(scene.marks, QSizeF(reduced.size()), ImageInterpolationNone);
+    if (const auto timing = timeGrabCut(reduced, reducedMarks))
+        figures.bareReduced = timing->seconds;
+}
+
+double subjectIoU(const QImage& mask, const cv::Mat& labels) {
+    const cv::Mat engineSubject = CVMat1(mask) < 128;
+    const cv::Mat fullSubject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
+    const double both = cv::countNonZero(engineSubject & fullSubject);
+    const double either = cv::countNonZero(engineSubject | fullSubject);
+    return either > 0 ? both / either : 1.0;
+}
+
+void timeFullResolution(const Scene& scene, const QImage& mask, Figures& figures) {
+    const auto timing = timeGrabCut(scene.photo, scene.marks);
+    if (!timing)
+        return;
+    figures.fullRes = timing->seconds;
+    if (!mask.isNull() && mask.size() == scene.photo.size())
+        figures.iou = subjectIoU(mask, timing->labels);
+}
+
+// The feathering written the plain way: every channel of the RGBX mask,
+// over the whole image.
+void timeLiteralFilter(const Scene& scene, const QImage& mask, const Options& options,
+                       Figures& figures) {
+    if (mask.isNull() || int(options.edgeBlur) <= 0)
+        return;
+    const cv::Mat source = CVMat(mask);
+    const cv::Mat guide = CVMat3(scene.photo);
+    cv::Mat filtered;
+    figures.literalFilter = medianSeconds([&] {
+        cv::ximgproc::guidedFilter(guide, source, filtered, int(options.edgeBlur), kEdgeBlurEps,
+                                   -1);
+    });
+}
+
+// ---- the report ----
+
+std::optional<double> ratio(std::optional<double> numerator, std::optional<double> denominator) {
+    if (!numerator || !denominator || *denominator <= 0)
+        return std::nullopt;
+    return *numerator / *denominator;
+}
+
+struct Check {
+    std::optional<double> value;
+    double limit;
+    bool atMost; // pass when value <= limit (else value >= limit)
+    bool strict; // pass needs strict inequality
+};
+
+struct Checks {
+    Check firstCutout;
+    Check finalSpeedup;
+    Check iou;
+    Check edgeBlur;
+    Check memory;
+};
+
+const char* verdict(const Check& check) {
+    if (!check.value)
+        return "n/a";
+    const double v = *check.value;
+    const bool pass = check.atMost ? (check.strict ? v < check.limit : v <= check.limit)
+                                   : (check.strict ? v > check.limit : v >= check.limit);
+    return pass ? "PASS" : "FAIL";
+}
+
+Checks evaluate(const Figures& f, const Options& options) {
+    // The memory target is stated for 24-megapixel photos only.
+    const bool memoryApplies = options.megapixels >= 24.0;
+    return {
+        {ratio(f.engineFirst, f.bareReduced), 1.5, true, false},
+        {ratio(f.fullRes, f.engineFinal), 10.0, false, false},
+        {f.iou, 0.98, false, false},
+        {ratio(f.edgeBlurChange, f.literalFilter), 0.15, true, false},
+        {memoryApplies ? std::optional(f.enginePeakMb) : std::nullopt, 1500.0, true, true},
+    };
+}
+
+QString number(std::optional<double> value, int decimals, const char* unit = "",
+               double scale = 1.0) {
+    if (!value)
+        return QStringLiteral("-");
+    return QString::number(*value * scale, 'f', decimals) + QLatin1String(unit);
+}
+
+void printRow(const QString& measure, const QString& engine, const QString& baseline,
+              const QString& ratioText, const QString& target, const char* result) {
+    std::printf("%-22s %-12s %-32s %-16s %-22s %s\n", qPrintable(measure), qPrintable(engine),
+                qPrintable(baseline), qPrintable(ratioText), qPrintable(target), result);
+}
+
+void printTable(const Figures& f, const Checks& c) {
+    printRow("measure", "engine", "baseline", "ratio", "target", "verdict");
+    printRow("first cut-out", number(f.engineFirst, 3, " s"),
+             number(f.bareReduced, 3, " s bare reduced grabCut"), number(c.firstCutout.value, 2, " x"),
+             "<= 1.5 x", verdict(c.firstCutout));
+    printRow("final cut-out", number(f.engineFinal, 3, " s"),
+             number(f.fullRes, 1, " s full-res grabCut"), number(c.finalSpeedup.value, 1, " x faster"),
+             ">= 10 x faster", verdict(c.finalSpeedup));
+    printRow("edge-blur change", number(f.edgeBlurChange, 3, " s"),
+             number(f.literalFilter, 3, " s 4-ch guided filter"), number(c.edgeBlur.value, 1, " %", 100),
+             "<= 15 %", verdict(c.edgeBlur));
+    printRow("IoU vs full-res", "", "", number(f.iou, 4), ">= 0.98", verdict(c.iou));
+    printRow("peak memory", number(f.enginePeakMb, 0, " MB"),
+             number(f.overallPeakMb, 0, " MB overall"), "", "< 1500 MB at 24 MP",
+             verdict(c.memory));
+}
+
+void printDetails(const Figures& f) {
+    std::printf("\nfirst pass on %dx%d; second pass: %s, %d tiles, %d edge tiles, %.3f s\n",
+                f.reducedSize.width(), f.reducedSize.height(), f.hadSecondPass ? "yes" : "no",
+                f.tiles, f.edgeTiles, f.engineFinal - f.engineFirst);
+    std::printf("edge-blur change: %.3f s whole (feathering alone %.3f s)\n", f.edgeBlurChange,
+                f.edgeBlurFilterOnly);
+    std::printf("memory: %.0f MB resident before the run, %.0f MB engine peak, %.0f MB overall "
+                "peak (1 MB = 10^6 bytes)\n",
+                f.rssBeforeRunMb, f.enginePeakMb, f.overallPeakMb);
+}
+
+QJsonValue jsonValue(std::optional<double> value) {
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+void printJson(const Figures& f, const Options& options, const Checks& c,
+               const QStringList& loads) {
+    QJsonObject json{
+        {"photo", options.photoPath},
+        {"megapixels", options.megapixels},
+        {"width", f.size.width()},
+        {"height", f.size.height()},
+        {"quality", options.quality},
+        {"edge_blur", options.edgeBlur},
+        {"reduced_width", f.reducedSize.width()},
+        {"reduced_height", f.reducedSize.height()},
+        {"second_pass", f.hadSecondPass},
+        {"tiles", f.tiles},
+        {"edge_tiles", f.edgeTiles},
+        {"engine_first_s", f.engineFirst},
+        {"engine_final_s", f.engineFinal},
+        {"bare_reduced_grabcut_s", jsonValue(f.bareReduced)},
+        {"full_grabcut_s", jsonValue(f.fullRes)},
+        {"edge_blur_change_s", f.edgeBlurChange},
+        {"edge_blur_feathering_s", f.edgeBlurFilterOnly},
+        {"literal_guided_filter_s", jsonValue(f.literalFilter)},
+        {"iou", jsonValue(f.iou)},
+        {"rss_before_run_mb", f.rssBeforeRunMb},
+        {"engine_peak_mb", f.enginePeakMb},
+        {"overall_peak_mb", f.overallPeakMb},
+        {"loadavg_start", loads.value(0)},
+        {"loadavg_end", loads.value(1)},
+        {"first_cutout_ratio", jsonValue(c.firstCutout.value)},
+        {"final_speedup", jsonValue(c.finalSpeedup.value)},
+        {"edge_blur_ratio", jsonValue(c.edgeBlur.value)},
+        {"verdicts", QJsonObject{{"first_cutout", verdict(c.firstCutout)},
+                                 {"final_speedup", verdict(c.finalSpeedup)},
+                                 {"iou", verdict(c.iou)},
+                                 {"edge_blur", verdict(c.edgeBlur)},
+                                 {"memory_24mp", verdict(c.memory)}}},
+    };
+    std::printf("%s\n", QJsonDocument(json).toJson(QJsonDocument::Compact).constData());
+}
+
+// ---- options ----
+
+QString defaultPhoto() {
+    for (const char* dir : {TESSIVO_EXAMPLES_DIR, TESSIVO_SAMPLE_PHOTOS_DIR}) {
+        for (const char* name : {"Photo_2.jpg", "Photo_1.jpg"}) {
+            const QString path = QDir(QString::fromUtf8(dir)).filePath(QLatin1String(name));
+            if (QFileInfo::exists(path))
+                return path;
+        }
+    }
+    return {};
+}
+
+bool readNumber(const QCommandLineParser& parser, const QString& name, double minimum,
+                double& out) {
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const double value = parser.value(name).toDouble(&ok);
+    if (!ok || value < minimum) {
+        std::fprintf(stderr, "--%s needs a number >= %g\n", qPrintable(name), minimum);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+std::optional<Options> parseOptions(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times the engine against plain GrabCut."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {"megapixels", "Size of the test photo (default 12).", "N"},
+        {"photo", "Photo to enlarge (default: the sample astronaut, else the cat).", "PATH"},
+        {"skip-full", "Skip the full-resolution GrabCut (and the IoU)."},
+        {"engine-only", "Run only the engine (for the memory figure)."},
+        {"quality", "First-pass quality (default 0).", "Q"},
+        {"edge-blur", "Edge blur radius (default 4).", "R"},
+    });
+    parser.process(app);
+    Options options;
+    options.skipFull = parser.isSet("skip-full");
+    options.engineOnly = parser.isSet("engine-only");
+    options.photoPath = parser.isSet("photo") ? parser.value("photo") : defaultPhoto();
+    if (!readNumber(parser, "megapixels", 0.01, options.megapixels) ||
+        !readNumber(parser, "quality", 0.0, options.quality) ||
+        !readNumber(parser, "edge-blur", 0.0, options.edgeBlur))
+        return std::nullopt;
+    if (options.photoPath.isEmpty()) {
+        std::fprintf(stderr, "no sample photo in %s or %s; pass --photo PATH\n",
+                     TESSIVO_EXAMPLES_DIR, TESSIVO_SAMPLE_PHOTOS_DIR);
+        return std::nullopt;
+    }
+    return options;
+}
+
+void runBaselines(const Scene& scene, const QImage& mask, const Options& options,
+                  Figures& figures) {
+    timeLiteralFilter(scene, mask, options, figures);
+    timeBareReduced(scene, options, figures);
+    if (!options.skipFull)
+        timeFullResolution(scene, mask, figures);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::optional<Options> options = parseOptions(app);
+    if (!options)
+        return 2;
+    const LoadedImage sample = loadPhoto(options->photoPath);
+    if (sample.image.isNull()) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(options->photoPath),
+                     qPrintable(sample.error));
+        return 2;
+    }
+    QStringList loads{loadAverage()};
+    const Scene scene = makeScene(sample.image, options->photoPath, options->megapixels);
+    Figures figures;
+    figures.size = scene.photo.size();
+    std::printf("photo %s enlarged to %dx%d (%.1f MP), quality %g, edge blur %g, load %s\n",
+                qPrintable(options->photoPath), figures.size.width(), figures.size.height(),
+                figures.size.width() * double(figures.size.height()) / 1e6, options->quality,
+                options->edgeBlur, qPrintable(loads.first()));
+    std::fflush(stdout);
+
+    LQCutoutRunner runner;
+    const double peakBeforeRun = runEngine(runner, scene, *options, figures);
+    timeEdgeBlur(*runner.tileManager(), *options, figures);
+    if (!options->engineOnly)
+        runBaselines(scene, engineMask(*runner.tileManager()), *options, figures);
+    figures.overallPeakMb = std::max(peakBeforeRun, statusMb("VmHWM"));
+    loads.append(loadAverage());
+
+    const Checks results = evaluate(figures, *options);
+    std::printf("\n");
+    printTable(figures, results);
+    printDetails(figures);
+    printJson(figures, *options, results, loads);
+    return 0;
+}

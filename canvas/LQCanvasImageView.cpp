@@ -1,0 +1,64 @@
+#include "LQCanvasImageView.h"
+
+#include "ImageOpenCV.h"
+
+#include <QSizeF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Far below any fitting scale; also ends the search for a level.
+constexpr double kSmallestLevel = 1.0 / 4096.0;
+
+// Below this length a further half saves nothing worth its memory.
+constexpr int kSmallestReducedSide = 256;
+
+// The raster painter's fast paths take this format; the halves are drawn
+// on every paint below 100 %, so they are kept in it.
+constexpr QImage::Format kDisplayFormat = QImage::Format_ARGB32_Premultiplied;
+
+std::vector<QImage> halves(const QImage& image) {
+    std::vector<QImage> out;
+    QImage source = image;
+    while (std::max(source.width(), source.height()) > kSmallestReducedSide &&
+           std::min(source.width(), source.height()) >= 2) {
+        // Area averaging: an exact 2 x 2 box, alias-free.
+        const QSizeF half(source.width() / 2, source.height() / 2);
+        source = resizeImageToSize(source, half, ImageInterpolationHigh);
+        out.push_back(source.convertToFormat(kDisplayFormat));
+    }
+    return out;
+}
+
+} // namespace
+
+void LQCanvasImageView::setImage(const QImage& image) {
+    // The document and the canvas both hand over a newly opened photo.
+    if (!image.isNull() && image.cacheKey() == _image.cacheKey())
+        return;
+    _image = image;
+    _reduced = halves(image);
+    emit imageChanged();
+}
+
+void LQCanvasImageView::setImage(const LQCanvasImageView& other) {
+    _image = other._image;
+    _reduced = other._reduced;
+    emit imageChanged();
+}
+
+QImage LQCanvasImageView::imageForScale(double scale) const {
+    const auto halvings = size_t(std::lround(-std::log2(levelForScale(scale))));
+    if (halvings == 0 || _reduced.empty())
+        return _image;
+    return _reduced[std::min(halvings, _reduced.size()) - 1];
+}
+
+double LQCanvasImageView::levelForScale(double scale) {
+    double level = 1.0;
+    while (level / 2.0 >= scale && level > kSmallestLevel)
+        level /= 2.0;
+    return level;
+}

@@ -1,0 +1,50 @@
+#include "LQDropView.h"
+
+#include "NotificationCenter.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QStringList>
+
+namespace {
+
+const QStringList kPhotoExtensions = {"png", "jpg", "jpeg", "tif", "tiff", "bmp"};
+
+bool isOpenable(const QUrl& url) {
+    if (!url.isLocalFile())
+        return false;
+    const QFileInfo info(url.toLocalFile());
+    return info.isDir() || kPhotoExtensions.contains(info.suffix().toLower());
+}
+
+} // namespace
+
+LQDropView::LQDropView(QWidget* parent) : QWidget(parent) {
+    setAcceptDrops(true);
+}
+
+QUrl LQDropView::acceptedUrl(const QList<QUrl>& urls) {
+    // The first item is the one that opens, so it alone decides.
+    if (urls.isEmpty() || !isOpenable(urls.first()))
+        return {};
+    return urls.first();
+}
+
+void LQDropView::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptedUrl(event->mimeData()->urls()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void LQDropView::dropEvent(QDropEvent* event) {
+    const QUrl url = acceptedUrl(event->mimeData()->urls());
+    if (url.isEmpty() || event->source() == this) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    NotificationCenter::defaultCenter().post(ApplicationOpenFileNotification, url);
+}

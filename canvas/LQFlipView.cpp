@@ -1,0 +1,4 @@
+#include "LQFlipView.h"
+
+LQFlipView::LQFlipView(QWidget* parent) : QWidget(parent) {
+}

@@ -1,0 +1,291 @@
+#include "LQUndoManager.h"
+
+#include "ASCSquiggleView.h"
+#include "ImageOpenCV.h"
+#include "LQCanvasImageView.h"
+#include "LQEditingHost.h"
+#include "LQScrollView.h"
+#include "LQTileManager.h"
+#include "NotificationCenter.h"
+
+#include <algorithm>
+
+namespace {
+
+// Drops every element after `index`; all of them when `index` is -1.
+template <typename T> void dropAfter(std::vector<T>& items, int32_t index) {
+    const auto keep = std::clamp<qsizetype>(qsizetype(index) + 1, 0, qsizetype(items.size()));
+    items.erase(items.begin() + keep, items.end());
+}
+
+} // namespace
+
+LQUndoManager& LQUndoManager::sharedManager() {
+    // Never destroyed: it lives, and observes, for the whole process.
+    static LQUndoManager* const manager = [] {
+        auto* created = new LQUndoManager;
+        created->reset();
+        return created;
+    }();
+    return *manager;
+}
+
+LQUndoManager::LQUndoManager(QObject* parent) : QObject(parent) {
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, LQScrollView::StartGrabcutNotification,
+                       [this](const QVariant&) { _didFinishGrabcut = false; });
+    center.addObserver(this, LQTileManager::FinishGrabcutNotification,
+                       [this](const QVariant&) { didFinishGrabcut(); });
+    center.addObserver(this, SaveImageDidFinishWithSaveNotification,
+                       [this](const QVariant&) { _shouldSave = false; });
+}
+
+LQEditingHost& LQUndoManager::host() const {
+    // Stands in while no window is attached, so calls need no guard.
+    static LQEditingHost absent;
+    return _mainWindowController ? *_mainWindowController : absent;
+}
+
+LQScrollView* LQUndoManager::scrollView() const {
+    return host().scrollView();
+}
+
+ASCSquiggleView* LQUndoManager::squiggleView() {
+    if (!_squiggleView && scrollView())
+        _squiggleView = scrollView()->squiggleView();
+    return _squiggleView;
+}
+
+void LQUndoManager::setOriginalImage(const QImage& image) {
+    if (_willCrop) {
+        _willCrop = false;
+        _currentImage = image;
+        if (LQScrollView* canvas = scrollView())
+            canvas->setImage(image);
+        _originalImage = image;
+        return;
+    }
+    reset();
+    _originalCropImage = image;
+    setCurrentImage(image);
+    _originalImage = image;
+}
+
+void LQUndoManager::setCurrentImage(const QImage& image) {
+    _currentImage = image;
+    if (LQScrollView* canvas = scrollView(); canvas && canvas->imageView())
+        canvas->imageView()->setImage(image);
+    host().setMapViewImageNeedsUpdate(true);
+}
+
+void LQUndoManager::reset() {
+    _undoActions.clear();
+    _crops.clear();
+    _squiggles.clear();
+    _originalImage = {};
+    _originalCropImage = {};
+    _index = _cropIndex = _squiggleIndex = -1;
+    if (ASCSquiggleView* view = squiggleView()) {
+        view->canEraseCheck();
+        view->display();
+    }
+    host().setupUndoMenuItems();
+}
+
+qsizetype LQUndoManager::positionInHistory(const LQUndoAction* action) const {
+    const auto found = std::find_if(_undoActions.begin(), _undoActions.end(),
+                                    [action](const auto& entry) { return entry.get() == action; });
+    return found == _undoActions.end() ? -1 : found - _undoActions.begin();
+}
+
+void LQUndoManager::removeUndoActionsAfterIndex() {
+    _shouldSave = true;
+    if (_undoActions.empty())
+        return;
+    dropAfter(_undoActions, _index);
+    std::erase_if(_crops, [this](const auto& crop) { return positionInHistory(crop.get()) < 0; });
+}
+
+void LQUndoManager::newActionWithSquiggle(const std::shared_ptr<ASCSquiggle>& squiggle) {
+    // Undone strokes are gone for good once something new is drawn.
+    dropAfter(_squiggles, _squiggleIndex);
+    removeUndoActionsAfterIndex();
+    ++_index;
+    ++_squiggleIndex;
+    _undoActions.push_back(squiggle);
+    _squiggles.push_back(squiggle);
+    host().setupUndoMenuItems();
+}
+
+void LQUndoManager::newActionWithCropRect(const QRectF& rect) {
+    host().cancelOperation();
+    host().hideActivity();
+    host().showCutOutView();
+    _willCrop = true;
+    dropAfter(_crops, _cropIndex);
+    removeUndoActionsAfterIndex();
+    ++_index;
+    ++_cropIndex;
+    auto crop = std::make_shared<LQUndoCropAction>(rect);
+    _undoActions.push_back(crop);
+    _crops.push_back(crop);
+    if (_didFinishGrabcut) {
+        // The finished result is cropped as it stands; the photo comes back
+        // under it only when the next run starts.
+        _needsGrabcutUpdate = true;
+        setOriginalImage(getTileWithRect(_currentImage, rect));
+        updateSquiggleTransforms();
+    } else {
+        setOriginalImage(getTileWithRect(_originalCropImage, cropRectWithIndex(_cropIndex)));
+        updateSquiggleTransforms();
+        startGrabcut();
+    }
+    host().setupUndoMenuItems();
+}
+
+void LQUndoManager::recutPhoto() {
+    _willCrop = true;
+    setOriginalImage(getTileWithRect(_originalCropImage, cropRectWithIndex(_cropIndex)));
+}
+
+void LQUndoManager::stepPrologue() {
+    host().cancelOperation();
+    host().hideActivity();
+    host().hidePanZoomView();
+    host().showCutOutView();
+}
+
+// Moves the stroke or crop bound by one step in `direction` (+1 redo, -1 undo)
+// and re-derives the working image and the strokes from the history.
+void LQUndoManager::stepThrough(const LQUndoAction& action, int32_t direction) {
+    if (dynamic_cast<const LQUndoCropAction*>(&action)) {
+        _cropIndex += direction;
+        recutPhoto();
+    } else {
+        _squiggleIndex += direction;
+    }
+    updateSquiggleTransforms();
+    startGrabcut();
+}
+
+void LQUndoManager::stepEpilogue() {
+    if (ASCSquiggleView* view = squiggleView())
+        view->canEraseCheck();
+    host().setupUndoMenuItems();
+}
+
+void LQUndoManager::undoAction() {
+    if (_index < 0 || _index >= qsizetype(_undoActions.size()))
+        return;
+    stepPrologue();
+    const auto action = _undoActions[_index];
+    --_index;
+    if (_index == -1) {
+        // Back to the photo as opened; with nothing applied there is nothing to run.
+        _willCrop = true;
+        setOriginalImage(_originalCropImage);
+        _cropIndex = _squiggleIndex = -1;
+    } else {
+        stepThrough(*action, -1);
+    }
+    stepEpilogue();
+}
+
+void LQUndoManager::redoAction() {
+    if (_index + 1 >= qsizetype(_undoActions.size()))
+        return;
+    stepPrologue();
+    ++_index;
+    stepThrough(*_undoActions[_index], +1);
+    stepEpilogue();
+}
+
+bool LQUndoManager::canUndo() const {
+    return _mainWindowController && !_undoActions.empty() && _index >= 0;
+}
+
+bool LQUndoManager::canRedo() const {
+    return _mainWindowController && !_undoActions.empty() &&
+           (_index == -1 || _index < qsizetype(_undoActions.size()) - 1);
+}
+
+bool LQUndoManager::shouldSave() const {
+    return _shouldSave && canUndo();
+}
+
+void LQUndoManager::startGrabcut() {
+    host().cancelOperation();
+    host().hideActivity();
+    // Strokes held for redo count too: only an empty history has nothing to mark.
+    if (!_squiggles.empty() && _index != -1)
+        NotificationCenter::defaultCenter().post(LQScrollView::StartGrabcutNotification);
+}
+
+void LQUndoManager::needsGrabcutUpdateCheck() {
+    if (!_needsGrabcutUpdate)
+        return;
+    recutPhoto();
+    _needsGrabcutUpdate = false;
+}
+
+void LQUndoManager::didFinishGrabcut() {
+    _didFinishGrabcut = true;
+    _needsGrabcutUpdate = false;
+}
+
+QRectF LQUndoManager::cropRectWithIndex(int32_t index) const {
+    return cropRectWithIndex(index, -1);
+}
+
+// Crops nest: each rectangle is relative to the image the crop before it made.
+QRectF LQUndoManager::cropRectWithIndex(int32_t index, int32_t offset) const {
+    QRectF rect(QPointF(0, 0), QSizeF(_originalCropImage.size()));
+    if (index == -1)
+        return rect;
+    for (qsizetype k = 0; k < qsizetype(_crops.size()); ++k) {
+        if (k > offset) {
+            const QRectF crop = _crops[k]->rect();
+            rect = QRectF(rect.x() + crop.x(), rect.y() + crop.y(), crop.width(), crop.height());
+        }
+        if (k >= index)
+            break;
+    }
+    return rect;
+}
+
+std::shared_ptr<LQUndoCropAction>
+LQUndoManager::cropActionForSquiggle(const ASCSquiggle* squiggle) const {
+    const qsizetype drawnAt = positionInHistory(squiggle);
+    const auto found = std::find_if(_crops.rbegin(), _crops.rend(), [&](const auto& crop) {
+        return positionInHistory(crop.get()) < drawnAt;
+    });
+    return found == _crops.rend() ? nullptr : *found;
+}
+
+int32_t LQUndoManager::offsetForSquiggle(const ASCSquiggle* squiggle) const {
+    const auto crop = cropActionForSquiggle(squiggle);
+    if (!crop)
+        return -1;
+    return int32_t(std::find(_crops.begin(), _crops.end(), crop) - _crops.begin());
+}
+
+// Strokes keep the pixels of the image they were drawn on; this moves them
+// onto the working image now in effect. Nothing is clipped or hidden.
+void LQUndoManager::updateSquiggleTransforms() {
+    for (const auto& squiggle : _squiggles)
+        squiggle->resetTransform();
+    if (_cropIndex != -1) {
+        for (const auto& action : _undoActions) {
+            auto* squiggle = dynamic_cast<ASCSquiggle*>(action.get());
+            if (!squiggle)
+                continue;
+            int32_t offset = offsetForSquiggle(squiggle);
+            if (offset == _cropIndex) // drawn on the image now in effect: stays put
+                offset = int32_t(_crops.size());
+            const QRectF origin = cropRectWithIndex(_cropIndex, offset);
+            squiggle->translate(-origin.x(), -origin.y());
+        }
+    }
+    if (ASCSquiggleView* view = squiggleView())
+        view->display();
+}

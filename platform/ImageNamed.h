@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+// Images bundled with the application, looked up by resource name
+// ("play_open", "AlphaPattern", "home_screen_background.png").
+// SVG icons stay sharp at any device pixel ratio.
+QIcon LQImageNamed(const QString& name);
+QImage LQBitmapNamed(const QString& name);
+// The resource path of a name, or empty when no such image is bundled.
+QString LQImagePath(const QString& name);

@@ -1,0 +1,220 @@
+#include "LQCutoutCommand.h"
+#include "TestImages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 120000;
+
+struct Finished {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Finished runCutout(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(TESSIVO_CUTOUT_EXECUTABLE), arguments);
+    const bool finished = process.waitForFinished(kRunTimeoutMs);
+    EXPECT_TRUE(finished) << process.errorString().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A disc scene and its marks as files, as a user would hand them over, and
+// two unusable inputs: marks of another size and a text file named like a photo.
+class CutoutFiles {
+public:
+    explicit CutoutFiles(const QSize& size) {
+        EXPECT_TRUE(_dir.isValid());
+        EXPECT_TRUE(TestImages::discScene(size, &_subject).save(photo()));
+        EXPECT_TRUE(TestImages::discSceneMarks(size).save(marks()));
+        EXPECT_TRUE(TestImages::discSceneMarks(size.transposed()).save(otherSizeMarks()));
+        EXPECT_TRUE(writeFile(notAPhoto(), "not a photo\n"));
+    }
+    QString dir() const { return _dir.path(); }
+    QString path(const QString& name) const { return _dir.filePath(name); }
+    QString photo() const { return path(QStringLiteral("photo.png")); }
+    QString marks() const { return path(QStringLiteral("marks.png")); }
+    QString out() const { return path(QStringLiteral("out.png")); }
+    QString otherSizeMarks() const { return path(QStringLiteral("small.png")); }
+    QString notAPhoto() const { return path(QStringLiteral("notes.jpg")); }
+    const QImage& subject() const { return _subject; }
+    QStringList entries() const {
+        return QDir(dir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
+
+private:
+    QTemporaryDir _dir;
+    QImage _subject;
+};
+
+struct SuccessCase {
+    const char* name;
+    QSize size;
+    QStringList options;
+    bool secondPass;
+    // Some alpha between 0 and 255: feathering, or the grey band of the first
+    // pass's enlarged mask, which a two-pass run must not deliver.
+    bool softEdges;
+};
+
+bool hasPartialAlpha(const QImage& image) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar* px = rgba.constScanLine(y);
+        for (int x = 0; x < rgba.width(); ++x)
+            if (px[4 * x + 3] != 0 && px[4 * x + 3] != 255)
+                return true;
+    }
+    return false;
+}
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const SuccessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliSuccess : public ::testing::TestWithParam<SuccessCase> {};
+
+TEST_P(CutoutCliSuccess, WritesTheSubjectAndReportsTimings) {
+    const SuccessCase& c = GetParam();
+    const CutoutFiles files(c.size);
+    const Finished run = runCutout(
+        QStringList{files.photo(), files.marks(), "-o", files.out(), "--timings"} + c.options);
+    ASSERT_EQ(run.exitCode, LQCutoutCommand::ExitSuccess) << run.err.toStdString();
+
+    QImageReader reader(files.out());
+    EXPECT_EQ(reader.format(), "png");
+    const QImage cutout = reader.read();
+    ASSERT_EQ(cutout.size(), c.size);
+    EXPECT_TRUE(cutout.hasAlphaChannel());
+    EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(cutout), files.subject()), 0.97);
+    EXPECT_EQ(hasPartialAlpha(cutout), c.softEdges);
+
+    QJsonParseError error;
+    const QJsonObject timings = QJsonDocument::fromJson(run.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    for (const char* key : {"width", "height", "first_pass_s", "final_s", "tiles", "edge_tiles",
+                            "reduced_width", "reduced_height"})
+        EXPECT_TRUE(timings.contains(key)) << key;
+    EXPECT_EQ(timings["width"].toInt(), c.size.width());
+    EXPECT_EQ(timings["height"].toInt(), c.size.height());
+    EXPECT_GE(timings["first_pass_s"].toDouble(), 0.0);
+    EXPECT_GE(timings["final_s"].toDouble(), timings["first_pass_s"].toDouble());
+    EXPECT_EQ(timings["tiles"].toInt() > 0, c.secondPass);
+    EXPECT_EQ(timings["edge_tiles"].toInt() > 0, c.secondPass);
+    const QSize reduced(timings["reduced_width"].toInt(), timings["reduced_height"].toInt());
+    EXPECT_EQ(reduced.width() < c.size.width(), c.secondPass);
+    EXPECT_EQ(reduced.height() < c.size.height(), c.secondPass);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CutoutCliSuccess,
+    ::testing::Values(
+        SuccessCase{"OnePass", QSize(300, 200), {}, false, true},
+        SuccessCase{"TwoPassesHardEdges", QSize(900, 600), {"--edge-blur", "0"}, true, false},
+        SuccessCase{"HigherQualityInOnePass", QSize(900, 600), {"--quality", "1"}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Arguments name the fixture's files: PHOTO, MARKS, OUT, SMALL (marks of
+// another size), TEXT (not a photo), DIR (the fixture's directory) and MISSING
+// (a path in a directory that does not exist).
+struct FailureCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliFailure : public ::testing::TestWithParam<FailureCase> {};
+
+QStringList resolved(const QStringList& arguments, const CutoutFiles& files) {
+    const QHash<QString, QString> paths{
+        {"PHOTO", files.photo()},
+        {"MARKS", files.marks()},
+        {"OUT", files.out()},
+        {"TEXT", files.notAPhoto()},
+        {"SMALL", files.otherSizeMarks()},
+        {"DIR", files.dir()},
+        {"MISSING", files.path("none/out.png")},
+    };
+    QStringList out;
+    for (const QString& a : arguments)
+        out << paths.value(a, a);
+    return out;
+}
+
+TEST_P(CutoutCliFailure, ExitsWithItsCodeAndWritesNothing) {
+    const FailureCase& c = GetParam();
+    const CutoutFiles files(QSize(60, 40));
+    const QStringList before = files.entries();
+
+    const Finished run = runCutout(resolved(c.arguments, files));
+
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(run.err.startsWith("tessivo-cutout: ")) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(files.entries(), before);
+}
+
+using Code = LQCutoutCommand::ExitCode;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutoutCliFailure,
+    ::testing::Values(
+        FailureCase{"UnknownFlag", {"PHOTO", "MARKS", "-o", "OUT", "--bogus"}, Code::ExitUsage},
+        FailureCase{
+            "NegativeQuality", {"PHOTO", "MARKS", "-o", "OUT", "--quality", "-1"}, Code::ExitUsage},
+        FailureCase{"WordForEdgeBlur",
+                    {"PHOTO", "MARKS", "-o", "OUT", "--edge-blur", "soft"},
+                    Code::ExitUsage},
+        FailureCase{"MissingOutput", {"PHOTO", "MARKS", "--timings"}, Code::ExitUsage},
+        FailureCase{"EmptyOutput", {"PHOTO", "MARKS", "-o", ""}, Code::ExitUsage},
+        FailureCase{"MissingMarks", {"PHOTO", "-o", "OUT"}, Code::ExitUsage},
+        FailureCase{"UnreadablePhoto", {"TEXT", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"UnreadableMarks", {"PHOTO", "TEXT", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"MarksOfAnotherSize", {"PHOTO", "SMALL", "-o", "OUT"}, Code::ExitSizeMismatch},
+        FailureCase{"OutputInMissingDirectory",
+                    {"PHOTO", "MARKS", "-o", "MISSING"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{
+            "OutputIsADirectory", {"PHOTO", "MARKS", "-o", "DIR"}, Code::ExitUnwritableOutput}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
+    const CutoutFiles files(QSize(60, 40));
+    const QByteArray previous = readFile(files.photo());
+    ASSERT_TRUE(writeFile(files.out(), previous));
+
+    EXPECT_EQ(runCutout({files.photo(), files.otherSizeMarks(), "-o", files.out()}).exitCode,
+              LQCutoutCommand::ExitSizeMismatch);
+    EXPECT_EQ(readFile(files.out()), previous);
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "CanvasDocumentFixture.h"
+
+#include "NotificationCenter.h"
+
+#include <algorithm>
+
+NotificationRecorder::NotificationRecorder(const QString& name) {
+    NotificationCenter::defaultCenter().addObserver(this, name, [this](const QVariant& object) {
+        ++count;
+        last = object;
+    });
+}
+
+CanvasDocumentTest::CanvasDocumentTest() {
+    document.setMainWindowController(&host);
+    document.setSquiggleView(&view);
+    document.setOriginalImage(photo);
+    view.setSize(photo.size());
+}
+
+QImage CanvasDocumentTest::makePhoto() {
+    QImage image(600, 400, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* px = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, px += 4) {
+            px[0] = uchar(x % 256);
+            px[1] = uchar(y % 256);
+            px[2] = uchar(10 + 40 * (x / 256) + 100 * (y / 256));
+            px[3] = 255;
+        }
+    }
+    return image;
+}
+
+std::shared_ptr<ASCSquiggle>
+CanvasDocumentTest::draw(int32_t brushType, const std::vector<QPointF>& points, double thickness) {
+    view.setBrushType(brushType);
+    view.setThickness(thickness);
+    view.newSquiggleWithPoint(points.front());
+    for (const QPointF& point : points)
+        view.drawSquiggleWithPoint(point);
+    return document.squiggles().back();
+}
+
+void CanvasDocumentTest::postUndo() {
+    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+}
+
+void CanvasDocumentTest::postRedo() {
+    NotificationCenter::defaultCenter().post(ASCSquiggleView::RedoNotification);
+}
+
+bool fullyTransparent(const QImage& image) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar* row = rgba.constScanLine(y);
+        if (std::any_of(row, row + 4 * rgba.width(), [](uchar byte) { return byte != 0; }))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,316 @@
+#include "CanvasDocumentFixture.h"
+
+#include "LQEventView.h"
+#include "NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <ostream>
+#include <vector>
+
+namespace {
+
+constexpr QSize kViewport(800, 600);
+constexpr QSize kPhotoSize(4000, 3000);
+
+// A window that shows the canvas and lets scrolling be toggled like its top
+// bar does.
+class CanvasHost : public QObject, public LQEditingHost {
+public:
+    explicit CanvasHost(LQScrollView& canvas) : _canvas(canvas) {
+        NotificationCenter::defaultCenter().addObserver(
+            this, LQScrollView::ToggleScrollNotification,
+            [this](const QVariant&) { _canvas.setScrollEnabled(!_canvas.scrollEnabled()); });
+    }
+    LQScrollView* scrollView() const override { return &_canvas; }
+
+private:
+    LQScrollView& _canvas;
+};
+
+// Red grows to the right, green downwards: every pixel tells where it is,
+// and averaging in reduced copies keeps it so.
+const QImage& gradientPhoto() {
+    static const QImage photo = [] {
+        QImage image(kPhotoSize, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* px = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x, px += 4) {
+                px[0] = uchar(x * 255 / (image.width() - 1));
+                px[1] = uchar(y * 255 / (image.height() - 1));
+                px[2] = 128;
+                px[3] = 255;
+            }
+        }
+        return image;
+    }();
+    return photo;
+}
+
+QImage plainPhoto(const QSize& size) {
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+std::vector<QPointF> pathPoints(const QPainterPath& path) {
+    std::vector<QPointF> points;
+    for (int i = 0; i < path.elementCount(); ++i)
+        points.emplace_back(path.elementAt(i));
+    return points;
+}
+
+class LQScrollViewTest : public ::testing::Test {
+protected:
+    LQScrollViewTest() {
+        document.setMainWindowController(&host);
+        canvas.setHost(&host);
+        canvas.setDocument(&document);
+        canvas.resize(kViewport);
+    }
+
+    // Opens a photo the way the editing window does.
+    void open(const QImage& photo) {
+        document.setOriginalImage(photo);
+        canvas.setImage(photo);
+    }
+
+    void wheel(const QPoint& position, int notches) {
+        QWheelEvent event(position, canvas.mapToGlobal(position), QPoint(),
+                          QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&canvas, &event);
+    }
+
+    LQUndoManager document;
+    LQScrollView canvas;
+    CanvasHost host{canvas};
+    NotificationRecorder zoomPercentage{LQScrollView::ZoomPercentageChangeNotification};
+    NotificationRecorder grabcutRuns{LQScrollView::StartGrabcutNotification};
+};
+
+TEST_F(LQScrollViewTest, ZoomStaysBetweenFittingScaleAndFourfold) {
+    open(gradientPhoto());
+    EXPECT_DOUBLE_EQ(canvas.fitScale(), 0.1425);
+    EXPECT_DOUBLE_EQ(canvas.scale(), canvas.fitScale());
+    EXPECT_EQ(zoomPercentage.last.toInt(), 14);
+
+    canvas.zoomOut();
+    EXPECT_DOUBLE_EQ(canvas.scale(), 0.1425);
+    canvas.setScale(0.01);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 0.1425);
+
+    for (int step = 0; step < 10; ++step)
+        canvas.zoomIn();
+    EXPECT_DOUBLE_EQ(canvas.scale(), LQScrollView::kMaximumScale);
+    EXPECT_EQ(zoomPercentage.last.toInt(), 400);
+}
+
+struct AnchorCase {
+    double given;
+    double stored;
+};
+
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << c.given;
+}
+
+class AnchorClampTest : public LQScrollViewTest,
+                        public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(AnchorClampTest, AnchorStaysInsideTheImage) {
+    open(plainPhoto(QSize(400, 300)));
+    canvas.setAnchorPoint(QPointF(GetParam().given, GetParam().given));
+    EXPECT_EQ(canvas.anchorPoint(), QPointF(GetParam().stored, GetParam().stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AnchorClampTest,
+                         ::testing::Values(AnchorCase{1.0, 0.999999}, AnchorCase{2.5, 0.999999},
+                                           AnchorCase{-0.3, 0.0}, AnchorCase{0.42, 0.42}));
+
+struct ViewCase {
+    double scale; // 0 for the fitting scale
+    QPointF anchor;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << "scale " << c.scale << " anchor ";
+    PrintTo(c.anchor, os);
+}
+
+class AnchorRenderingTest : public LQScrollViewTest,
+                            public ::testing::WithParamInterface<ViewCase> {};
+
+// What the user sees: the photo's point at relative position a lies at
+// relative position a of the view (both with y up).
+TEST_P(AnchorRenderingTest, AnchorPointOfThePhotoIsShownAtTheSamePlaceInTheView) {
+    open(gradientPhoto());
+    if (GetParam().scale > 0)
+        canvas.setScale(GetParam().scale);
+    canvas.setAnchorPoint(GetParam().anchor);
+    canvas.scrollToAnchorPoint();
+
+    const QImage shown = canvas.grab().toImage();
+    const QPointF a = canvas.anchorPoint();
+    const QColor seen =
+        shown.pixelColor(int(a.x() * kViewport.width()), int((1.0 - a.y()) * kViewport.height()));
+    EXPECT_NEAR(seen.red(), a.x() * 255, 2);
+    EXPECT_NEAR(seen.green(), (1.0 - a.y()) * 255, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AnchorRenderingTest,
+                         ::testing::Values(ViewCase{0, {0.5, 0.5}}, ViewCase{0, {0.1, 0.8}},
+                                           ViewCase{0.3, {0.8, 0.35}}, ViewCase{1.0, {0.1, 0.2}},
+                                           ViewCase{4.0, {0.63, 0.5}}));
+
+TEST_F(LQScrollViewTest, ZoomingOutCentresAPhotoNarrowerThanTheView) {
+    open(plainPhoto(QSize(1000, 4000)));
+    canvas.setScale(1.2);
+    canvas.setAnchorPoint(QPointF(0.2, 0.7));
+    canvas.zoomOut();
+    EXPECT_DOUBLE_EQ(canvas.scale(), 0.6);
+    EXPECT_EQ(canvas.anchorPoint(), QPointF(0.5, 0.7));
+}
+
+struct MappingCase {
+    double scale; // 0 for the fitting scale
+    QPointF anchor;
+    QPointF viewportPoint;
+    QPointF imagePoint;
+};
+
+void PrintTo(const MappingCase& c, std::ostream* os) {
+    PrintTo(ViewCase{c.scale, c.anchor}, os);
+    *os << " point ";
+    PrintTo(c.viewportPoint, os);
+}
+
+class PointerMappingTest : public LQScrollViewTest,
+                           public ::testing::WithParamInterface<MappingCase> {};
+
+TEST_P(PointerMappingTest, PointerMapsToWorkingImagePixels) {
+    open(gradientPhoto());
+    if (GetParam().scale > 0)
+        canvas.setScale(GetParam().scale);
+    canvas.setAnchorPoint(GetParam().anchor);
+    const QPointF mapped = canvas.translatedSquiggleFromPoint(GetParam().viewportPoint);
+    EXPECT_NEAR(mapped.x(), GetParam().imagePoint.x(), 1e-6);
+    EXPECT_NEAR(mapped.y(), GetParam().imagePoint.y(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PointerMappingTest,
+                         ::testing::Values(MappingCase{0, {0.5, 0.5}, {400, 300}, {2000, 1500}},
+                                           MappingCase{0, {0.5, 0.5}, {414.25, 300}, {2100, 1500}},
+                                           MappingCase{1.0, {0.5, 0.5}, {0, 0}, {1600, 1800}},
+                                           MappingCase{2.0, {0.25, 0.75}, {100, 50}, {950, 2300}},
+                                           MappingCase{4.0, {0, 0}, {400, 200}, {100, 100}}));
+
+class StrokeInputTest : public LQScrollViewTest, public ::testing::WithParamInterface<bool> {};
+
+// Pointer events reach the canvas also when they land on its event view.
+TEST_P(StrokeInputTest, DragBecomesOneStrokeAndReleaseStartsOneCutOut) {
+    open(gradientPhoto());
+    canvas.show();
+    QWidget* target = GetParam() ? static_cast<QWidget*>(canvas.eventView()) : &canvas;
+    // At the fitting scale 57 view pixels are 400 photo pixels.
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(400, 300));
+    QTest::mouseMove(target, QPoint(457, 300));
+    QTest::mouseMove(target, QPoint(457, 243));
+    EXPECT_EQ(grabcutRuns.count, 0);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(457, 243));
+
+    ASSERT_EQ(document.squiggles().size(), 1u);
+    // The repeated start point adds no element to a path.
+    const std::vector<QPointF> expected = {{2000, 1500}, {2400, 1500}, {2400, 1900}};
+    const std::vector<QPointF> drawn = pathPoints(document.squiggles().front()->basePath());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_NEAR(drawn[i].x(), expected[i].x(), 1e-6) << i;
+        EXPECT_NEAR(drawn[i].y(), expected[i].y(), 1e-6) << i;
+    }
+    EXPECT_EQ(grabcutRuns.count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, StrokeInputTest, ::testing::Values(false, true));
+
+bool looksRed(const QColor& color) {
+    return color.red() > 2 * color.green() && color.red() > 2 * color.blue();
+}
+
+// The overlay is kept between paints; it must follow strokes, zoom and undo.
+TEST_F(LQScrollViewTest, StrokesAreShownWhereThePointerWentUntilUndone) {
+    open(plainPhoto(kPhotoSize));
+    const QPointF centre(400, 300);
+    QEnterEvent enter(centre, centre, canvas.mapToGlobal(centre));
+    QCoreApplication::sendEvent(&canvas, &enter);
+    canvas.squiggleView()->setThickness(60);
+    const auto drag = [this](int y) {
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(300, y));
+        QTest::mouseMove(&canvas, QPoint(500, y));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(500, y));
+    };
+    const auto redAt = [this](int y) {
+        return looksRed(canvas.grab().toImage().pixelColor(400, y));
+    };
+
+    EXPECT_FALSE(redAt(300));
+    drag(250);
+    drag(300);
+    EXPECT_TRUE(redAt(300));
+
+    canvas.zoomToActualSize(); // the photo's centre stays at the view's
+    EXPECT_TRUE(redAt(300));
+    EXPECT_FALSE(redAt(250));
+
+    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+    EXPECT_FALSE(redAt(300));
+    canvas.zoomToFit();
+    EXPECT_TRUE(redAt(250));
+}
+
+TEST_F(LQScrollViewTest, DragInCropModeDrawsNothing) {
+    open(gradientPhoto());
+    canvas.setMode(LQScrollView::CropMode);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(400, 300));
+    QTest::mouseMove(&canvas, QPoint(450, 300));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(450, 300));
+    EXPECT_TRUE(document.squiggles().empty());
+    EXPECT_EQ(grabcutRuns.count, 0);
+}
+
+TEST_F(LQScrollViewTest, OpeningAPhotoTurnsWheelZoomBackOn) {
+    open(gradientPhoto());
+    canvas.setScrollEnabled(true);
+    open(plainPhoto(kPhotoSize));
+    EXPECT_FALSE(canvas.scrollEnabled());
+
+    wheel(QPoint(400, 300), 1);
+    EXPECT_GT(canvas.scale(), canvas.fitScale());
+}
+
+TEST_F(LQScrollViewTest, WheelPansWhileScrollingIsOn) {
+    open(gradientPhoto());
+    canvas.zoomToActualSize();
+    canvas.setScrollEnabled(true);
+    wheel(QPoint(400, 300), 1);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);
+    EXPECT_GT(canvas.anchorPoint().y(), 0.5); // towards the top of the photo
+    EXPECT_DOUBLE_EQ(canvas.anchorPoint().x(), 0.5);
+}
+
+TEST_F(LQScrollViewTest, WheelZoomDriftsTowardsThePointer) {
+    open(gradientPhoto());
+    canvas.zoomToActualSize();
+    wheel(QPoint(700, 300), 1);
+    EXPECT_GT(canvas.scale(), 1.0);
+    EXPECT_GT(canvas.anchorPoint().x(), 0.5);
+    EXPECT_DOUBLE_EQ(canvas.anchorPoint().y(), 0.5);
+
+    wheel(QPoint(700, 300), -2);
+    EXPECT_LT(canvas.scale(), 1.0);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "CanvasDocumentFixture.h"
+
+#include "ImageOpenCV.h"
+#include "LQTileManager.h"
+#include "NotificationCenter.h"
+
+#include <functional>
+#include <vector>
+
+using DocumentHistory = CanvasDocumentTest;
+
+namespace {
+
+const QRectF kFirstCrop(10, 10, 500, 400);
+const QRectF kSecondCrop(20, 30, 200, 100);
+
+} // namespace
+
+TEST_F(DocumentHistory, UndoingTheOnlyStrokeReturnsToThePhotoWithoutARun) {
+    draw(ASCSquiggle::Keep, {{100, 100}, {200, 150}});
+    ASSERT_TRUE(document.shouldSave());
+
+    postUndo();
+
+    EXPECT_EQ(document.getCurrentImage(), photo);
+    EXPECT_EQ(document.getOriginalImage(), photo);
+    EXPECT_TRUE(fullyTransparent(view.image()));
+    EXPECT_EQ(runs.count, 0);
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_TRUE(document.canRedo());
+    EXPECT_FALSE(document.shouldSave());
+}
+
+TEST_F(DocumentHistory, DrawingAfterUndoDropsTheRedoTail) {
+    const auto a = draw(ASCSquiggle::Keep, {{10, 10}, {20, 20}});
+    draw(ASCSquiggle::Remove, {{30, 30}, {40, 40}});
+    draw(ASCSquiggle::Keep, {{50, 50}, {60, 60}});
+    postUndo();
+    postUndo();
+    const auto d = draw(ASCSquiggle::Remove, {{70, 70}, {80, 80}});
+
+    const std::vector<std::shared_ptr<LQUndoAction>> history{a, d};
+    const std::vector<std::shared_ptr<ASCSquiggle>> strokes{a, d};
+    EXPECT_EQ(document.undoActions(), history);
+    EXPECT_EQ(document.squiggles(), strokes);
+    EXPECT_FALSE(document.canRedo());
+}
+
+TEST_F(DocumentHistory, NestedCropsAddUpToPhotoPixels) {
+    document.newActionWithCropRect(kFirstCrop);
+    document.newActionWithCropRect(kSecondCrop);
+
+    const struct {
+        int32_t index;
+        int32_t offset;
+        QRectF expected;
+    } cases[] = {
+        {-1, -1, QRectF(0, 0, 600, 400)},  {0, -1, kFirstCrop},
+        {1, -1, QRectF(30, 40, 200, 100)}, {1, 0, kSecondCrop},
+        {1, 2, QRectF(0, 0, 600, 400)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(document.cropRectWithIndex(c.index, c.offset), c.expected)
+            << "crop " << c.index << " after crop " << c.offset;
+    }
+    EXPECT_EQ(document.cropRectWithIndex(1), QRectF(30, 40, 200, 100));
+    // Lower-left origin: photo rows 400 - 40 - 100 = 260 .. 359.
+    EXPECT_EQ(document.getOriginalImage(), photo.copy(30, 260, 200, 100));
+    EXPECT_EQ(document.getCurrentImage(), document.getOriginalImage());
+}
+
+TEST_F(DocumentHistory, StrokesFollowTheCropsMadeAfterThemAndComeBackOnUndo) {
+    const struct {
+        const char* name;
+        std::vector<QRectF> before;
+        std::vector<QRectF> after;
+        QPointF shift;
+    } cases[] = {
+        {"drawn on the photo, one crop", {}, {QRectF(100, 50, 300, 200)}, {-100, -50}},
+        {"drawn on a crop, cropped again", {kFirstCrop}, {kSecondCrop}, {-20, -30}},
+        {"drawn on the photo, two crops", {}, {kFirstCrop, kSecondCrop}, {-30, -40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.setOriginalImage(photo);
+        for (const QRectF& crop : c.before)
+            document.newActionWithCropRect(crop);
+        const auto a = draw(ASCSquiggle::Keep, {{250, 150}, {270, 160}});
+        for (const QRectF& crop : c.after)
+            document.newActionWithCropRect(crop);
+
+        EXPECT_EQ(QPointF(a->path().elementAt(0)), QPointF(250, 150) + c.shift);
+        EXPECT_TRUE(a->path() == a->basePath().translated(c.shift));
+
+        for (size_t i = 0; i < c.after.size(); ++i)
+            document.undoAction();
+        EXPECT_TRUE(a->path() == a->basePath());
+    }
+}
+
+TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndTheNextRunStartsFromThePhoto) {
+    document.newActionWithCropRect(kFirstCrop);
+    draw(ASCSquiggle::Keep, {{100, 100}, {200, 150}});
+    const QImage cutOut = document.getOriginalImage().mirrored(true, false);
+    document.setCurrentImage(cutOut);
+    NotificationCenter::defaultCenter().post(LQTileManager::FinishGrabcutNotification, cutOut);
+    runs.count = 0;
+
+    document.newActionWithCropRect(kSecondCrop);
+
+    EXPECT_EQ(runs.count, 0);
+    EXPECT_EQ(document.getCurrentImage(), getTileWithRect(cutOut, kSecondCrop));
+    EXPECT_EQ(document.getOriginalImage(), document.getCurrentImage());
+    EXPECT_TRUE(document.needsGrabcutUpdate());
+
+    document.needsGrabcutUpdateCheck();
+
+    EXPECT_EQ(document.getOriginalImage(), photo.copy(30, 260, 200, 100));
+    EXPECT_FALSE(document.needsGrabcutUpdate());
+}
+
+TEST_F(DocumentHistory, UndoingTheOnlyCropRestoresTheWholePhotoAndRequestsARun) {
+    draw(ASCSquiggle::Keep, {{100, 100}, {200, 150}});
+    document.newActionWithCropRect(QRectF(100, 50, 300, 200));
+    runs.count = 0;
+
+    postUndo();
+
+    EXPECT_EQ(document.cropIndex(), -1);
+    EXPECT_EQ(document.getOriginalImage(), photo);
+    EXPECT_EQ(runs.count, 1);
+}
+
+TEST_F(DocumentHistory, StartGrabcutAsksForARunOnlyWhenAStrokeIsApplied) {
+    const struct {
+        const char* name;
+        std::function<void()> record;
+        int runs;
+    } cases[] = {
+        {"nothing recorded", [] {}, 0},
+        {"a crop only", [this] { document.newActionWithCropRect(kFirstCrop); }, 0},
+        {"a stroke, undone",
+         [this] {
+             draw(ASCSquiggle::Keep, {{10, 10}});
+             postUndo();
+         },
+         0},
+        {"a stroke",
+         [this] {
+             draw(ASCSquiggle::Keep, {{10, 10}});
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.setOriginalImage(photo);
+        c.record();
+        runs.count = 0;
+        document.startGrabcut();
+        EXPECT_EQ(runs.count, c.runs);
+    }
+}

@@ -1,0 +1,125 @@
+#include "ASCSquiggleView.h"
+#include "LQActivityIndicator.h"
+#include "LQCanvasImageView.h"
+#include "LQScrollView.h"
+#include "LQTileManager.h"
+#include "LQUndoManager.h"
+#include "NotificationCenter.h"
+#include "TestImages.h"
+#include "WindowTestSupport.h"
+#include "YBMainWindowController.h"
+#include "YBSidePanelViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Counts how often a widget goes from shown to hidden.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+struct EditingSession {
+    YBMainWindowController controller;
+    LQScrollView& canvas = *controller.scrollView();
+    LQUndoManager& document = LQUndoManager::sharedManager();
+    QImage subject;
+    QImage photo;
+    std::unique_ptr<QObject> observer = std::make_unique<QObject>();
+    int runRequests = 0;
+
+    explicit EditingSession(const QSize& size) {
+        controller.resize(1200, 800);
+        controller.show();
+        photo = TestImages::discScene(size, &subject);
+        controller.openImage(photo);
+        NotificationCenter::defaultCenter().addObserver(
+            observer.get(), LQScrollView::StartGrabcutNotification,
+            [this](const QVariant&) { ++runRequests; });
+    }
+    bool waitForCutOut() {
+        return QTest::qWaitFor(
+            [&] { return !controller.getTileManagerIsProcessing() && document.getDidFinishGrabcut(); },
+            120000);
+    }
+    void keepStroke() {
+        controller.getSidePanel()->foregroundPressed();
+        const QSizeF s = canvas.squiggleView()->size();
+        dragThrough(canvas, {{s.width() * 0.4, s.height() * 0.5},
+                             {s.width() * 0.5, s.height() * 0.55},
+                             {s.width() * 0.6, s.height() * 0.5}});
+    }
+    void removeStroke() {
+        controller.getSidePanel()->backgroundPressed();
+        const QSizeF s = canvas.squiggleView()->size();
+        const double x0 = s.width() * 0.06, y0 = s.height() * 0.06;
+        const double x1 = s.width() * 0.94, y1 = s.height() * 0.94;
+        dragThrough(canvas, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+    }
+};
+
+} // namespace
+
+TEST(EditingWindow, StrokesCutOutTheSubjectAndUndoBringsThePhotoBack) {
+    EditingSession session({600, 400});
+    session.keepStroke();
+    session.removeStroke();
+    ASSERT_TRUE(session.waitForCutOut());
+    const QImage result = session.document.getCurrentImage();
+    ASSERT_EQ(result.size(), QSize(600, 400));
+    EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(result), session.subject), 0.97);
+    EXPECT_EQ(session.canvas.imageView()->image().cacheKey(), result.cacheKey());
+
+    const int requestsBefore = session.runRequests;
+    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.runRequests, requestsBefore + 1); // the first undo still has a stroke
+    EXPECT_FALSE(session.document.canUndo());
+    EXPECT_TRUE(session.document.canRedo());
+    EXPECT_FALSE(session.controller.getTileManagerIsProcessing());
+    EXPECT_EQ(session.document.getCurrentImage().cacheKey(), session.photo.cacheKey());
+    EXPECT_FALSE(session.controller.undoMenuItem()->isEnabled());
+    EXPECT_TRUE(session.controller.redoMenuItem()->isEnabled());
+}
+
+TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
+    EditingSession session({600, 400});
+    HideCounter hides;
+    session.controller.activityIndicator()->installEventFilter(&hides);
+    int results = 0;
+    QObject::connect(session.canvas.imageView(), &LQCanvasImageView::imageChanged,
+                     [&] { ++results; });
+    session.keepStroke();
+    session.removeStroke();
+    ASSERT_TRUE(session.waitForCutOut());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(hides.hides, 1);
+    EXPECT_FALSE(session.controller.activityIndicator()->isVisible());
+}
+
+TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
+    EditingSession session({600, 400});
+    session.controller.edgeBlurValueChanged(8); // nothing painted: only stored
+    EXPECT_EQ(session.controller.tileManager()->edgeBlurRadius(), 8.0);
+    EXPECT_EQ(session.runRequests, 0);
+
+    session.keepStroke();
+    session.removeStroke();
+    ASSERT_TRUE(session.waitForCutOut());
+    const int requests = session.runRequests;
+    const qint64 before = session.document.getCurrentImage().cacheKey();
+    session.controller.edgeBlurValueChanged(0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return session.document.getCurrentImage().cacheKey() != before; }, 30000));
+    EXPECT_EQ(session.runRequests, requests);
+    EXPECT_FALSE(session.controller.getTileManagerIsProcessing());
+}

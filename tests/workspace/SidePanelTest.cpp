@@ -1,0 +1,124 @@
+#include "ASCSquiggle.h"
+#include "ASCSquiggleView.h"
+#include "ImageOpenCV.h"
+#include "LQStepper.h"
+#include "LQScrollView.h"
+#include "LQUndoManager.h"
+#include "LQValueControls.h"
+#include "NotificationCenter.h"
+#include "TestImages.h"
+#include "WindowTestSupport.h"
+#include "YBMainWindowController.h"
+#include "YBSidePanelViewController.h"
+
+#include <QLineEdit>
+#include <QSlider>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Window {
+    YBMainWindowController controller;
+    LQSidePanelViewController& panel = *controller.getSidePanel();
+    LQScrollView& canvas = *controller.scrollView();
+    ASCSquiggleView& overlay = *canvas.squiggleView();
+
+    Window() {
+        controller.resize(1200, 800);
+        controller.show();
+        controller.openImage(TestImages::discScene({300, 200}));
+    }
+};
+
+} // namespace
+
+TEST(SidePanel, BrushSizeFieldsTruncateAndDriveTheOverlay) {
+    Window w;
+    LQValueControls& size = *w.panel.brushSizeControls();
+    EXPECT_EQ(w.overlay.thickness(), 10.0);
+
+    size.textField()->setText(QStringLiteral("12.7"));
+    emit size.textField()->editingFinished();
+    EXPECT_EQ(size.slider()->value(), 12);
+    EXPECT_EQ(size.stepper()->value(), 12);
+    EXPECT_EQ(size.textField()->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.overlay.thickness(), 12.0);
+
+    size.slider()->setValue(30);
+    size.stepper()->upButton()->click();
+    EXPECT_EQ(size.slider()->value(), 31);
+    EXPECT_EQ(w.overlay.thickness(), 31.0);
+
+    // Out of range and non-numeric entries end inside the slider's range.
+    size.textField()->setText(QStringLiteral("abc"));
+    emit size.textField()->editingFinished();
+    EXPECT_EQ(size.slider()->value(), size.slider()->minimum());
+}
+
+TEST(SidePanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {
+    Window w;
+    using P = LQSidePanelViewController;
+    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), P::kCutOutBodyHeight);
+    EXPECT_EQ(w.canvas.getMode(), LQScrollView::BrushMode);
+
+    w.panel.showHideCropView();
+    EXPECT_EQ(w.canvas.getMode(), LQScrollView::CropMode);
+    EXPECT_EQ(w.panel.bodyHeight(P::CropSection), P::kCropBodyHeight);
+    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), 0);
+
+    w.panel.showHideCropView(); // collapses, mode kept
+    EXPECT_EQ(w.panel.bodyHeight(P::CropSection), 0);
+    EXPECT_EQ(w.canvas.getMode(), LQScrollView::CropMode);
+
+    w.panel.showHidePhotoMontageView();
+    EXPECT_EQ(w.canvas.getMode(), LQScrollView::MontageMode);
+    EXPECT_EQ(w.panel.bodyHeight(P::PhotoMontageSection), P::kPhotoMontageBodyHeight);
+
+    w.panel.showCutOutView();
+    EXPECT_EQ(w.canvas.getMode(), LQScrollView::BrushMode);
+    w.panel.showCutOutView(); // already open: nothing
+    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), P::kCutOutBodyHeight);
+}
+
+TEST(SidePanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
+    Window w;
+    EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
+    w.panel.erasePressed(); // disabled: nothing happens
+    EXPECT_EQ(w.overlay.brushType(), ASCSquiggle::Remove);
+
+    w.panel.foregroundPressed();
+    dragThrough(w.canvas, {{140, 100}, {160, 100}});
+    EXPECT_TRUE(w.panel.eraseButton()->isEnabled());
+    w.panel.erasePressed();
+    EXPECT_EQ(w.overlay.brushType(), ASCSquiggle::Erase);
+
+    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+    EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
+    EXPECT_EQ(w.overlay.brushType(), ASCSquiggle::Remove);
+    w.controller.cancelOperation();
+}
+
+TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
+    Window w;
+    auto observer = std::make_unique<QObject>();
+    int requests = 0;
+    NotificationCenter::defaultCenter().addObserver(observer.get(),
+                                                    LQScrollView::StartGrabcutNotification,
+                                                    [&](const QVariant&) { ++requests; });
+    w.panel.foregroundPressed();
+    dragThrough(w.canvas, {{140, 100}, {160, 100}});
+    ASSERT_EQ(requests, 1);
+    // The crop section cancels the run before it finishes.
+    w.panel.showHideCropView();
+    w.panel.showHideCutOutView();
+    EXPECT_EQ(requests, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LQUndoManager::sharedManager().getDidFinishGrabcut(); },
+                                60000));
+    w.panel.showHideCropView();
+    w.panel.showHideCutOutView();
+    EXPECT_EQ(requests, 2);
+}

@@ -1,0 +1,303 @@
+#include "LQMainWindowController.h"
+
+#include "ASCSquiggleView.h"
+#include "ImageNamed.h"
+#include "ImageOpenCV.h"
+#include "LQActivityIndicator.h"
+#include "LQScrollView.h"
+#include "LQSidePanelViewController.h"
+#include "LQTileManager.h"
+#include "LQUndoManager.h"
+#include "MainQueue.h"
+#include "NotificationCenter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTopBarHeight = 40;
+constexpr int kBottomBarHeight = 30;
+constexpr QSize kEmptyDocumentSize(10, 10);
+QPointer<LQMainWindowController> sharedInstance;
+
+QWidget* region(const char* name, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+LQMainWindowController* LQMainWindowController::sharedController() { return sharedInstance; }
+
+LQMainWindowController::LQMainWindowController(QWidget* parent) : QMainWindow(parent) {
+    awakeFromNib();
+}
+
+LQMainWindowController::LQMainWindowController(QWidget* parent, DeferLoad) : QMainWindow(parent) {}
+
+LQMainWindowController::~LQMainWindowController() {
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+    LQUndoManager& document = LQUndoManager::sharedManager();
+    document.setMainWindowController(nullptr);
+    // The canvas goes with this window; the document must not keep reaching it.
+    document.setSquiggleView(nullptr);
+}
+
+void LQMainWindowController::awakeFromNib() {
+    if (_awake)
+        return;
+    _awake = true;
+    setWindowTitle(QCoreApplication::applicationName());
+    setWindowIcon(LQImageNamed(QStringLiteral("tessivo")));
+    setupUi();
+    sharedInstance = this;
+    LQUndoManager::sharedManager().setMainWindowController(this);
+    NotificationCenter::defaultCenter().addObserver(this, LQScrollView::StartGrabcutNotification,
+                                                    [this](const QVariant&) { startGrabcut(); });
+    // The canvas asks for scrolling to be flipped; the top bar's scroll toggle
+    // will own this once the bars exist.
+    NotificationCenter::defaultCenter().addObserver(
+        this, LQScrollView::ToggleScrollNotification,
+        [this](const QVariant&) { _scrollView->setScrollEnabled(!_scrollView->scrollEnabled()); });
+    load();
+}
+
+void LQMainWindowController::setupUi() {
+    _view = region("view", this);
+    setCentralWidget(_view);
+    auto* column = new QVBoxLayout(_view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _topPanelContainerView = region("topPanelContainerView", _view);
+    _bottomPanelContainerView = region("bottomPanelContainerView", _view);
+    _bottomPanelContainerView->setFixedHeight(0);
+    column->addWidget(_topPanelContainerView, 1);
+    column->addWidget(_bottomPanelContainerView);
+
+    auto* row = new QHBoxLayout(_topPanelContainerView);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _sidePanelContainerView = region("sidePanelContainerView", _topPanelContainerView);
+    _sidePanelContainerView->setFixedWidth(LQSidePanelViewController::kPanelWidth);
+    _mainPanelContainerView = region("mainPanelContainerView", _topPanelContainerView);
+    row->addWidget(_sidePanelContainerView);
+    row->addWidget(_mainPanelContainerView, 1);
+
+    auto* main = new QVBoxLayout(_mainPanelContainerView);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    _mainPanelTopBarContainer = region("mainPanelTopBarContainer", _mainPanelContainerView);
+    _mainPanelTopBarContainer->setFixedHeight(kTopBarHeight);
+    _scrollView = new LQScrollView(_mainPanelContainerView);
+    _scrollView->setHost(this);
+    _mainPanelBottomBarContainer = region("mainPanelBottomBarContainer", _mainPanelContainerView);
+    _mainPanelBottomBarContainer->setFixedHeight(kBottomBarHeight);
+    main->addWidget(_mainPanelTopBarContainer);
+    main->addWidget(_scrollView, 1);
+    main->addWidget(_mainPanelBottomBarContainer);
+
+    // The navigator floats over the canvas and opens on request.
+    _panZoomContainerView = region("panZoomContainerView", _mainPanelContainerView);
+    _panZoomContainerView->hide();
+
+    _view->setStyleSheet(QStringLiteral(
+        "#view, #topPanelContainerView { background: #262626; }"
+        "#mainPanelTopBarContainer, #mainPanelBottomBarContainer { background: #303030; }"
+        "#bottomPanelContainerView { background: #2b2b2b; }"
+        "#panZoomContainerView { background: #666666; border: 1px solid #cccccc; }"));
+    setupActions();
+}
+
+void LQMainWindowController::setupActions() {
+    auto post = [](const QString& name) {
+        return [name] { NotificationCenter::defaultCenter().post(name); };
+    };
+    _undoAction = new QAction(this);
+    _undoAction->setShortcut(QKeySequence::Undo);
+    connect(_undoAction, &QAction::triggered, this, post(ASCSquiggleView::UndoNotification));
+    _redoAction = new QAction(this);
+    _redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                               QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(_redoAction, &QAction::triggered, this, post(ASCSquiggleView::RedoNotification));
+    addAction(_undoAction);
+    addAction(_redoAction);
+
+    struct Zoom {
+        QList<QKeySequence> keys;
+        void (LQScrollView::*command)();
+    } zooms[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &LQScrollView::zoomToFit},
+        {{QKeySequence(Qt::CTRL | Qt::Key_1)}, &LQScrollView::zoomToActualSize},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         &LQScrollView::zoomIn},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &LQScrollView::zoomOut},
+    };
+    for (const Zoom& zoom : zooms) {
+        auto* action = new QAction(this);
+        action->setShortcuts(zoom.keys);
+        connect(action, &QAction::triggered, this,
+                [this, command = zoom.command] { (_scrollView->*command)(); });
+        addAction(action);
+    }
+}
+
+LQSidePanelViewController* LQMainWindowController::makeSidePanel() {
+    return new LQSidePanelViewController(this);
+}
+
+void LQMainWindowController::load() {
+    _runner = new LQCutoutRunner(this);
+    _runner->setDelegate(this);
+    _sidePanel = makeSidePanel();
+    auto* sideLayout = new QVBoxLayout(_sidePanelContainerView);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(_sidePanel);
+    _sidePanel->setEdgeBlurSliderValue(tileManager()->edgeBlurRadius());
+    _sidePanel->setQualitySliderValue(tileManager()->firstPassQuality());
+    // The window always holds a document image, even before a photo is opened.
+    QImage empty(kEmptyDocumentSize, QImage::Format_RGBA8888_Premultiplied);
+    empty.fill(Qt::transparent);
+    openImage(empty);
+    setupUndoMenuItems();
+    windowDidResize();
+}
+
+LQTileManager* LQMainWindowController::tileManager() const { return _runner->tileManager(); }
+
+// ---- cut-out runs
+
+void LQMainWindowController::startGrabcut() {
+    dispatchAsyncMain(this, [this] { startGrabcut2(); });
+}
+
+void LQMainWindowController::startGrabcut2() {
+    LQUndoManager& document = LQUndoManager::sharedManager();
+    // A request queued before the history was undone to nothing has nothing left to cut.
+    if (document.squiggles().empty() || document.index() == -1)
+        return;
+    cancelOperation();
+    showActivity_blockInterface(false);
+    document.needsGrabcutUpdateCheck();
+    ASCSquiggleView* overlay = _scrollView->squiggleView();
+    if (overlay->isHidden())
+        overlay->setHidden(false);
+    overlay->display();
+    _scrollView->squiggleFix();
+    _runner->startRun(document.getOriginalImage(), overlay->image());
+}
+
+void LQMainWindowController::cutoutRunDidProduceImage(const QImage& image) {
+    LQUndoManager::sharedManager().setCurrentImage(image);
+}
+
+void LQMainWindowController::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {
+    if (hadSecondPass) {
+        if (!finalImage.isNull())
+            LQUndoManager::sharedManager().setCurrentImage(finalImage);
+        hideActivity();
+        return;
+    }
+    hideActivity();
+    LQUndoManager::sharedManager().didFinishGrabcut();
+}
+
+void LQMainWindowController::cancelOperation() { _runner->cancelOperation(); }
+
+bool LQMainWindowController::getTileManagerIsProcessing() const {
+    return _runner->getTileManagerIsProcessing();
+}
+
+void LQMainWindowController::edgeBlurValueChanged(double radius) {
+    tileManager()->setEdgeBlurRadius(radius);
+    if (getTileManagerIsProcessing() || !LQUndoManager::sharedManager().canUndo())
+        return;
+    showActivity_blockInterface(false);
+    dispatchAsyncMain(this, [this] {
+        const QImage blurred = tileManager()->getBlurredSecondPass();
+        hideActivity();
+        if (blurred.isNull())
+            startGrabcut();
+        else
+            LQUndoManager::sharedManager().setCurrentImage(blurred);
+    });
+}
+
+void LQMainWindowController::qualityValueChanged(double quality) {
+    cancelOperation();
+    hideActivity();
+    tileManager()->setFirstPassQuality(quality);
+    if (LQUndoManager::sharedManager().canUndo())
+        startGrabcut();
+}
+
+// ---- photos
+
+void LQMainWindowController::openImage(const QImage& image) {
+    cancelOperation();
+    hideActivity();
+    _scrollView->reset();
+    const QImage photo = pixelSizeImage(image);
+    LQUndoManager::sharedManager().setOriginalImage(photo);
+    _sidePanel->showCutOutView();
+    _scrollView->setMode(LQScrollView::BrushMode);
+    _scrollView->setImage(photo);
+    hideActivity();
+}
+
+void LQMainWindowController::showCutOutView() {
+    if (_sidePanel)
+        _sidePanel->showCutOutView();
+}
+
+void LQMainWindowController::setupUndoMenuItems() {
+    const LQUndoManager& document = LQUndoManager::sharedManager();
+    _undoAction->setEnabled(document.canUndo());
+    _redoAction->setEnabled(document.canRedo());
+}
+
+// ---- busy indicator and layout
+
+LQActivityIndicator* LQMainWindowController::activityIndicator() const {
+    return tileManager()->getActivityIndicator();
+}
+
+void LQMainWindowController::showActivity_blockInterface(bool blockInterface) {
+    LQActivityIndicator* indicator = activityIndicator();
+    indicator->setInteractionEnabled(blockInterface);
+    if (indicator->parentWidget() != _view)
+        indicator->setParent(_view);
+    indicator->startAnimation();
+    centerActivity();
+}
+
+void LQMainWindowController::centerActivity() {
+    LQActivityIndicator* indicator = activityIndicator();
+    if (indicator->parentWidget() != _view)
+        return;
+    if (indicator->interactionEnabled()) {
+        indicator->setGeometry(_view->rect());
+    } else {
+        const QPoint centre = _mainPanelContainerView->mapTo(_view, _mainPanelContainerView->rect().center());
+        indicator->setGeometry(QRect(centre.x() - kBusyBoxSize / 2, centre.y() - kBusyBoxSize / 2,
+                                     kBusyBoxSize, kBusyBoxSize));
+    }
+    indicator->raise();
+}
+
+void LQMainWindowController::hideActivity() { tileManager()->removeActivityIndicator(); }
+
+void LQMainWindowController::windowDidResize() {
+    _scrollView->windowDidResize();
+    centerActivity();
+}
+
+void LQMainWindowController::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (_awake)
+        windowDidResize();
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "LQCutoutRunner.h"
+#include "LQEditingHost.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class LQActivityIndicator;
+class LQScrollView;
+class LQSidePanelViewController;
+class LQTileManager;
+class QAction;
+
+// The editing window and the driver of the editing workflow: turns every
+// request for a cut-out into one cancellable run whose results go to the
+// document, re-blurs or re-runs when the side panel's values change, opens
+// photos and keeps undo and redo enabled as the history allows.
+class LQMainWindowController : public QMainWindow,
+                               public LQEditingHost,
+                               public LQCutoutRunnerDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kBusyBoxSize = 100;
+    static constexpr int kBottomPanelHeight = 250;
+
+    static LQMainWindowController* sharedController();
+
+    explicit LQMainWindowController(QWidget* parent = nullptr);
+    ~LQMainWindowController() override;
+
+    // Load-time set-up: registers the shared controller, builds the panels and
+    // the engine. Runs once; the constructor runs it unless a subclass defers it.
+    void awakeFromNib();
+
+    // LQEditingHost
+    void cancelOperation() override;
+    void hideActivity() override;
+    void showActivity_blockInterface(bool blockInterface) override;
+    void hidePanZoomView() override {}
+    void setupUndoMenuItems() override;
+    void setMapViewImageNeedsUpdate(bool needsUpdate) override { _mapViewImageNeedsUpdate = needsUpdate; }
+    void showCutOutView() override;
+    LQScrollView* scrollView() const override { return _scrollView; }
+
+    void startGrabcut();
+    void startGrabcut2();
+    void centerActivity();
+    bool getTileManagerIsProcessing() const;
+    void openImage(const QImage& image);
+    void edgeBlurValueChanged(double radius);
+    void qualityValueChanged(double quality);
+    LQSidePanelViewController* getSidePanel() const { return _sidePanel; }
+    LQTileManager* tileManager() const;
+    LQCutoutRunner* cutoutRunner() const { return _runner; }
+    LQActivityIndicator* activityIndicator() const;
+    QString currentPath() const { return _currentPath; }
+    void setCurrentPath(const QString& path) { _currentPath = path; }
+    void windowDidResize();
+
+    QAction* undoMenuItem() const { return _undoAction; }
+    QAction* redoMenuItem() const { return _redoAction; }
+
+    // Regions of the window that later panels fill.
+    QWidget* topPanelContainerView() const { return _topPanelContainerView; }
+    QWidget* mainPanelContainerView() const { return _mainPanelContainerView; }
+    QWidget* sidePanelContainerView() const { return _sidePanelContainerView; }
+    QWidget* mainPanelTopBarContainer() const { return _mainPanelTopBarContainer; }
+    QWidget* mainPanelBottomBarContainer() const { return _mainPanelBottomBarContainer; }
+    QWidget* bottomPanelContainerView() const { return _bottomPanelContainerView; }
+    QWidget* panZoomContainerView() const { return _panZoomContainerView; }
+
+protected:
+    struct DeferLoad {};
+    LQMainWindowController(QWidget* parent, DeferLoad);
+    // The styled window installs its own side panel here.
+    virtual LQSidePanelViewController* makeSidePanel();
+    void load();
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // LQCutoutRunnerDelegate
+    void cutoutRunDidProduceImage(const QImage& image) override;
+    void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
+
+    void setupUi();
+    void setupActions();
+
+    LQCutoutRunner* _runner = nullptr;
+    LQSidePanelViewController* _sidePanel = nullptr;
+    LQScrollView* _scrollView = nullptr;
+    QWidget* _view = nullptr;
+    QWidget* _topPanelContainerView = nullptr;
+    QWidget* _mainPanelContainerView = nullptr;
+    QWidget* _sidePanelContainerView = nullptr;
+    QWidget* _mainPanelTopBarContainer = nullptr;
+    QWidget* _mainPanelBottomBarContainer = nullptr;
+    QWidget* _bottomPanelContainerView = nullptr;
+    QWidget* _panZoomContainerView = nullptr;
+    QAction* _undoAction = nullptr;
+    QAction* _redoAction = nullptr;
+    QString _currentPath;
+    bool _mapViewImageNeedsUpdate = false;
+    bool _awake = false;
+};

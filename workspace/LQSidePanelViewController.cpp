@@ -1,0 +1,397 @@
+#include "LQSidePanelViewController.h"
+
+#include "ASCSquiggle.h"
+#include "ASCSquiggleView.h"
+#include "ImageNamed.h"
+#include "LQClickableLabel.h"
+#include "LQMainWindowController.h"
+#include "LQScrollView.h"
+#include "LQUndoManager.h"
+#include "LQValueControls.h"
+#include "LocalizedString.h"
+#include "NotificationCenter.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor kPanelGrey(102, 102, 102); // red = green = blue = 0.4
+constexpr QColor kSelectedCaption(255, 255, 255);
+constexpr QColor kCaption(200, 200, 200);
+constexpr int kBrushIconSize = 32;
+constexpr int kMarkerSize = 12;
+
+struct BrushImages {
+    const char* button;
+    const char* selectedButton;
+};
+
+BrushImages brushImages(int32_t brushType) {
+    switch (brushType) {
+    case ASCSquiggle::Keep:
+        return {"cutout2", "cutout2_selected"};
+    case ASCSquiggle::Erase:
+        return {"cutout3", "cutout3_selected"};
+    default:
+        return {"cutout1", "cutout1_selected"};
+    }
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("caption"));
+    return label;
+}
+
+} // namespace
+
+LQSidePanelViewController::LQSidePanelViewController(LQMainWindowController* controller,
+                                                     QWidget* parent)
+    : QWidget(parent), _controller(controller) {
+    setObjectName(QStringLiteral("sidePanel"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("sidePanelContent"));
+    _stack = new QVBoxLayout(content);
+    _stack->setContentsMargins(0, 0, 0, 0);
+    _stack->setSpacing(1);
+    _headerCropView = makeSection(CropSection, LQLocalizedString("Crop_Title"),
+                                  LQLocalizedString("Correction_Crop_Desc"),
+                                  kCropBodyHeight);
+    _headerCutOutView = makeSection(CutOutSection, LQLocalizedString("CutOut_Title"),
+                                    LQLocalizedString("Correction_SelectAndClip_Desc"),
+                                    kCutOutBodyHeight);
+    _headerPhotoMontageView = makeSection(PhotoMontageSection, LQLocalizedString("Photomontage_Title"),
+                                          LQLocalizedString("Correction_ChromaKey_Desc"),
+                                          kPhotoMontageBodyHeight);
+    _stack->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    backgroundPressed();
+    NotificationCenter::defaultCenter().addObserver(
+        this, ASCSquiggleView::EraseButtonStateNotification,
+        [this](const QVariant& object) { eraseButtonStateChanged(object.toBool()); });
+    collapseAllSections();
+    setBrushSizeValue(kDefaultBrushSize);
+    brushSizeValueChanged();
+    applyStyle();
+}
+
+QWidget* LQSidePanelViewController::makeSection(Section section, const QString& title,
+                                                const QString& tooltip, int openHeight) {
+    auto* header = new QToolButton(this);
+    header->setObjectName(QStringLiteral("sectionHeader"));
+    header->setText(title);
+    header->setToolTip(tooltip);
+    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setFixedHeight(36);
+    header->setAutoRaise(true);
+    connect(header, &QToolButton::clicked, this, [this, section] {
+        switch (section) {
+        case CropSection:
+            showHideCropView();
+            break;
+        case CutOutSection:
+            showHideCutOutView();
+            break;
+        case PhotoMontageSection:
+            showHidePhotoMontageView();
+            break;
+        }
+    });
+    QWidget* body = section == CutOutSection ? makeCutOutBody() : new QWidget(this);
+    body->setObjectName(QStringLiteral("sectionBody"));
+    _stack->addWidget(header);
+    _stack->addWidget(body);
+    _sections[section] = {header, body, header, openHeight};
+    return header;
+}
+
+QWidget* LQSidePanelViewController::makeBrushRow(int32_t brushType, QToolButton** button,
+                                                 LQClickableLabel** label, QLabel** marker,
+                                                 const QString& title, const QString& tooltip) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *marker = new QLabel(row);
+    (*marker)->setFixedSize(kMarkerSize, kMarkerSize);
+    *button = new QToolButton(row);
+    (*button)->setIconSize(QSize(kBrushIconSize, kBrushIconSize));
+    (*button)->setAutoRaise(true);
+    *label = new LQClickableLabel(title, row);
+    (*button)->setToolTip(tooltip);
+    (*label)->setToolTip(tooltip);
+    layout->addWidget(*marker);
+    layout->addWidget(*button);
+    layout->addWidget(*label, 1);
+    auto select = [this, brushType] {
+        if (brushType == ASCSquiggle::Keep)
+            foregroundPressed();
+        else if (brushType == ASCSquiggle::Erase)
+            erasePressed();
+        else
+            backgroundPressed();
+    };
+    connect(*button, &QToolButton::clicked, this, select);
+    connect(*label, &LQClickableLabel::clicked, this, select);
+    return row;
+}
+
+QWidget* LQSidePanelViewController::makeCutOutBody() {
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(14, 8, 14, 8);
+    layout->setSpacing(4);
+    layout->addWidget(makeBrushRow(ASCSquiggle::Keep, &cutOutViewAreasToKeepButton,
+                                   &cutOutViewAreasToKeepLabel,
+                                   &cutOutViewPaintAreasToKeepImageView, LQLocalizedString("GrabCutTool_Keep"),
+                                   LQLocalizedString("GrabCutTool_Keep_Desc")));
+    layout->addWidget(makeBrushRow(ASCSquiggle::Remove, &cutOutViewAreasToRemoveButton,
+                                   &cutOutViewAreasToRemoveLabel,
+                                   &cutOutViewPaintAreasToRemoveImageView, LQLocalizedString("GrabCutTool_Remove"),
+                                   LQLocalizedString("GrabCutTool_Remove_Desc")));
+    layout->addWidget(makeBrushRow(ASCSquiggle::Erase, &cutOutViewEraseButton,
+                                   &cutOutViewEraseLabel, &cutOutViewEraseImageView,
+                                   LQLocalizedString("ErasePainting"),
+                                   LQLocalizedString("GrabCutTool_Erase_Desc")));
+
+    auto* brushLabel = caption(LQLocalizedString("Label_BrushSize"), body);
+    brushLabel->setToolTip(LQLocalizedString("Help_BrushSize"));
+    _brushSize = new LQValueControls(kBrushSizeMinimum, kBrushSizeMaximum, body);
+    auto* blurLabel = caption(LQLocalizedString("Label_Feather"), body);
+    blurLabel->setToolTip(LQLocalizedString("Help_BrushFeather"));
+    _edgeBlur = new LQValueControls(0, kEdgeBlurMaximum, body);
+    auto* qualityLabel = caption(LQLocalizedString("GrabCutTool_Performance"), body);
+    qualityLabel->setToolTip(LQLocalizedString("GrabCutTool_Performance_Desc"));
+    cutOutViewQualitySlider = new QSlider(Qt::Horizontal, body);
+    cutOutViewQualitySlider->setRange(0, kQualityMaximum * kQualitySteps);
+    cutOutViewQualitySlider->setTickInterval(kQualitySteps);
+    cutOutViewQualitySlider->setTickPosition(QSlider::TicksBelow);
+    auto* marks = new QHBoxLayout();
+    marks->addWidget(caption(LQLocalizedString("GrabCutTool_Performance_Faster"), body));
+    marks->addStretch(1);
+    marks->addWidget(caption(LQLocalizedString("GrabCutTool_Performance_Normal"), body));
+    marks->addStretch(1);
+    marks->addWidget(caption(LQLocalizedString("GrabCutTool_Performance_Better"), body));
+    for (QWidget* w : {static_cast<QWidget*>(brushLabel), static_cast<QWidget*>(_brushSize),
+                       static_cast<QWidget*>(blurLabel), static_cast<QWidget*>(_edgeBlur),
+                       static_cast<QWidget*>(qualityLabel),
+                       static_cast<QWidget*>(cutOutViewQualitySlider)})
+        layout->addWidget(w);
+    layout->addLayout(marks);
+
+    connect(_brushSize, &LQValueControls::sliderValueChanged, this,
+            [this] { brushSizeValueChanged(); });
+    connect(_brushSize, &LQValueControls::controlValueCommitted, this, [this](double value) {
+        setBrushSizeValue(value);
+        brushSizeValueChanged();
+    });
+    connect(_edgeBlur, &LQValueControls::sliderValueChanged, this,
+            [this] { edgeBlurValueChanged(); });
+    connect(_edgeBlur, &LQValueControls::controlValueCommitted, this, [this](double value) {
+        setEdgeBlurSliderValue(value);
+        edgeBlurValueChanged();
+    });
+    connect(cutOutViewQualitySlider, &QSlider::valueChanged, this,
+            [this] { qualityValueChanged(); });
+    return body;
+}
+
+LQScrollView* LQSidePanelViewController::scrollView() const {
+    return _controller ? _controller->scrollView() : nullptr;
+}
+
+// ---- sections
+
+int LQSidePanelViewController::bodyHeight(int section) const {
+    const QWidget* body = _sections[section].body;
+    return body->isVisibleTo(this) ? body->maximumHeight() : 0;
+}
+
+void LQSidePanelViewController::collapseAllSections() {
+    for (SectionWidgets& s : _sections) {
+        s.body->setFixedHeight(0);
+        s.body->setVisible(false);
+        s.arrow->setIcon(LQImageNamed(QStringLiteral("play_closed")));
+    }
+}
+
+void LQSidePanelViewController::openSection(Section section) {
+    collapseAllSections();
+    SectionWidgets& s = _sections[section];
+    s.body->setFixedHeight(s.openHeight);
+    s.body->setVisible(true);
+    s.arrow->setIcon(LQImageNamed(QStringLiteral("play_open")));
+}
+
+void LQSidePanelViewController::showHideCropView() {
+    if (bodyHeight(CropSection) != 0) {
+        collapseAllSections();
+        return;
+    }
+    if (_controller) {
+        _controller->cancelOperation();
+        _controller->hideActivity();
+    }
+    if (LQScrollView* canvas = scrollView(); canvas && canvas->getMode() != LQScrollView::CropMode)
+        canvas->setMode(LQScrollView::CropMode);
+    openSection(CropSection);
+}
+
+void LQSidePanelViewController::showHideCutOutView() {
+    if (bodyHeight(CutOutSection) != 0) {
+        collapseAllSections();
+        return;
+    }
+    if (_controller) {
+        _controller->cancelOperation();
+        _controller->hideActivity();
+    }
+    if (LQScrollView* canvas = scrollView()) {
+        canvas->setMode(LQScrollView::BrushMode);
+        // The cut-out on display may not be the result of the current strokes.
+        if (canvas->squiggleView()->canGrabcut() &&
+            !LQUndoManager::sharedManager().getDidFinishGrabcut())
+            NotificationCenter::defaultCenter().post(LQScrollView::StartGrabcutNotification);
+    }
+    openSection(CutOutSection);
+}
+
+void LQSidePanelViewController::showHidePhotoMontageView() {
+    if (bodyHeight(PhotoMontageSection) != 0) {
+        collapseAllSections();
+        return;
+    }
+    if (_controller) {
+        _controller->cancelOperation();
+        _controller->hideActivity();
+    }
+    if (LQScrollView* canvas = scrollView();
+        canvas && canvas->getMode() != LQScrollView::MontageMode)
+        canvas->setMode(LQScrollView::MontageMode);
+    openSection(PhotoMontageSection);
+}
+
+void LQSidePanelViewController::showCutOutView() {
+    if (bodyHeight(CutOutSection) == 0)
+        showHideCutOutView();
+}
+
+// ---- brushes
+
+void LQSidePanelViewController::foregroundPressed() { selectBrush(ASCSquiggle::Keep); }
+void LQSidePanelViewController::backgroundPressed() { selectBrush(ASCSquiggle::Remove); }
+
+void LQSidePanelViewController::erasePressed() {
+    if (cutOutViewEraseButton->isEnabled())
+        selectBrush(ASCSquiggle::Erase);
+}
+
+void LQSidePanelViewController::selectBrush(int32_t brushType) {
+    if (LQScrollView* canvas = scrollView())
+        canvas->squiggleView()->setBrushType(brushType);
+    struct Row {
+        int32_t type;
+        QToolButton* button;
+        QLabel* label;
+        QLabel* marker;
+    } rows[] = {
+        {ASCSquiggle::Keep, cutOutViewAreasToKeepButton, cutOutViewAreasToKeepLabel,
+         cutOutViewPaintAreasToKeepImageView},
+        {ASCSquiggle::Remove, cutOutViewAreasToRemoveButton, cutOutViewAreasToRemoveLabel,
+         cutOutViewPaintAreasToRemoveImageView},
+        {ASCSquiggle::Erase, cutOutViewEraseButton, cutOutViewEraseLabel,
+         cutOutViewEraseImageView},
+    };
+    for (const Row& row : rows) {
+        const bool selected = row.type == brushType;
+        const BrushImages images = brushImages(row.type);
+        row.button->setIcon(LQImageNamed(selected ? images.selectedButton : images.button));
+        row.marker->setPixmap(
+            LQImageNamed(selected ? "cutout_paint2" : "cutout_paint")
+                .pixmap(QSize(kMarkerSize, kMarkerSize), devicePixelRatioF()));
+        QPalette palette = row.label->palette();
+        palette.setColor(QPalette::WindowText, selected ? kSelectedCaption : kCaption);
+        row.label->setPalette(palette);
+    }
+}
+
+void LQSidePanelViewController::eraseButtonStateChanged(bool enabled) {
+    if (cutOutViewEraseButton->isEnabled() != enabled) {
+        cutOutViewEraseButton->setEnabled(enabled);
+        cutOutViewEraseLabel->setEnabled(enabled);
+    }
+    LQScrollView* canvas = scrollView();
+    if (!enabled && canvas && canvas->squiggleView()->brushType() == ASCSquiggle::Erase)
+        backgroundPressed();
+}
+
+// ---- values
+
+void LQSidePanelViewController::brushSizeValueChanged() {
+    if (LQScrollView* canvas = scrollView())
+        canvas->squiggleView()->setThickness(_brushSize->value());
+}
+
+void LQSidePanelViewController::setBrushSizeValue(double value) { _brushSize->setValue(value); }
+
+void LQSidePanelViewController::edgeBlurValueChanged() {
+    const double value = _edgeBlur->value();
+    if (_controller)
+        _controller->edgeBlurValueChanged(value);
+    _edgeBlur->refreshText();
+    setEdgeBlurSliderValue(value);
+}
+
+void LQSidePanelViewController::setEdgeBlurSliderValue(double value) { _edgeBlur->setValue(value); }
+
+void LQSidePanelViewController::qualityValueChanged() {
+    if (_controller)
+        _controller->qualityValueChanged(double(cutOutViewQualitySlider->value()) / kQualitySteps);
+}
+
+void LQSidePanelViewController::setQualitySliderValue(double value) {
+    const QSignalBlocker blocker(cutOutViewQualitySlider);
+    cutOutViewQualitySlider->setValue(int(value * kQualitySteps));
+}
+
+void LQSidePanelViewController::toggleScrollPressed() {
+    if (LQScrollView* canvas = scrollView())
+        canvas->setScrollEnabled(!canvas->scrollEnabled());
+}
+
+// ---- styling
+
+QColor LQSidePanelViewController::accentColor() const { return QColor(90, 140, 220); }
+
+void LQSidePanelViewController::applyStyle() {
+    const QColor accent = accentColor();
+    setStyleSheet(QStringLiteral(
+                      "#sidePanel, #sidePanelContent { background: #3a3a3a; }"
+                      "#sectionHeader { color: white; font-weight: 600; text-align: left;"
+                      "  background: #2e2e2e; border: none; padding-left: 8px; }"
+                      "#sectionHeader:hover { background: #353535; }"
+                      "#sectionBody { background: %1; }"
+                      "#sectionBody QLabel { color: #e8e8e8; }"
+                      "QSlider::groove:horizontal { height: 4px; background: #4a4a4a;"
+                      "  border-radius: 2px; }"
+                      "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }"
+                      "QSlider::handle:horizontal { background: #f0f0f0; width: 14px;"
+                      "  margin: -6px 0; border-radius: 7px; }"
+                      "QLineEdit { background: #2a2a2a; color: white; border: 1px solid #555;"
+                      "  border-radius: 3px; padding: 1px 4px; }")
+                      .arg(kPanelGrey.name(), accent.name()));
+}

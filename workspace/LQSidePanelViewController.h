@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class LQClickableLabel;
+class LQMainWindowController;
+class LQScrollView;
+class LQValueControls;
+class QLabel;
+class QSlider;
+class QToolButton;
+class QVBoxLayout;
+
+// The tool panel beside the canvas: an accordion of three sections (crop,
+// cut-out, photomontage). Opening a section switches the canvas's mode.
+class LQSidePanelViewController : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCropBodyHeight = 150;
+    static constexpr int kCutOutBodyHeight = 270;
+    static constexpr int kPhotoMontageBodyHeight = 350;
+    static constexpr int kPanelWidth = 350;
+    static constexpr double kDefaultBrushSize = 10.0;
+    static constexpr int kBrushSizeMinimum = 1;
+    static constexpr int kBrushSizeMaximum = 150;
+    static constexpr int kEdgeBlurMaximum = 20;
+    // The quality slider works in hundredths; 0, 1 and 2 are its marks.
+    static constexpr int kQualitySteps = 100;
+    static constexpr int kQualityMaximum = 2;
+
+    explicit LQSidePanelViewController(LQMainWindowController* controller,
+                                       QWidget* parent = nullptr);
+
+    void showHideCropView();
+    void showHideCutOutView();
+    void showHidePhotoMontageView();
+    void showCutOutView();
+
+    void foregroundPressed();
+    void backgroundPressed();
+    void erasePressed();
+    void eraseButtonStateChanged(bool enabled);
+
+    void brushSizeValueChanged();
+    void edgeBlurValueChanged();
+    void qualityValueChanged();
+    void setBrushSizeValue(double value);
+    void setEdgeBlurSliderValue(double value);
+    void setQualitySliderValue(double value);
+    void toggleScrollPressed();
+
+    // Read-outs for the window and tests.
+    int bodyHeight(int section) const;
+    LQValueControls* brushSizeControls() const { return _brushSize; }
+    LQValueControls* edgeBlurControls() const { return _edgeBlur; }
+    QSlider* qualitySlider() const { return cutOutViewQualitySlider; }
+    QToolButton* eraseButton() const { return cutOutViewEraseButton; }
+    QWidget* headerCutOutView() const { return _headerCutOutView; }
+    QWidget* headerCropView() const { return _headerCropView; }
+    QWidget* headerPhotoMontageView() const { return _headerPhotoMontageView; }
+
+    enum Section { CropSection = 0, CutOutSection = 1, PhotoMontageSection = 2 };
+
+protected:
+    // The styled panel's accent: selection rings, slider handles.
+    virtual QColor accentColor() const;
+    void applyStyle();
+
+private:
+    struct SectionWidgets {
+        QWidget* header = nullptr;
+        QWidget* body = nullptr;
+        QToolButton* arrow = nullptr;
+        int openHeight = 0;
+    };
+    QWidget* makeSection(Section section, const QString& title, const QString& tooltip,
+                         int openHeight);
+    QWidget* makeCutOutBody();
+    QWidget* makeBrushRow(int32_t brushType, QToolButton** button, LQClickableLabel** label,
+                          QLabel** marker, const QString& title, const QString& tooltip);
+    void selectBrush(int32_t brushType);
+    void openSection(Section section);
+    void collapseAllSections();
+    LQScrollView* scrollView() const;
+
+    QPointer<LQMainWindowController> _controller;
+    SectionWidgets _sections[3];
+    QWidget* _headerCropView = nullptr;
+    QWidget* _headerCutOutView = nullptr;
+    QWidget* _headerPhotoMontageView = nullptr;
+    QToolButton* cutOutViewAreasToKeepButton = nullptr;
+    QToolButton* cutOutViewAreasToRemoveButton = nullptr;
+    QToolButton* cutOutViewEraseButton = nullptr;
+    LQClickableLabel* cutOutViewAreasToKeepLabel = nullptr;
+    LQClickableLabel* cutOutViewAreasToRemoveLabel = nullptr;
+    LQClickableLabel* cutOutViewEraseLabel = nullptr;
+    QLabel* cutOutViewPaintAreasToKeepImageView = nullptr;
+    QLabel* cutOutViewPaintAreasToRemoveImageView = nullptr;
+    QLabel* cutOutViewEraseImageView = nullptr;
+    LQValueControls* _brushSize = nullptr;
+    LQValueControls* _edgeBlur = nullptr;
+    QSlider* cutOutViewQualitySlider = nullptr;
+    QVBoxLayout* _stack = nullptr;
+};

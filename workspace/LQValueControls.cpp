@@ -1,0 +1,46 @@
+#include "LQValueControls.h"
+
+#include "LQStepper.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+
+LQValueControls::LQValueControls(int minimum, int maximum, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    _slider = new QSlider(Qt::Horizontal, this);
+    _slider->setRange(minimum, maximum);
+    _stepper = new LQStepper(this);
+    _stepper->setRange(minimum, maximum);
+    _textField = new QLineEdit(this);
+    _textField->setFixedWidth(44);
+    _textField->setAlignment(Qt::AlignRight);
+    layout->addWidget(_slider, 1);
+    layout->addWidget(_textField);
+    layout->addWidget(_stepper);
+
+    connect(_slider, &QSlider::valueChanged, this, [this](int value) {
+        _stepper->setValue(value);
+        refreshText();
+        emit sliderValueChanged(double(value));
+    });
+    connect(_stepper, &LQStepper::valueChanged, this,
+            [this](int value) { emit controlValueCommitted(double(value)); });
+    // A non-numeric entry reads as 0, like the platform's number conversion.
+    connect(_textField, &QLineEdit::editingFinished, this,
+            [this] { emit controlValueCommitted(_textField->text().trimmed().toDouble()); });
+}
+
+void LQValueControls::setValue(double value) {
+    const QSignalBlocker blockSlider(_slider);
+    _slider->setValue(int(value)); // the slider clamps to its range
+    _stepper->setValue(_slider->value());
+    refreshText();
+}
+
+double LQValueControls::value() const { return double(_slider->value()); }
+
+void LQValueControls::refreshText() { _textField->setText(QString::number(_slider->value())); }

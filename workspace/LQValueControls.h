@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class LQStepper;
+class QLineEdit;
+class QSlider;
+
+// Three views of one whole-number value: a slider, a stepper and a text field.
+class LQValueControls : public QWidget {
+    Q_OBJECT
+public:
+    LQValueControls(int minimum, int maximum, QWidget* parent = nullptr);
+
+    // Truncates toward zero and keeps the value inside the slider's range;
+    // shows it in all three views without emitting anything.
+    void setValue(double value);
+    double value() const;
+    // The text field shows the slider's value again (it may hold an edit).
+    void refreshText();
+
+    QSlider* slider() const { return _slider; }
+    LQStepper* stepper() const { return _stepper; }
+    QLineEdit* textField() const { return _textField; }
+
+signals:
+    void sliderValueChanged(double value);
+    // The stepper was clicked or the text field committed, with that control's value.
+    void controlValueCommitted(double value);
+
+private:
+    QSlider* _slider = nullptr;
+    LQStepper* _stepper = nullptr;
+    QLineEdit* _textField = nullptr;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "LQMainWindowController.h"
+
+// The editing window as installed: the styled side panel and accent colour.
+class YBMainWindowController : public LQMainWindowController {
+    Q_OBJECT
+public:
+    explicit YBMainWindowController(QWidget* parent = nullptr);
+
+protected:
+    LQSidePanelViewController* makeSidePanel() override;
+};
