@@ -25,7 +25,6 @@
 #include <opencv2/ximgproc/edge_filter.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -42,9 +41,11 @@ constexpr double kBrushFraction = 1.0 / 64.0;
 // colour models realistic work.
 constexpr double kNoiseSigma = 4.0;
 constexpr uint64_t kNoiseSeed = 20240611;
-// Short measurements are taken several times; the median resists other load.
+// Measurements that take seconds are repeated; the median resists other load.
 constexpr int kRepeats = 3;
 constexpr double kMegabyte = 1e6;
+// Well beyond the band that enlarging the first-pass mask leaves undecided.
+constexpr double kFarFromOutline = 16.0;
 
 struct Options {
     double megapixels = 12.0;
@@ -88,6 +89,7 @@ struct Figures {
     std::optional<double> fullRes;
     std::optional<double> literalFilter;
     std::optional<double> iou;
+    std::optional<double> farDisagreement;
 };
 
 // ---- measuring ----
@@ -99,12 +101,16 @@ double secondsOf(const std::function<void()>& work) {
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-double medianSeconds(const std::function<void()>& work) {
-    std::array<double, kRepeats> times{};
-    for (double& time : times)
-        time = secondsOf(work);
+// `prepare` runs before each measurement, off the clock.
+double medianSeconds(const std::function<void()>& work, int repeats = kRepeats,
+                     const std::function<void()>& prepare = [] {}) {
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        prepare();
+        times.push_back(secondsOf(work));
+    }
     std::sort(times.begin(), times.end());
-    return times[kRepeats / 2];
+    return times[times.size() / 2];
 }
 
 // A "Key:   123 kB" line of /proc/self/status, in megabytes; 0 when absent.
@@ -289,17 +295,21 @@ struct GrabCutTiming {
 };
 
 // Times only cv::grabCut, on the labels the engine would read from `marks`.
-std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& marks) {
+std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& marks,
+                                         int repeats) {
     GrabCutManager reader;
-    GrabCutTiming timing{0, reader.cvMatMaskerFromNSImage(marks)};
+    const cv::Mat initial = reader.cvMatMaskerFromNSImage(marks);
     const cv::Mat rgb = CVMat3(image);
-    if (timing.labels.empty() || timing.labels.size() != rgb.size())
+    if (initial.empty() || initial.size() != rgb.size())
         return std::nullopt;
+    GrabCutTiming timing;
     cv::Mat bgModel, fgModel;
-    timing.seconds = secondsOf([&] {
-        cv::grabCut(rgb, timing.labels, cv::Rect(), bgModel, fgModel,
-                    LQTileManager::kIterationCount, cv::GC_INIT_WITH_MASK);
-    });
+    timing.seconds = medianSeconds(
+        [&] {
+            cv::grabCut(rgb, timing.labels, cv::Rect(), bgModel, fgModel,
+                        LQTileManager::kIterationCount, cv::GC_INIT_WITH_MASK);
+        },
+        repeats, [&] { timing.labels = initial.clone(); });
     return timing;
 }
 
@@ -321,25 +331,40 @@ void timeBareReduced(const Scene& scene, const Options& options, Figures& figure
                      figures.reducedSize.height());
     const QImage reducedMarks =
         resizeImageToSize(scene.marks, QSizeF(reduced.size()), ImageInterpolationNone);
-    if (const auto timing = timeGrabCut(reduced, reducedMarks))
+    if (const auto timing = timeGrabCut(reduced, reducedMarks, kRepeats))
         figures.bareReduced = timing->seconds;
 }
 
-double subjectIoU(const QImage& mask, const cv::Mat& labels) {
+cv::Mat outlineDistance(const cv::Mat& subject) {
+    cv::Mat inside, outside;
+    cv::distanceTransform(subject, inside, cv::DIST_L2, 3);
+    cv::distanceTransform(~subject, outside, cv::DIST_L2, 3);
+    return cv::max(inside, outside);
+}
+
+// Besides the IoU, the share of disagreement far from the engine's outline:
+// there the second pass never looks, so only the first pass decided.
+void compareSubjects(const QImage& mask, const cv::Mat& labels, Figures& figures) {
     const cv::Mat engineSubject = CVMat1(mask) < 128;
     const cv::Mat fullSubject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
+    const cv::Mat disagree = engineSubject ^ fullSubject;
     const double both = cv::countNonZero(engineSubject & fullSubject);
-    const double either = cv::countNonZero(engineSubject | fullSubject);
-    return either > 0 ? both / either : 1.0;
+    const double differing = cv::countNonZero(disagree);
+    figures.iou = both + differing > 0 ? both / (both + differing) : 1.0;
+    if (differing > 0)
+        figures.farDisagreement =
+            cv::countNonZero(disagree & (outlineDistance(engineSubject) > kFarFromOutline)) /
+            differing;
 }
 
 void timeFullResolution(const Scene& scene, const QImage& mask, Figures& figures) {
-    const auto timing = timeGrabCut(scene.photo, scene.marks);
+    // Minutes at 12 megapixels: once is all a bench run can afford.
+    const auto timing = timeGrabCut(scene.photo, scene.marks, 1);
     if (!timing)
         return;
     figures.fullRes = timing->seconds;
     if (!mask.isNull() && mask.size() == scene.photo.size())
-        figures.iou = subjectIoU(mask, timing->labels);
+        compareSubjects(mask, timing->labels, figures);
 }
 
 // The feathering written the plain way: every channel of the RGBX mask,
@@ -437,6 +462,10 @@ void printDetails(const Figures& f) {
                 f.tiles, f.edgeTiles, f.engineFinal - f.engineFirst);
     std::printf("edge-blur change: %.3f s whole (feathering alone %.3f s)\n", f.edgeBlurChange,
                 f.edgeBlurFilterOnly);
+    if (f.farDisagreement)
+        std::printf("IoU: %.1f %% of the disagreeing pixels lie over %g px from the engine's "
+                    "outline\n",
+                    *f.farDisagreement * 100, kFarFromOutline);
     std::printf("memory: %.0f MB resident before the run, %.0f MB engine peak, %.0f MB overall "
                 "peak (1 MB = 10^6 bytes)\n",
                 f.rssBeforeRunMb, f.enginePeakMb, f.overallPeakMb);
@@ -468,6 +497,7 @@ void printJson(const Figures& f, const Options& options, const Checks& c,
         {"edge_blur_feathering_s", f.edgeBlurFilterOnly},
         {"literal_guided_filter_s", jsonValue(f.literalFilter)},
         {"iou", jsonValue(f.iou)},
+        {"iou_far_disagreement", jsonValue(f.farDisagreement)},
         {"rss_before_run_mb", f.rssBeforeRunMb},
         {"engine_peak_mb", f.enginePeakMb},
         {"overall_peak_mb", f.overallPeakMb},

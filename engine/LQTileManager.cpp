@@ -64,11 +64,12 @@ void LQTileManager::setEdgeBlurRadius(double radius) {
 }
 
 QImage LQTileManager::grabcutImage(const QImage& image, const QImage& maskImage) {
-    const cv::Mat guide = CVMat3(image);
     {
         std::lock_guard lock(_fieldsLock);
         _originalImage = image;
-        _guideMat = guide;
+        // Made when first needed: a tiled run needs it only at assembly, and
+        // converting a large photo here would delay the first cut-out.
+        _guideMat = cv::Mat();
         _maskImage = maskImage;
     }
     initFirstPass();
@@ -88,6 +89,11 @@ QImage LQTileManager::grabcutImage(const QImage& image, const QImage& maskImage)
         _firstPassImage = firstImage;
         _preparedTiles = std::move(tiles);
         return firstImage;
+    }
+    const cv::Mat guide = CVMat3(image);
+    {
+        std::lock_guard lock(_fieldsLock);
+        _guideMat = guide;
     }
     // A cancelled run skips the feathering: nobody will see the result.
     const QImage mask = isProcessing() ? smoothMask(firstMask, guide) : firstMask;
@@ -323,31 +329,29 @@ QImage LQTileManager::assembleMask(const std::vector<std::shared_ptr<LQTile>>& t
 void LQTileManager::didFinishProcessingTiles() {
     if (!isProcessing() || !_operationQueue)
         return;
-    QImage original;
-    cv::Mat guide;
-    {
-        std::lock_guard lock(_fieldsLock);
-        original = _originalImage;
-        guide = _guideMat;
-    }
+    const QImage original = originalImage();
     // Assembling, feathering and masking a full-resolution image takes long
     // enough to stall the window: the pass's own queue does it.
     LQGrabcutOperation* queue = _operationQueue;
-    queue->addOperationWithBlock([this, queue, tiles = _tiles, grid = grid(), original, guide] {
+    queue->addOperationWithBlock([this, queue, tiles = _tiles, grid = grid(), original] {
         const QImage assembled = assembleMask(tiles, grid, original.size());
+        const cv::Mat guide = CVMat3(original);
         const QImage finalImage = maskImageWithMask(original, smoothMask(assembled, guide));
-        queue->dispatchCompletion(
-            [this, assembled, finalImage] { didAssembleMask(assembled, finalImage); });
+        queue->dispatchCompletion([this, assembled, guide, finalImage] {
+            didAssembleMask(assembled, guide, finalImage);
+        });
     });
 }
 
-void LQTileManager::didAssembleMask(const QImage& assembled, const QImage& finalImage) {
+void LQTileManager::didAssembleMask(const QImage& assembled, const cv::Mat& guide,
+                                    const QImage& finalImage) {
     if (!isProcessing())
         return;
     {
         std::lock_guard lock(_fieldsLock);
         _firstPassMask = QImage();
         _secondPassMask = assembled;
+        _guideMat = guide;
     }
     removeActivityIndicator();
     NotificationCenter::defaultCenter().post(
@@ -392,7 +396,7 @@ QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {
     return smoothMask(mask, guide);
 }
 
-QImage LQTileManager::getBlurredSecondPass() const {
+QImage LQTileManager::getBlurredSecondPass() {
     QImage original, mask;
     cv::Mat guide;
     {
@@ -403,6 +407,11 @@ QImage LQTileManager::getBlurredSecondPass() const {
     }
     if (mask.isNull() || original.isNull())
         return {};
+    if (guide.empty()) { // a tiled run that was stopped before its assembly
+        guide = CVMat3(original);
+        std::lock_guard lock(_fieldsLock);
+        _guideMat = guide;
+    }
     return maskImageWithMask(original, smoothMask(mask, guide));
 }
 

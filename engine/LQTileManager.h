@@ -75,7 +75,7 @@ public:
     void removeActivityIndicator();
 
     QImage smoothMaskWithMask(const QImage& mask) const;
-    QImage getBlurredSecondPass() const;
+    QImage getBlurredSecondPass();
 
     // Read-outs of the last run, for the window and for measurements.
     QImage firstPassMask() const;
@@ -108,7 +108,7 @@ private:
                               const TileGrid& grid);
     static QImage assembleMask(const std::vector<std::shared_ptr<LQTile>>& tiles,
                                const TileGrid& grid, const QSize& size);
-    void didAssembleMask(const QImage& assembled, const QImage& finalImage);
+    void didAssembleMask(const QImage& assembled, const cv::Mat& guide, const QImage& finalImage);
     QImage originalImage() const;
     bool isProcessing() const;
     QImage smoothMask(const QImage& mask, const cv::Mat& guide) const;

@@ -1,0 +1,146 @@
+#include "ImageRotated.h"
+
+#include "ImageOpenCV.h"
+
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Free turns get a square this much wider than the longer side, not the
+// diagonal: the corners of a long picture may fall outside it.
+constexpr int kFreeTurnMargin = 20;
+
+struct OrientationTag {
+    int tag;
+    QImageIOHandler::Transformation transformation;
+};
+
+// How Qt reports each EXIF orientation tag. Tag 1 reads like no tag at all.
+constexpr OrientationTag kOrientationTags[] = {
+    {2, QImageIOHandler::TransformationMirror},
+    {3, QImageIOHandler::TransformationRotate180},
+    {4, QImageIOHandler::TransformationFlip},
+    {5, QImageIOHandler::TransformationFlipAndRotate90},
+    {6, QImageIOHandler::TransformationRotate90},
+    {7, QImageIOHandler::TransformationMirrorAndRotate90},
+    {8, QImageIOHandler::TransformationRotate270},
+};
+
+int orientationTag(QImageIOHandler::Transformations transformations) {
+    for (const OrientationTag& entry : kOrientationTags)
+        if (transformations == entry.transformation)
+            return entry.tag;
+    return 0;
+}
+
+// Bits per sample of the decoder's own pixel format; grey keeps its size in
+// the first field too.
+int bitsPerSample(QImage::Format format) {
+    const int bits = QImage::toPixelFormat(format).redSize();
+    return bits > 0 ? bits : 8;
+}
+
+// The longer side brought down to `maxPixelSize`, never enlarged.
+QSize boundedSize(const QSize& stored, int maxPixelSize) {
+    if (std::max(stored.width(), stored.height()) <= maxPixelSize)
+        return stored;
+    return stored.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+bool isQuarterTurn(float turn) {
+    const float size = std::fabs(turn);
+    return size == 90.0f || size == 270.0f;
+}
+
+// Nearest neighbour on a transparent square, turned about the centres.
+QImage turnedOnSquare(const QImage& source, float turn) {
+    const int side = std::max(source.width(), source.height()) + kFreeTurnMargin;
+    QImage out = imageWithColor(Qt::transparent, QSizeF(side, side));
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.translate(side / 2.0, side / 2.0);
+    // Qt's y axis points down, so counter-clockwise on screen is negative here.
+    painter.rotate(-turn);
+    painter.drawImage(QPointF(-source.width() / 2.0, -source.height() / 2.0), source);
+    return out;
+}
+
+} // namespace
+
+QImage previewImageWithURL(const QUrl& url, int maxPixelSize, QVariantMap* imageProperties) {
+    if (!url.isLocalFile() || maxPixelSize < 1)
+        return {};
+    QImageReader reader(url.toLocalFile());
+    // Turning is ours, after the reduced decode.
+    reader.setAutoTransform(false);
+    const QSize known = reader.size();
+    const QImage::Format nativeFormat = reader.imageFormat();
+    const int orientation = orientationTag(reader.transformation());
+    if (known.isValid())
+        reader.setScaledSize(boundedSize(known, maxPixelSize));
+    const QImage decoded = reader.read();
+    if (decoded.isNull())
+        return {};
+    // Only a decoder that cannot tell its size up front gets shrunk afterwards.
+    const QImage preview = CGImage(getProperResizedImageWithMaxLength(decoded, maxPixelSize));
+    if (preview.isNull())
+        return {};
+    if (imageProperties) {
+        const QSize stored = known.isValid() ? known : decoded.size();
+        const QImage::Format format =
+            nativeFormat == QImage::Format_Invalid ? decoded.format() : nativeFormat;
+        *imageProperties = {
+            {kImagePropertyPixelWidth, stored.width()},
+            {kImagePropertyPixelHeight, stored.height()},
+            {kImagePropertyOrientation, orientation},
+            {kImagePropertyDepth, bitsPerSample(format)},
+        };
+    }
+    return orientationFixForThumbnail(preview, orientation);
+}
+
+QImage orientationFixForThumbnail(const QImage& image, int orientation) {
+    switch (orientation) {
+    case 2:
+        return flipImage_Horizontally(image, true);
+    case 3:
+        return rotatedImage(image, 180);
+    case 4:
+        return flipImage_Horizontally(image, false);
+    case 5:
+        return flipImage_Horizontally(rotatedImage(image, 90), false);
+    case 6:
+        return rotatedImage(image, -90);
+    case 7:
+        return flipImage_Horizontally(rotatedImage(image, 90), true);
+    case 8:
+        return rotatedImage(image, 90);
+    default:
+        return image;
+    }
+}
+
+QImage rotatedImage(const QImage& image, float angle) {
+    const float turn = std::fmod(angle, 360.0f);
+    if (turn == 0.0f || image.isNull())
+        return image;
+    const QImage source = CGImage(image);
+    if (std::fabs(turn) == 180.0f)
+        return source.mirrored(true, true);
+    // QTransform makes exact matrices for these angles, which Qt copies pixel for pixel.
+    if (isQuarterTurn(turn))
+        return source.transformed(QTransform().rotate(-turn));
+    return turnedOnSquare(source, turn);
+}
+
+QImage flipImage_Horizontally(const QImage& image, bool horizontally) {
+    if (image.isNull())
+        return image;
+    return CGImage(image).mirrored(horizontally, !horizontally);
+}

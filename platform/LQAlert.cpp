@@ -1,0 +1,36 @@
+#include "LQAlert.h"
+
+#include "LocalizedString.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+LQAlert::AnswerProvider answerProvider;
+} // namespace
+
+void LQAlert::setAnswerProvider(AnswerProvider provider) { answerProvider = std::move(provider); }
+
+int LQAlert::runWarning(const char* messageKey, const char* informativeKey,
+                        const QStringList& buttonKeys, QWidget* parent) {
+    const Request request{QString::fromLatin1(messageKey), QString::fromLatin1(informativeKey),
+                          buttonKeys};
+    if (answerProvider)
+        return answerProvider(request);
+
+    QMessageBox box(QMessageBox::Warning, LQLocalizedString(messageKey),
+                    LQLocalizedString(informativeKey), QMessageBox::NoButton, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<QAbstractButton*> buttons;
+    for (const QString& key : buttonKeys) {
+        const QByteArray id = key.toLatin1();
+        buttons.append(box.addButton(LQLocalizedString(id.constData()), QMessageBox::AcceptRole));
+    }
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+    box.exec();
+    const int index = int(buttons.indexOf(box.clickedButton()));
+    // Closing the box without a button counts as the last (cancelling) answer.
+    return FirstButton + (index < 0 ? int(buttons.size()) - 1 : index);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// Modal warning alerts. Texts are given as string-table keys; the answer is
+// the platform's return code of the pressed button (1000, 1001, 1002).
+// Tests install an answer provider so that flows with questions run headless.
+class LQAlert {
+public:
+    enum Response : int { FirstButton = 1000, SecondButton = 1001, ThirdButton = 1002 };
+    struct Request {
+        QString messageKey;
+        QString informativeKey;
+        QStringList buttonKeys;
+    };
+    using AnswerProvider = std::function<int(const Request&)>;
+
+    // A warning titled with messageKey (usually "Warning").
+    static int runWarning(const char* messageKey, const char* informativeKey,
+                          const QStringList& buttonKeys, QWidget* parent = nullptr);
+    static void setAnswerProvider(AnswerProvider provider);
+};
