@@ -2,7 +2,10 @@
 
 #include "ImageOpenCV.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSizeF>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -38,15 +41,47 @@ void LQCanvasImageView::setImage(const QImage& image) {
     // The document and the canvas both hand over a newly opened photo.
     if (!image.isNull() && image.cacheKey() == _image.cacheKey())
         return;
+    // A new cut-out of the same photo keeps showing the old reduced copies
+    // for the moment it takes to make its own: same geometry, similar pixels.
+    if (image.size() != _image.size())
+        _reduced.clear();
     _image = image;
-    _reduced = halves(image);
+    const quint64 generation = ++_generation;
+    QObject::disconnect(_shareConnection);
     emit imageChanged();
+    if (image.isNull())
+        return;
+    // Halving a large image takes longer than a frame: not on the main thread.
+    QThreadPool::globalInstance()->start([self = QPointer<LQCanvasImageView>(this), image,
+                                          generation] {
+        std::vector<QImage> reduced = halves(image);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, reduced = std::move(reduced), generation]() mutable {
+                if (self && self->_generation == generation)
+                    self->setReducedImages(std::move(reduced));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void LQCanvasImageView::setImage(const LQCanvasImageView& other) {
     _image = other._image;
     _reduced = other._reduced;
+    ++_generation;
+    QObject::disconnect(_shareConnection);
+    // Copies still being made for `other` are shared once they are ready.
+    _shareConnection = connect(&other, &LQCanvasImageView::reducedImagesChanged, this,
+                               [this, &other] {
+                                   if (other._image.cacheKey() == _image.cacheKey())
+                                       setReducedImages(other._reduced);
+                               });
     emit imageChanged();
+}
+
+void LQCanvasImageView::setReducedImages(std::vector<QImage> reduced) {
+    _reduced = std::move(reduced);
+    emit reducedImagesChanged();
 }
 
 QImage LQCanvasImageView::imageForScale(double scale) const {

@@ -23,8 +23,14 @@ public:
 
 signals:
     void imageChanged();
+    // The reduced copies of the current image are ready (made off the main thread).
+    void reducedImagesChanged();
 
 private:
+    void setReducedImages(std::vector<QImage> reduced);
+
     QImage _image;
     std::vector<QImage> _reduced; // halves: 1/2, 1/4, ...
+    quint64 _generation = 0;
+    QMetaObject::Connection _shareConnection;
 };

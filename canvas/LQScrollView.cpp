@@ -120,6 +120,8 @@ LQScrollView::LQScrollView(QWidget* parent)
     connect(_imageView, &LQCanvasImageView::imageChanged, this, qOverload<>(&LQScrollView::update));
     connect(_workingImageView, &LQCanvasImageView::imageChanged, this,
             qOverload<>(&LQScrollView::update));
+    connect(_imageView, &LQCanvasImageView::reducedImagesChanged, this,
+            qOverload<>(&LQScrollView::update));
     setSquiggleView(new ASCSquiggleView(nullptr, this));
 
     _brushView = new LQBrushView(this);

@@ -1,8 +1,11 @@
-#include "LocalizedString.h"
-
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTranslator>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,9 @@
 
 // Every key the code looks up has an English text in the string tables.
 TEST(LocalizedStrings, EveryKeyUsedInCodeHasAText) {
-    installLocalizedStrings();
-    const QRegularExpression lookup(QStringLiteral(R"re(LQLocalizedString\("([^"]+)"\))re"));
+    // Keys looked up at once, and keys passed on for later lookup.
+    const QRegularExpression lookup(
+        QStringLiteral(R"re((?:LQLocalizedString|LQKey)\("([^"]+)"\))re"));
     std::set<QString> keys;
     for (const char* folder : {"app", "canvas", "workspace", "files", "platform"}) {
         QDirIterator it(QStringLiteral(TESSIVO_SOURCE_DIR "/") + QLatin1String(folder),
@@ -26,8 +30,17 @@ TEST(LocalizedStrings, EveryKeyUsedInCodeHasAText) {
         }
     }
     ASSERT_FALSE(keys.empty());
+    // Ask the tables themselves: a text may equal its key ("OK").
+    std::vector<std::unique_ptr<QTranslator>> tables;
+    for (const char* table : {":/i18n/Localizable.qm", ":/i18n/YBLocalizable.qm"}) {
+        tables.push_back(std::make_unique<QTranslator>());
+        ASSERT_TRUE(tables.back()->load(QString::fromLatin1(table))) << table;
+    }
     for (const QString& key : keys) {
         const QByteArray id = key.toUtf8();
-        EXPECT_NE(LQLocalizedString(id.constData()), key) << "no text for " << id.constData();
+        const bool found = std::any_of(tables.begin(), tables.end(), [&](const auto& table) {
+            return !table->translate(nullptr, id.constData()).isEmpty();
+        });
+        EXPECT_TRUE(found) << "no text for " << id.constData();
     }
 }

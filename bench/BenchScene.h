@@ -1,0 +1,17 @@
+#pragma once
+
+// The photo and marks the benchmarks work on: a sample photo enlarged to a
+// given size, with strokes a user might paint on it.
+
+#include <QImage>
+#include <QString>
+
+struct Scene {
+    QImage photo;
+    QImage marks;
+};
+
+// The enlarged, lightly noised photo and its marks (keep green, remove red).
+Scene makeScene(const QImage& sample, const QString& path, double megapixels);
+// A bundled sample photo, or empty when none is found.
+QString defaultSamplePhoto();
