@@ -1,46 +1,43 @@
+#include "AppDelegate.h"
 #include "ImageFileIO.h"
 #include "LQDarkAppearance.h"
-#include "LQDropView.h"
+#include "LQMenuController.h"
+#include "LQSingleInstance.h"
 #include "LocalizedString.h"
-#include "NotificationCenter.h"
-#include "YBMainWindowController.h"
 
 #include <QApplication>
-#include <QScreen>
-#include <QUrl>
-
-namespace {
-
-// A photo that cannot be decoded leaves the window as it was.
-void openPhotoAtPath(LQMainWindowController& window, const QString& path) {
-    const LoadedImage loaded = loadPhoto(path);
-    if (loaded.image.isNull())
-        return;
-    window.setCurrentPath(path);
-    window.openImage(loaded.image);
-}
-
-} // namespace
+#include <QTimer>
 
 int main(int argc, char** argv) {
+    AppDelegate::writeStartupDefaults();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessivo"));
     QApplication::setApplicationName(QStringLiteral("Tessivo"));
+    QApplication::setApplicationVersion(QStringLiteral(TESSIVO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSIVO_APP_ID));
+
+    // A second launch hands its photos to the running Tessivo and ends.
+    const QStringList paths = AppDelegate::pathsFromArguments(QApplication::arguments().mid(1));
+    LQSingleInstance instance(LQSingleInstance::defaultServerName());
+    if (instance.forwardToRunningInstance(paths) ||
+        (!instance.listen() && instance.forwardToRunningInstance(paths)))
+        return 0;
+
     applyDarkAppearance(app);
     installLocalizedStrings();
     installImageAllocationLimit();
 
-    YBMainWindowController window;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.show();
-
-    NotificationCenter::defaultCenter().addObserver(
-        &window, LQDropView::ApplicationOpenFileNotification, [&window](const QVariant& object) {
-            openPhotoAtPath(window, object.toUrl().toLocalFile());
-        });
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (!arguments.isEmpty())
-        openPhotoAtPath(window, arguments.constFirst());
+    AppDelegate delegate;
+    LQMenuController menuController;
+    QObject::connect(&instance, &LQSingleInstance::openFileRequested, &delegate,
+                     &AppDelegate::applicationOpenFile);
+    QObject::connect(&instance, &LQSingleInstance::reopenRequested, &delegate,
+                     &AppDelegate::applicationShouldHandleReopen);
+    menuController.awakeFromNib();
+    // Photos named on the command line open once the application runs.
+    QTimer::singleShot(0, &delegate, [&delegate, paths] {
+        for (const QString& path : paths)
+            delegate.applicationOpenFile(path);
+    });
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include "NotificationCenter.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -127,23 +128,17 @@ void LQMainWindowController::setupActions() {
     addAction(_undoAction);
     addAction(_redoAction);
 
-    struct Zoom {
-        QList<QKeySequence> keys;
-        void (LQScrollView::*command)();
-    } zooms[] = {
-        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &LQScrollView::zoomToFit},
-        {{QKeySequence(Qt::CTRL | Qt::Key_1)}, &LQScrollView::zoomToActualSize},
-        {{QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-         &LQScrollView::zoomIn},
-        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &LQScrollView::zoomOut},
-    };
-    for (const Zoom& zoom : zooms) {
+    auto addZoom = [this](const QList<QKeySequence>& keys, void (LQScrollView::*command)()) {
         auto* action = new QAction(this);
-        action->setShortcuts(zoom.keys);
-        connect(action, &QAction::triggered, this,
-                [this, command = zoom.command] { (_scrollView->*command)(); });
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, command] { (_scrollView->*command)(); });
         addAction(action);
-    }
+    };
+    addZoom({QKeySequence(Qt::CTRL | Qt::Key_0)}, &LQScrollView::zoomToFit);
+    addZoom({QKeySequence(Qt::CTRL | Qt::Key_1)}, &LQScrollView::zoomToActualSize);
+    addZoom({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            &LQScrollView::zoomIn);
+    addZoom({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &LQScrollView::zoomOut);
 }
 
 LQSidePanelViewController* LQMainWindowController::makeSidePanel() {
@@ -238,6 +233,8 @@ void LQMainWindowController::qualityValueChanged(double quality) {
 // ---- photos
 
 void LQMainWindowController::openImage(const QImage& image) {
+    if (_delegate)
+        _currentPath = _delegate->currentURL().toLocalFile();
     cancelOperation();
     hideActivity();
     _scrollView->reset();
@@ -300,4 +297,15 @@ void LQMainWindowController::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (_awake)
         windowDidResize();
+}
+
+void LQMainWindowController::closeEvent(QCloseEvent* event) {
+    // The user's close button leads back to the home hub; closes that come
+    // from quitting go through.
+    if (!_delegate || !event->spontaneous()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    _delegate->showHomeWindowMenuAction();
 }

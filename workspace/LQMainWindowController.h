@@ -2,6 +2,7 @@
 
 #include "LQCutoutRunner.h"
 #include "LQEditingHost.h"
+#include "LQMainWindowDelegate.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -56,6 +57,8 @@ public:
     LQTileManager* tileManager() const;
     LQCutoutRunner* cutoutRunner() const { return _runner; }
     LQActivityIndicator* activityIndicator() const;
+    void setDelegate(LQMainWindowDelegate* delegate) { _delegate = delegate; }
+    LQMainWindowDelegate* delegate() const { return _delegate; }
     QString currentPath() const { return _currentPath; }
     void setCurrentPath(const QString& path) { _currentPath = path; }
     void windowDidResize();
@@ -79,6 +82,7 @@ protected:
     virtual LQSidePanelViewController* makeSidePanel();
     void load();
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // LQCutoutRunnerDelegate
@@ -88,6 +92,7 @@ private:
     void setupUi();
     void setupActions();
 
+    LQMainWindowDelegate* _delegate = nullptr;
     LQCutoutRunner* _runner = nullptr;
     LQSidePanelViewController* _sidePanel = nullptr;
     LQScrollView* _scrollView = nullptr;

@@ -99,5 +99,241 @@
         <source>How softly the edge of the cut-out fades into transparency.</source>
         <translation>How softly the edge of the cut-out fades into transparency.</translation>
     </message>
+    <message id="Hub_Open">
+        <source>Open Photo…</source>
+        <translation>Open Photo…</translation>
+    </message>
+    <message id="Hub_Subtitle">
+        <source>Cut the subject out of any photo with a few brush strokes.</source>
+        <translation>Cut the subject out of any photo with a few brush strokes.</translation>
+    </message>
+    <message id="Hub_RecentFiles">
+        <source>Recent Files</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message id="Hub_Samples">
+        <source>Samples</source>
+        <translation>Samples</translation>
+    </message>
+    <message id="Hub_Tutorials">
+        <source>Tutorials</source>
+        <translation>Tutorials</translation>
+    </message>
+    <message id="Hub_About">
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message id="Hub_SamplesCredit">
+        <source>Sample photos: Photo_1 by Stefan van der Walt (CC0); Photo_2 by NASA (public domain).</source>
+        <translation>Sample photos: Photo_1 by Stefan van der Walt (CC0); Photo_2 by NASA (public domain).</translation>
+    </message>
+    <message id="Hub_Tutorials_Heading">
+        <source>Cut out a subject in three steps</source>
+        <translation>Cut out a subject in three steps</translation>
+    </message>
+    <message id="Hub_Tutorial_OpenTitle">
+        <source>Open a photo</source>
+        <translation>Open a photo</translation>
+    </message>
+    <message id="Hub_Tutorial_OpenText">
+        <source>Press Open Photo, drop a file on the window, or pick one of your recent images or a sample.</source>
+        <translation>Press Open Photo, drop a file on the window, or pick one of your recent images or a sample.</translation>
+    </message>
+    <message id="Hub_Tutorial_PaintTitle">
+        <source>Paint keep and remove strokes</source>
+        <translation>Paint keep and remove strokes</translation>
+    </message>
+    <message id="Hub_Tutorial_PaintText">
+        <source>Brush green over what to keep and red over what to remove. Rough strokes are enough: the cut-out follows each one.</source>
+        <translation>Brush green over what to keep and red over what to remove. Rough strokes are enough: the cut-out follows each one.</translation>
+    </message>
+    <message id="Hub_Tutorial_SaveTitle">
+        <source>Save with transparency</source>
+        <translation>Save with transparency</translation>
+    </message>
+    <message id="Hub_Tutorial_SaveText">
+        <source>Crop if you like, or place the cut-out on a backdrop, then save it as a PNG with a transparent background.</source>
+        <translation>Crop if you like, or place the cut-out on a backdrop, then save it as a PNG with a transparent background.</translation>
+    </message>
+    <message id="Hub_About_Text">
+        <source>Tessivo separates the subject of a photo from its background. Paint a few rough strokes and it finds the edge for you, feathered along the photo's own colours.</source>
+        <translation>Tessivo separates the subject of a photo from its background. Paint a few rough strokes and it finds the edge for you, feathered along the photo's own colours.</translation>
+    </message>
+    <message id="Command_HomepageText">
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message id="Command_TechnicalSupportText">
+        <source>Technical Support</source>
+        <translation>Technical Support</translation>
+    </message>
+    <message id="Command_UserFeedbackText">
+        <source>Send Feedback</source>
+        <translation>Send Feedback</translation>
+    </message>
+    <message id="Command_OptionsText">
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message id="Command_AboutText">
+        <source>About Tessivo</source>
+        <translation>About Tessivo</translation>
+    </message>
+    <message id="Command_CheckForUpdatesText">
+        <source>Check for Updates</source>
+        <translation>Check for Updates</translation>
+    </message>
+    <message id="RemoveFromRecentFiles">
+        <source>Remove from Recent Files</source>
+        <translation>Remove from Recent Files</translation>
+    </message>
+    <message id="Meta_Path">
+        <source>Folder: </source>
+        <translation>Folder: </translation>
+    </message>
+    <message id="Meta_Format">
+        <source>Format: </source>
+        <translation>Format: </translation>
+    </message>
+    <message id="Meta_Dimensions">
+        <source>Dimensions: </source>
+        <translation>Dimensions: </translation>
+    </message>
+    <message id="Meta_FileSize">
+        <source>File size: </source>
+        <translation>File size: </translation>
+    </message>
+    <message id="Meta_DateTaken">
+        <source>Date: </source>
+        <translation>Date: </translation>
+    </message>
+    <message id="Meta_Copyright">
+        <source>Copyright ©</source>
+        <translation>Copyright ©</translation>
+    </message>
+    <message id="AllRightsReserved">
+        <source>All rights reserved.</source>
+        <translation>All rights reserved.</translation>
+    </message>
+    <message id="About_Title">
+        <source>About Tessivo</source>
+        <translation>About Tessivo</translation>
+    </message>
+    <message id="Version">
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message id="DataChoices_Telemetry">
+        <source>Usage Statistics</source>
+        <translation>Usage Statistics</translation>
+    </message>
+    <message id="DataChoices_TelemetryMessage">
+        <source>Anonymous statistics about which tools are used help us decide what to improve next. They never include your photos or file names.</source>
+        <translation>Anonymous statistics about which tools are used help us decide what to improve next. They never include your photos or file names.</translation>
+    </message>
+    <message id="DataChoices_EnableTelemetry">
+        <source>Share anonymous usage statistics</source>
+        <translation>Share anonymous usage statistics</translation>
+    </message>
+    <message id="DataChoices_ProblemReports">
+        <source>Problem Reports</source>
+        <translation>Problem Reports</translation>
+    </message>
+    <message id="DataChoices_ProblemReportsMessage">
+        <source>When Tessivo stops unexpectedly, a report of what it was doing helps us fix the cause. Reports never include your photos.</source>
+        <translation>When Tessivo stops unexpectedly, a report of what it was doing helps us fix the cause. Reports never include your photos.</translation>
+    </message>
+    <message id="DataChoices_EnableProblemReports">
+        <source>Send problem reports</source>
+        <translation>Send problem reports</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="SaveAnyChanges_Message">
+        <source>Do you want to save the changes to this photo? Your changes will be lost if you don't save them.</source>
+        <translation>Do you want to save the changes to this photo? Your changes will be lost if you don't save them.</translation>
+    </message>
+    <message id="SaveAnyChanges_Save">
+        <source>Save…</source>
+        <translation>Save…</translation>
+    </message>
+    <message id="SaveAnyChanges_Discard">
+        <source>Don't Save</source>
+        <translation>Don't Save</translation>
+    </message>
+    <message id="Empty_Image_Folder_Warning">
+        <source>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF or BMP).</source>
+        <translation>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF or BMP).</translation>
+    </message>
+    <message id="CannotSaveCutOut">
+        <source>The cut-out could not be saved. Choose another folder or name and try again.</source>
+        <translation>The cut-out could not be saved. Choose another folder or name and try again.</translation>
+    </message>
+    <message id="Quit_Application">
+        <source>Your changes have not been saved. Quit anyway?</source>
+        <translation>Your changes have not been saved. Quit anyway?</translation>
+    </message>
+    <message id="Menu_File">
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message id="Menu_Edit">
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message id="Menu_View">
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message id="Menu_Help">
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message id="Menu_Open">
+        <source>&amp;Open…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message id="Menu_Save">
+        <source>&amp;Save…</source>
+        <translation>&amp;Save…</translation>
+    </message>
+    <message id="Menu_Home">
+        <source>&amp;Home</source>
+        <translation>&amp;Home</translation>
+    </message>
+    <message id="Menu_Quit">
+        <source>&amp;Quit Tessivo</source>
+        <translation>&amp;Quit Tessivo</translation>
+    </message>
+    <message id="Menu_Undo">
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message id="Menu_Redo">
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message id="Menu_ToggleScroll">
+        <source>Toggle &amp;Scrolling</source>
+        <translation>Toggle &amp;Scrolling</translation>
+    </message>
+    <message id="EnterFullScreen">
+        <source>Enter &amp;Full Screen</source>
+        <translation>Enter &amp;Full Screen</translation>
+    </message>
+    <message id="ExitFullScreen">
+        <source>Exit &amp;Full Screen</source>
+        <translation>Exit &amp;Full Screen</translation>
+    </message>
+    <message id="Menu_About">
+        <source>&amp;About Tessivo</source>
+        <translation>&amp;About Tessivo</translation>
+    </message>
+    <message id="Menu_CheckForUpdates">
+        <source>Check for &amp;Updates…</source>
+        <translation>Check for &amp;Updates…</translation>
+    </message>
 </context>
 </TS>

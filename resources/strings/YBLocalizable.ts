@@ -7,5 +7,13 @@
         <source>Tessivo</source>
         <translation>Tessivo</translation>
     </message>
+    <message id="YB_About_Copyright">
+        <source>2024 The Tessivo developers</source>
+        <translation>2024 The Tessivo developers</translation>
+    </message>
+    <message id="TessivoHomepage">
+        <source>tessivo.example</source>
+        <translation>tessivo.example</translation>
+    </message>
 </context>
 </TS>

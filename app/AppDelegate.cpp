@@ -1,0 +1,87 @@
+#include "AppDelegate.h"
+
+#include "LQAlert.h"
+#include "LQDropView.h"
+#include "LQUndoManager.h"
+#include "LocalizedKey.h"
+#include "NotificationCenter.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+// A request from outside brings the application's window to the front.
+void activateFrontWindow() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible() && window->windowType() == Qt::Window) {
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    qApp->installEventFilter(this);
+}
+
+void AppDelegate::writeStartupDefaults() {
+    QSettings& defaults = UserDefaults::standard();
+    defaults.setValue(kDisabledDictationMenuItemKey, true);
+    defaults.setValue(kDisabledCharacterPaletteMenuItemKey, true);
+    defaults.sync();
+}
+
+void AppDelegate::resetDefaults() {
+    UserDefaults::resetDefaults();
+}
+
+QStringList AppDelegate::pathsFromArguments(const QStringList& arguments) {
+    QStringList paths;
+    for (const QString& argument : arguments) {
+        const QUrl url(argument);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+        if (!path.isEmpty())
+            paths << QFileInfo(path).absoluteFilePath();
+    }
+    return paths;
+}
+
+bool AppDelegate::applicationShouldTerminate() const {
+    if (!LQUndoManager::sharedManager().shouldSave())
+        return true;
+    return LQAlert::runWarning(LQKey("Warning"), LQKey("Quit_Application"),
+                               {LQKey("OK"), LQKey("Cancel")},
+                               QApplication::activeWindow()) == LQAlert::FirstButton;
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    NotificationCenter::defaultCenter().post(ApplicationReopenNotification);
+    activateFrontWindow();
+    return true;
+}
+
+bool AppDelegate::applicationOpenFile(const QString& fileName) {
+    NotificationCenter::defaultCenter().post(LQDropView::ApplicationOpenFileNotification,
+                                             QUrl::fromLocalFile(fileName));
+    activateFrontWindow();
+    return true;
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // Quit from the menu and closing the last window both come here.
+    if (watched == qApp && event->type() == QEvent::Quit && !applicationShouldTerminate()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Turns the requests of the desktop (open a file, reopen, quit) into the
+// application's notifications and questions. It keeps no state.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString ApplicationReopenNotification =
+        QStringLiteral("ApplicationReopenNotification");
+    static inline const QString kDisabledDictationMenuItemKey =
+        QStringLiteral("NSDisabledDictationMenuItem");
+    static inline const QString kDisabledCharacterPaletteMenuItemKey =
+        QStringLiteral("NSDisabledCharacterPaletteMenuItem");
+
+    // Watches the application's quit requests.
+    explicit AppDelegate(QObject* parent = nullptr);
+
+    // Written on every start, never read.
+    static void writeStartupDefaults();
+    static void resetDefaults();
+    // Command-line arguments as absolute paths (file URLs are accepted too).
+    static QStringList pathsFromArguments(const QStringList& arguments);
+
+    // True to quit now: nothing unsaved, or the user agreed to lose it.
+    bool applicationShouldTerminate() const;
+    static constexpr bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
+    bool applicationShouldHandleReopen();
+    bool applicationOpenFile(const QString& fileName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// A button title with its own font, alignment and colour, for the styled
+// buttons and links of the windows.
+class LQAttributedString {
+public:
+    static constexpr const char* kButtonFontFamily = "Helvetica Neue";
+
+    // The light button font at `pointSize`.
+    static LQAttributedString buttonsAttrStringWithTitle(const QString& title, double pointSize,
+                                                         Qt::Alignment alignment,
+                                                         const QColor& color);
+    // Underlined once, like a link.
+    static LQAttributedString underlinedButtonsAttrStringWithTitle(const QString& title,
+                                                                   const QFont& font,
+                                                                   Qt::Alignment alignment,
+                                                                   const QColor& color);
+
+    // Sets text, font, colour and, where the widget has one, alignment.
+    void applyTo(QWidget& widget) const;
+
+    QString text;
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    QColor color;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QPushButton;
+
+// The data-sharing choices reached from the home hub. The check boxes are
+// offered but never read or stored: OK and Cancel differ only in what the
+// delegate hears, and both close the window.
+class LQOptionsWindowController : public QDialog {
+    Q_OBJECT
+public:
+    class Delegate {
+    public:
+        virtual ~Delegate() = default;
+        virtual void optionsWindowSaved(LQOptionsWindowController* window) { (void)window; }
+        virtual void optionsWindowCanceled(LQOptionsWindowController* window) { (void)window; }
+    };
+
+    static inline const QString kLayoutName = QStringLiteral("OptionsWindow");
+
+    explicit LQOptionsWindowController(QWidget* parent = nullptr);
+
+    void setDelegate(Delegate* delegate) { _delegate = delegate; }
+    void okButtonPressed();
+    void cancelButtonPressed();
+
+    QCheckBox* telemetryCheckBox() const { return _telemetryCheckBox; }
+    QCheckBox* problemReportsCheckBox() const { return _problemReportsCheckBox; }
+    QPushButton* okButton() const { return _okButton; }
+    QPushButton* cancelButton() const { return _cancelButton; }
+
+    // Escape and the title bar's close button count as Cancel.
+    void accept() override;
+    void reject() override;
+
+private:
+    QWidget* makeSection(const QString& title, const QString& information,
+                         const QString& checkBoxTitle, QCheckBox** checkBox);
+
+    Delegate* _delegate = nullptr;
+    QCheckBox* _telemetryCheckBox = nullptr;
+    QCheckBox* _problemReportsCheckBox = nullptr;
+    QPushButton* _okButton = nullptr;
+    QPushButton* _cancelButton = nullptr;
+};

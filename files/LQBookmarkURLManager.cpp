@@ -1,0 +1,18 @@
+#include "LQBookmarkURLManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QUrl LQBookmarkURLManager::imageURLWithFolderURL(const QUrl& folderURL) {
+    if (!folderURL.isLocalFile())
+        return {};
+    // Hidden files are left out: they are side files of other tools, not photos.
+    const QFileInfoList entries =
+        QDir(folderURL.toLocalFile())
+            .entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (kImageExtensions.contains(entry.suffix().toLower()))
+            return QUrl::fromLocalFile(entry.absoluteFilePath());
+    }
+    return {};
+}

@@ -1,0 +1,577 @@
+#include "LQHomeWindowController.h"
+
+#include "ImageNamed.h"
+#include "ImageRotated.h"
+#include "LQAboutWindowController.h"
+#include "LQBlockTimer.h"
+#include "LQBundle.h"
+#include "LQHomeBackgroundView.h"
+#include "LQHomeGridView.h"
+#include "LQHomeViewCollectionItemView.h"
+#include "LQHomeWindowDelegate.h"
+#include "LQProductLinks.h"
+#include "LQRecentImageStore.h"
+#include "LocalizedKey.h"
+#include "LocalizedString.h"
+#include "MainQueue.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QThreadPool>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+bool samplesEnabled = false;
+
+// Thumbnails wait behind work the user is waiting for.
+constexpr int kThumbnailPriority = -1;
+constexpr int kLogoSize = 44;
+constexpr int kAboutLogoSize = 96;
+constexpr int kCommandIconSize = 18;
+constexpr int kPageTextWidth = 560;
+
+struct TutorialStep {
+    const char* title;
+    const char* text;
+};
+
+constexpr TutorialStep kTutorialSteps[] = {
+    {LQKey("Hub_Tutorial_OpenTitle"), LQKey("Hub_Tutorial_OpenText")},
+    {LQKey("Hub_Tutorial_PaintTitle"), LQKey("Hub_Tutorial_PaintText")},
+    {LQKey("Hub_Tutorial_SaveTitle"), LQKey("Hub_Tutorial_SaveText")},
+};
+
+QLabel* label(const QString& text, const char* objectName, QWidget* parent) {
+    auto* result = new QLabel(text, parent);
+    result->setObjectName(QLatin1String(objectName));
+    return result;
+}
+
+QLabel* imageLabel(const char* imageName, int size, QWidget* parent) {
+    auto* result = new QLabel(parent);
+    result->setPixmap(LQImageNamed(QLatin1String(imageName)).pixmap(QSize(size, size)));
+    result->setFixedSize(size, size);
+    return result;
+}
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).path();
+}
+
+QString rgba(const QColor& color, int alpha) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(alpha);
+}
+
+} // namespace
+
+bool LQHomeWindowController::getSamplesEnabled() {
+    return samplesEnabled;
+}
+void LQHomeWindowController::disableSamples() {
+    samplesEnabled = false;
+}
+void LQHomeWindowController::setSamplesEnabledForTesting(bool enabled) {
+    samplesEnabled = enabled;
+}
+
+LQHomeWindowController::LQHomeWindowController(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(kLayoutName);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setupUi();
+    if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty())
+        setGeometry(screens.constFirst()->availableGeometry());
+    applyStyle();
+    setupRecentView();
+    selectTab(RecentFilesTab);
+}
+
+LQHomeWindowController::~LQHomeWindowController() = default;
+
+// ---- building the window
+
+void LQHomeWindowController::setupUi() {
+    auto* background = new LQHomeBackgroundView(kBackgroundImageName, kBackgroundOpacity, this);
+    background->setObjectName(QStringLiteral("homeBackground"));
+    auto* layout = new QHBoxLayout(background);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeSidebar());
+
+    auto* content = new QVBoxLayout();
+    content->setContentsMargins(24, 12, 24, 12);
+    content->setSpacing(0);
+    content->addWidget(makeTabBar());
+    _tabView = new QStackedWidget(background);
+    _tabView->insertWidget(RecentFilesTab, makeRecentPage());
+    _tabView->insertWidget(TutorialsTab, makeTutorialsPage());
+    _tabView->insertWidget(HelpTab, makeHelpPage());
+    content->addWidget(_tabView, 1);
+    layout->addLayout(content, 1);
+    setCentralWidget(background);
+}
+
+QWidget* LQHomeWindowController::makeSidebar() {
+    auto* sidebar = new QWidget(this);
+    sidebar->setObjectName(QStringLiteral("homeSidebar"));
+    sidebar->setAttribute(Qt::WA_StyledBackground);
+    sidebar->setFixedWidth(kSidebarWidth);
+    auto* layout = new QVBoxLayout(sidebar);
+    layout->setContentsMargins(26, 30, 18, 22);
+    layout->setSpacing(0);
+
+    auto* header = new QHBoxLayout();
+    header->setSpacing(12);
+    header->addWidget(imageLabel("tessivo", kLogoSize, sidebar));
+    _titleField = label(LQLocalizedString("YB_Home_Title"), "homeTitle", sidebar);
+    header->addWidget(_titleField, 1);
+    layout->addLayout(header);
+    layout->addSpacing(10);
+    auto* subtitle = label(LQLocalizedString("Hub_Subtitle"), "homeSubtitle", sidebar);
+    subtitle->setWordWrap(true);
+    layout->addWidget(subtitle);
+    layout->addSpacing(28);
+
+    _openButton = new QPushButton(LQImageNamed(QStringLiteral("hub_open")),
+                                  LQLocalizedString("Hub_Open"), sidebar);
+    _openButton->setObjectName(QStringLiteral("homeOpen"));
+    _openButton->setIconSize(QSize(20, 20));
+    _openButton->setCursor(Qt::PointingHandCursor);
+    connect(_openButton, &QPushButton::clicked, this, &LQHomeWindowController::openAction);
+    layout->addWidget(_openButton);
+    layout->addStretch(1);
+
+    _commandLayout = new QVBoxLayout();
+    _commandLayout->setSpacing(2);
+    layout->addLayout(_commandLayout);
+    _optionsButton =
+        insertCommandButton(-1, LQLocalizedString("Command_OptionsText"),
+                            QStringLiteral("hub_options"), [this] { optionsButtonPressed(); });
+    insertCommandButton(-1, LQLocalizedString("Command_AboutText"), QStringLiteral("hub_about"),
+                        [this] { aboutButtonPressed(); });
+    return sidebar;
+}
+
+QPushButton* LQHomeWindowController::insertCommandButton(int position, const QString& title,
+                                                         const QString& imageName,
+                                                         std::function<void()> action) {
+    auto* button = new QPushButton(LQImageNamed(imageName), title);
+    button->setObjectName(QStringLiteral("homeCommand"));
+    button->setIconSize(QSize(kCommandIconSize, kCommandIconSize));
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    _commandLayout->insertWidget(position, button);
+    return button;
+}
+
+QWidget* LQHomeWindowController::makeTabBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("homeTabBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* group = new QButtonGroup(bar);
+    const struct {
+        Tab tab;
+        QString title;
+        void (LQHomeWindowController::*action)();
+    } tabs[] = {
+        {RecentFilesTab, LQLocalizedString("Hub_RecentFiles"),
+         &LQHomeWindowController::recentFilesButtonPressed},
+        {TutorialsTab, LQLocalizedString("Hub_Tutorials"),
+         &LQHomeWindowController::tutorialsButtonPressed},
+        {HelpTab, LQLocalizedString("Hub_About"), &LQHomeWindowController::helpButtonPressed},
+    };
+    for (const auto& tab : tabs) {
+        auto* button = new QPushButton(tab.title, bar);
+        button->setObjectName(QStringLiteral("homeTab"));
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        group->addButton(button);
+        connect(button, &QPushButton::clicked, this, tab.action);
+        layout->addWidget(button);
+        _tabButtons[tab.tab] = button;
+    }
+    layout->addStretch(1);
+    return bar;
+}
+
+QWidget* LQHomeWindowController::makeRecentPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("homeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _recentView = new LQHomeGridView(
+        QSize(LQHomeViewCollectionItemView::kCellWidth, LQHomeViewCollectionItemView::kCellHeight),
+        scroll);
+    _recentView->setObjectName(QStringLiteral("homeGrid"));
+    scroll->setWidget(_recentView);
+    layout->addWidget(scroll, 1);
+    _samplesCredit = label(LQLocalizedString("Hub_SamplesCredit"), "homeCredit", page);
+    _samplesCredit->setContentsMargins(LQHomeGridView::kMargin, 0, LQHomeGridView::kMargin, 4);
+    layout->addWidget(_samplesCredit);
+    return page;
+}
+
+QWidget* LQHomeWindowController::makeTutorialsPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(LQHomeGridView::kMargin, 28, LQHomeGridView::kMargin, 0);
+    layout->setSpacing(18);
+    layout->addWidget(label(LQLocalizedString("Hub_Tutorials_Heading"), "homeHeading", page));
+    auto* steps = new QHBoxLayout();
+    steps->setSpacing(LQHomeGridView::kSpacing);
+    int number = 1;
+    for (const TutorialStep& step : kTutorialSteps) {
+        auto* card = new QFrame(page);
+        card->setObjectName(QStringLiteral("homeStep"));
+        card->setMaximumWidth(300);
+        auto* cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(18, 18, 18, 20);
+        cardLayout->setSpacing(10);
+        auto* badge = label(QString::number(number++), "homeStepNumber", card);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setFixedSize(32, 32);
+        cardLayout->addWidget(badge);
+        cardLayout->addWidget(label(LQLocalizedString(step.title), "homeStepTitle", card));
+        auto* text = label(LQLocalizedString(step.text), "homeStepText", card);
+        text->setWordWrap(true);
+        cardLayout->addWidget(text);
+        cardLayout->addStretch(1);
+        steps->addWidget(card, 1);
+    }
+    steps->addStretch(0);
+    layout->addLayout(steps);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* LQHomeWindowController::makeHelpPage() {
+    auto* page = new QWidget(this);
+    // A fixed-width column between stretches, so that wrapped text gets the
+    // height it needs (an aligned layout item would not ask for it).
+    auto* column = new QWidget(page);
+    column->setFixedWidth(kPageTextWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 40, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(imageLabel("tessivo", kAboutLogoSize, column), 0, Qt::AlignHCenter);
+    const auto centered = [&](const QString& text, const char* objectName) {
+        auto* item = label(text, objectName, column);
+        item->setAlignment(Qt::AlignCenter);
+        item->setWordWrap(true);
+        layout->addWidget(item);
+    };
+    centered(LQLocalizedString("YB_Home_Title"), "homeAboutName");
+    centered(LQLocalizedString("Version").arg(QCoreApplication::applicationVersion()),
+             "homeAboutVersion");
+    layout->addSpacing(8);
+    centered(LQLocalizedString("Hub_About_Text"), "homeAboutText");
+    layout->addSpacing(8);
+    centered(LQLocalizedString("Hub_SamplesCredit"), "homeCredit");
+
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(column);
+    row->addStretch(1);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addLayout(row);
+    pageLayout->addStretch(1);
+    return page;
+}
+
+// ---- tabs
+
+void LQHomeWindowController::recentFilesButtonPressed() {
+    selectTab(RecentFilesTab);
+}
+void LQHomeWindowController::tutorialsButtonPressed() {
+    selectTab(TutorialsTab);
+}
+void LQHomeWindowController::helpButtonPressed() {
+    selectTab(HelpTab);
+}
+
+void LQHomeWindowController::selectTab(Tab tab) {
+    _tabView->setCurrentIndex(tab);
+    for (int i = 0; i < 3; ++i)
+        _tabButtons[i]->setChecked(i == tab);
+    if (tab == RecentFilesTab)
+        refreshHoverState();
+}
+
+int LQHomeWindowController::selectedTab() const {
+    return _tabView->currentIndex();
+}
+
+// ---- recent images and samples
+
+void LQHomeWindowController::setupRecentView() {
+    if (LQRecentImageStore::hasStoredList()) {
+        _savedArray = LQRecentImageStore::storedList();
+        const qsizetype before = _savedArray.size();
+        _savedArray.removeIf(
+            [](const LQRecentImageItem& item) { return !QFileInfo::exists(item.path); });
+        if (_savedArray.size() != before)
+            LQRecentImageStore::store(_savedArray);
+    }
+    recentViewExamplesCheck();
+}
+
+void LQHomeWindowController::recentViewExamplesCheck() {
+    if (_savedArray.isEmpty()) {
+        const QString examples = LQBundle::examplesPath();
+        for (const char* name : kSampleFileNames) {
+            const QString path = QDir(examples).filePath(QLatin1String(name));
+            if (examples.isEmpty() || !QFileInfo::exists(path))
+                continue;
+            const QImage preview =
+                previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize);
+            _savedArray.append(LQRecentImageStore::recentImageItemWithImage(preview, path));
+        }
+        samplesEnabled = true;
+        LQRecentImageStore::store({});
+    }
+    reloadRecentView();
+    _tabButtons[RecentFilesTab]->setText(samplesEnabled ? LQLocalizedString("Hub_Samples")
+                                                        : LQLocalizedString("Hub_RecentFiles"));
+    _samplesCredit->setVisible(samplesEnabled);
+    refreshHoverState();
+}
+
+QList<LQHomeViewCollectionItemView*> LQHomeWindowController::recentCells() const {
+    QList<LQHomeViewCollectionItemView*> cells;
+    for (QWidget* cell : _recentView->cells())
+        cells.append(static_cast<LQHomeViewCollectionItemView*>(cell));
+    return cells;
+}
+
+void LQHomeWindowController::reloadRecentView() {
+    // The old cells may be in the middle of reporting a click.
+    for (LQHomeViewCollectionItemView* cell : recentCells())
+        cell->disconnect(this);
+    QList<QWidget*> cells;
+    for (int i = 0; i < _savedArray.size(); ++i) {
+        const LQRecentImageItem& item = _savedArray[i];
+        auto* cell = new LQHomeViewCollectionItemView();
+        cell->setupItemWithImage({}, item.name, folderOf(item.path), item.format, item.dimensions,
+                                 item.size, item.date_taken);
+        cell->setItemID(item.path);
+        cell->setupTrackinAreaForIndex(i);
+        if (samplesEnabled)
+            cell->setToolTip(LQLocalizedString("Hub_SamplesCredit"));
+        connect(cell, &LQHomeViewCollectionItemView::selected, this,
+                &LQHomeWindowController::didSelectItemAtIndex);
+        connect(cell, &LQHomeViewCollectionItemView::deleteButtonPressed, this,
+                &LQHomeWindowController::deleteButtonWasPressedForItemAtIndex);
+        connect(cell, &LQHomeViewCollectionItemView::hoverChanged, this,
+                &LQHomeWindowController::cellHoverChanged);
+        cells.append(cell);
+    }
+    _hoveredCellIndex = -1;
+    _recentView->setCells(cells);
+    for (int i = 0; i < _savedArray.size(); ++i)
+        dispatchImageWithImageItem(i);
+}
+
+void LQHomeWindowController::deleteButtonWasPressedForItemAtIndex(int index) {
+    if (samplesEnabled || !LQRecentImageStore::hasStoredList())
+        return;
+    if (!LQRecentImageStore::storedList().isEmpty() && index >= 0 && index < _savedArray.size()) {
+        _savedArray.removeAt(index);
+        // An emptied list turns to the samples, which store the empty list.
+        if (!_savedArray.isEmpty())
+            LQRecentImageStore::store(_savedArray);
+    }
+    recentViewExamplesCheck();
+}
+
+void LQHomeWindowController::didSelectItemAtIndex(int index) {
+    if (index < 0 || index >= _savedArray.size())
+        return;
+    const QString path = _savedArray[index].path;
+    LQBlockTimer::scheduledTimerWithTimeInterval(
+        kOpenDelay,
+        [this, path] {
+            if (_delegate)
+                _delegate->openImage(path);
+        },
+        false, this);
+}
+
+// ---- hover
+
+void LQHomeWindowController::cellHoverChanged(int index, bool entered) {
+    _hoveredCellIndex = entered ? index : -1;
+    if (selectedTab() == RecentFilesTab)
+        refreshHoverState();
+}
+
+void LQHomeWindowController::refreshHoverState() {
+    for (LQHomeViewCollectionItemView* cell : recentCells())
+        cell->setHoverState(cell->index() == _hoveredCellIndex, !samplesEnabled);
+}
+
+// ---- thumbnails
+
+void LQHomeWindowController::dispatchImageWithImageItem(int index) {
+    const QString path = _savedArray[index].path;
+    if (const Thumbnail* cached = _thumbCache.object(path)) {
+        fillCells(path, *cached);
+        return;
+    }
+    // The worker sees only values; the answer goes through the application
+    // object, which outlives every window, and finds this window if it is still there.
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<LQHomeWindowController>(this), path] {
+            QVariantMap properties;
+            const QImage image =
+                previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize, &properties);
+            dispatchAsyncMain(QCoreApplication::instance(), [self, path, image, properties] {
+                if (self)
+                    self->thumbnailDidLoad(path, image, properties);
+            });
+        },
+        kThumbnailPriority);
+}
+
+void LQHomeWindowController::thumbnailDidLoad(const QString& path, const QImage& image,
+                                              const QVariantMap& properties) {
+    const Thumbnail loaded{image, properties};
+    if (!image.isNull() && !properties.isEmpty())
+        _thumbCache.insert(path, new Thumbnail(loaded));
+    fillCells(path, loaded);
+}
+
+void LQHomeWindowController::fillCells(const QString& path, const Thumbnail& thumbnail) {
+    const QString dimensions =
+        LQRecentImageItem::dimensionsWithImage({}, thumbnail.imageProperties);
+    for (LQRecentImageItem& item : _savedArray) {
+        // Kept in memory; the store learns it at its next write.
+        if (item.path == path && !dimensions.isEmpty())
+            item.dimensions = dimensions;
+    }
+    const QString depth =
+        thumbnail.imageProperties.value(QLatin1String(kImagePropertyDepth)).toString();
+    for (LQHomeViewCollectionItemView* cell : recentCells()) {
+        if (cell->itemID() != path)
+            continue;
+        const LQRecentImageItem& item = _savedArray[cell->index()];
+        cell->setupItemWithImage(thumbnail.thumbnail, item.name, folderOf(item.path), depth,
+                                 item.dimensions, item.size, item.date_taken);
+    }
+}
+
+// ---- commands
+
+void LQHomeWindowController::openAction() {
+    if (_delegate)
+        _delegate->openImage(QString());
+}
+
+void LQHomeWindowController::optionsButtonPressed() {
+    if (_optionsWindow)
+        closeOptionsWindow(_optionsWindow);
+    _optionsWindow = new LQOptionsWindowController(this);
+    _optionsWindow->setDelegate(this);
+    _optionsWindow->show();
+}
+
+void LQHomeWindowController::optionsWindowSaved(LQOptionsWindowController* window) {
+    closeOptionsWindow(window);
+}
+
+void LQHomeWindowController::optionsWindowCanceled(LQOptionsWindowController* window) {
+    closeOptionsWindow(window);
+}
+
+void LQHomeWindowController::closeOptionsWindow(LQOptionsWindowController* window) {
+    window->setDelegate(nullptr);
+    window->hide();
+    // It may be in the middle of reporting the button press.
+    window->deleteLater();
+    if (window == _optionsWindow)
+        _optionsWindow.clear();
+}
+
+void LQHomeWindowController::aboutButtonPressed() {
+    LQAboutWindowController::defaultController().showWindow();
+}
+
+void LQHomeWindowController::websiteButtonPressed() {
+    LQProductLinks::open(LQProductLinks::Homepage);
+}
+
+void LQHomeWindowController::technicalSupportButtonPressed() {
+    LQProductLinks::open(LQProductLinks::TechnicalSupport);
+}
+
+void LQHomeWindowController::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && _delegate)
+        _delegate->homeWindowDidClose();
+}
+
+// ---- styling
+
+QColor LQHomeWindowController::accentColor() const {
+    return kSelectedColor;
+}
+
+void LQHomeWindowController::applyStyle() {
+    const QColor accent = accentColor();
+    setStyleSheet(
+        QStringLiteral(
+            "#homeBackground { background: #1b1b1b; }"
+            "#homeSidebar { background: rgba(16, 16, 16, 190);"
+            "  border-right: 1px solid rgba(255, 255, 255, 20); }"
+            "#homeTitle { color: white; font-size: 26px; font-weight: 300; }"
+            "#homeSubtitle { color: #a6a6a6; font-size: 12px; }"
+            "#homeOpen { background: %1; color: white; font-size: 15px; font-weight: 600;"
+            "  border: none; border-radius: 6px; padding: 11px 16px; }"
+            "#homeOpen:hover { background: %2; }"
+            "#homeOpen:pressed { background: %3; color: %4; }"
+            "#homeCommand { color: #cfcfcf; background: transparent; border: none;"
+            "  text-align: left; padding: 7px 10px; border-radius: 5px; font-size: 13px; }"
+            "#homeCommand:hover { color: white; background: %5; }"
+            "#homeTabBar { border-bottom: 1px solid rgba(255, 255, 255, 26); }"
+            "#homeTab { color: white; background: transparent; border: none;"
+            "  border-bottom: 2px solid transparent; padding: 14px 16px 11px 16px;"
+            "  font-size: 14px; font-weight: 600; }"
+            "#homeTab:checked { color: %4; border-bottom: 2px solid %4; }"
+            "#homeScroll, #homeGrid { background: transparent; }"
+            "#homeCredit { color: #8c8c8c; font-size: 11px; }"
+            "#homeHeading { color: white; font-size: 18px; font-weight: 600; }"
+            "#homeStep { background: rgba(34, 34, 34, 225); border: 1px solid #3a3a3a;"
+            "  border-radius: 8px; }"
+            "#homeStepNumber { color: %4; border: 2px solid %4; border-radius: 16px;"
+            "  font-weight: 700; font-size: 14px; }"
+            "#homeStepTitle { color: white; font-size: 14px; font-weight: 600; }"
+            "#homeStepText { color: #bdbdbd; font-size: 12px; }"
+            "#homeAboutName { color: white; font-size: 24px; font-weight: 300; }"
+            "#homeAboutVersion { color: #9a9a9a; }"
+            "#homeAboutText { color: #cfcfcf; font-size: 13px; }")
+            .arg(accent.name(), accent.lighter(112).name(), accent.darker(118).name(),
+                 kSelectedColor.name(), rgba(accent, 46)));
+}

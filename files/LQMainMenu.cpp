@@ -1,0 +1,66 @@
+#include "LQMainMenu.h"
+
+#include "LocalizedString.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+LQMainMenu::LQMainMenu(QObject* parent)
+    : QObject(parent), _fileMenu(std::make_unique<QMenu>(LQLocalizedString("Menu_File"))),
+      _editMenu(std::make_unique<QMenu>(LQLocalizedString("Menu_Edit"))),
+      _viewMenu(std::make_unique<QMenu>(LQLocalizedString("Menu_View"))),
+      _helpMenu(std::make_unique<QMenu>(LQLocalizedString("Menu_Help"))) {
+    _openMenuItem = item("Menu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    _saveMenuItem = item("Menu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    _homeMenuItem = item("Menu_Home", {});
+    _quitMenuItem = item("Menu_Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    _toogleScrollMenuitem = item("Menu_ToggleScroll", {});
+    _fullScreenMenuItem = item("EnterFullScreen", QKeySequence(Qt::Key_F11));
+    _aboutMenuItem = item("Menu_About", {});
+    _checkForUpdatesMenuItem = item("Menu_CheckForUpdates", {});
+
+    _fileMenu->addActions({_openMenuItem, _saveMenuItem, _homeMenuItem});
+    _fileMenu->addSeparator();
+    _fileMenu->addAction(_quitMenuItem);
+    _editMenu->addAction(_toogleScrollMenuitem);
+    _viewMenu->addAction(_fullScreenMenuItem);
+    _helpMenu->addActions({_aboutMenuItem, _checkForUpdatesMenuItem});
+}
+
+LQMainMenu::~LQMainMenu() = default;
+
+QAction* LQMainMenu::item(const char* key, const QKeySequence& shortcut) {
+    auto* action = new QAction(LQLocalizedString(key), this);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+void LQMainMenu::installMenuBar(QWidget* window) const {
+    auto* bar = new QMenuBar(window);
+    for (QMenu* menu : {_fileMenu.get(), _editMenu.get(), _viewMenu.get(), _helpMenu.get()})
+        bar->addMenu(menu);
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window))
+        mainWindow->setMenuBar(bar);
+    else if (window->layout())
+        window->layout()->setMenuBar(bar);
+}
+
+void LQMainMenu::setUndoRedoMenuItems(QAction* undo, QAction* redo) {
+    if (_undoMenuItem == undo && _redoMenuItem == redo)
+        return;
+    _undoMenuItem = undo;
+    _redoMenuItem = redo;
+    undo->setText(LQLocalizedString("Menu_Undo"));
+    redo->setText(LQLocalizedString("Menu_Redo"));
+    QAction* first = _editMenu->actions().value(0);
+    _editMenu->insertActions(first, {undo, redo});
+    _editMenu->insertSeparator(first);
+}
+
+void LQMainMenu::setFullScreenTitle(bool fullScreen) {
+    _fullScreenMenuItem->setText(
+        LQLocalizedString(fullScreen ? "ExitFullScreen" : "EnterFullScreen"));
+}

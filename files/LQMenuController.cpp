@@ -1,0 +1,385 @@
+#include "LQMenuController.h"
+
+#include "AppDelegate.h"
+#include "ImageFileIO.h"
+#include "LQAboutWindowController.h"
+#include "LQAlert.h"
+#include "LQBlockTimer.h"
+#include "LQBookmarkURLManager.h"
+#include "LQBundle.h"
+#include "LQDropView.h"
+#include "LQFilePanels.h"
+#include "LQMainMenu.h"
+#include "LQProductLinks.h"
+#include "LQRecentImageStore.h"
+#include "LQScrollView.h"
+#include "LQUndoManager.h"
+#include "LocalizedKey.h"
+#include "MainQueue.h"
+#include "NotificationCenter.h"
+#include "YBHomeWindowController.h"
+#include "YBMainWindowController.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+void post(const QString& name) {
+    NotificationCenter::defaultCenter().post(name);
+}
+
+bool shouldSave() {
+    return LQUndoManager::sharedManager().shouldSave();
+}
+
+void bringToFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+LQMenuController::LQMenuController(QObject* parent)
+    : QObject(parent), _mainMenu(std::make_unique<LQMainMenu>()) {
+    connectMenuItems();
+}
+
+LQMenuController::~LQMenuController() {
+    delete _homeWindowController;
+}
+
+void LQMenuController::awakeFromNib() {
+    registerObservers();
+    _mainMenu->setFullScreenTitle(false);
+    _recentImagesArray.clear();
+    _recentImagesArray.reserve(LQRecentImageStore::kMaximumCount);
+    showHomeWindowMenuAction();
+}
+
+void LQMenuController::registerObservers() {
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, FileOpenDialogNotification,
+                       [this](const QVariant&) { openImage(QString()); });
+    center.addObserver(this, OpenImageNotification, [this](const QVariant& object) {
+        // The busy indicator gets on screen before the decode holds the main thread.
+        if (LQMainWindowController* controller = LQMainWindowController::sharedController())
+            controller->showActivity_blockInterface(true);
+        dispatchAsyncMain(this, [this, url = object.toUrl()] {
+            // A photo that does not decode leaves the window as it was, unblocked.
+            if (!openImageURL(url))
+                stopCutOut();
+        });
+    });
+    center.addObserver(this, SaveImageNotification, [this](const QVariant&) { saveImage(); });
+    center.addObserver(this, LQDropView::ApplicationOpenFileNotification,
+                       [this](const QVariant& object) { openOutsideRequest(object.toUrl()); });
+    center.addObserver(this, AppDelegate::ApplicationReopenNotification,
+                       [this](const QVariant&) { activeWindowCheck(); });
+}
+
+void LQMenuController::connectMenuItems() {
+    const LQMainMenu& menu = *_mainMenu;
+    connect(menu.openMenuItem(), &QAction::triggered, this, &LQMenuController::openImageMenuAction);
+    connect(menu.saveMenuItem(), &QAction::triggered, this, &LQMenuController::saveImage);
+    connect(menu.homeMenuItem(), &QAction::triggered, this,
+            &LQMenuController::showHomeWindowMenuAction);
+    connect(menu.toogleScrollMenuitem(), &QAction::triggered, this,
+            &LQMenuController::toggleScrollAction);
+    connect(menu.fullScreenMenuItem(), &QAction::triggered, this,
+            &LQMenuController::toggleFullScreenAction);
+    connect(menu.aboutMenuItem(), &QAction::triggered, this, &LQMenuController::showAboutWindow);
+    connect(menu.checkForUpdatesMenuItem(), &QAction::triggered, this,
+            &LQMenuController::checkForUpdatesButtonPressed);
+    // Quitting asks the application delegate first (it watches the quit request).
+    connect(menu.quitMenuItem(), &QAction::triggered, QCoreApplication::instance(),
+            &QCoreApplication::quit);
+}
+
+// ---- unsaved changes
+
+void LQMenuController::guardUnsavedChanges(const std::function<void()>& onSave,
+                                           const std::function<void()>& onDiscard) {
+    const int answer = LQAlert::runWarning(
+        LQKey("Warning"), LQKey("SaveAnyChanges_Message"),
+        {LQKey("SaveAnyChanges_Save"), LQKey("SaveAnyChanges_Discard"), LQKey("Cancel")},
+        frontWindow());
+    if (answer == LQAlert::FirstButton)
+        onSave();
+    else if (answer == LQAlert::SecondButton)
+        onDiscard();
+}
+
+void LQMenuController::saveThen(std::function<void()> continuation) {
+    // Also a cancelled save panel carries the command on; a failed save drops it.
+    NotificationCenter::defaultCenter().addObserver(
+        this, SaveImageDidFinishNotification,
+        [this, continuation = std::move(continuation)](const QVariant&) {
+            NotificationCenter::defaultCenter().removeObserver(this,
+                                                               SaveImageDidFinishNotification);
+            continuation();
+        });
+    saveImage();
+}
+
+void LQMenuController::continueOpenAfterSave() {
+    if (_pendingOpenURL.isEmpty()) {
+        openImage(QString());
+        return;
+    }
+    const QUrl url = _pendingOpenURL;
+    _pendingOpenURL.clear();
+    openNewImageWithURL(url);
+}
+
+void LQMenuController::openImageMenuAction() {
+    if (!shouldSave()) {
+        openImage(QString());
+        return;
+    }
+    guardUnsavedChanges([this] { saveThen([this] { continueOpenAfterSave(); }); },
+                        [this] { openImage(QString()); });
+}
+
+void LQMenuController::showHomeWindowMenuAction() {
+    if (!shouldSave()) {
+        showHomeWindow();
+        return;
+    }
+    guardUnsavedChanges([this] { saveThen([this] { showHomeWindow(); }); },
+                        [this] { showHomeWindow(); });
+}
+
+void LQMenuController::openOutsideRequest(const QUrl& url) {
+    stopCutOut();
+    if (!shouldSave()) {
+        later([this, url] { openNewImageWithURL(url); });
+        return;
+    }
+    guardUnsavedChanges(
+        [this, url] {
+            _pendingOpenURL = url;
+            saveThen([this] { continueOpenAfterSave(); });
+        },
+        [this, url] { openNewImageWithURL(url); });
+}
+
+// ---- opening
+
+void LQMenuController::openImage(const QString& path) {
+    activeWindowCheck();
+    stopCutOut();
+    if (path.isEmpty()) {
+        const LQFilePanels::OpenRequest request{kOpenPanelFileTypes.split(QLatin1Char('/')), true};
+        const QUrl url = LQFilePanels::runOpenPanel(request, frontWindow());
+        if (!url.isEmpty())
+            openNewImageWithURL(url);
+        return;
+    }
+    // Only files of the user are recorded; the samples keep the hub as it is.
+    if (!LQBundle::isBundledSample(path))
+        LQHomeWindowController::disableSamples();
+    openPhotoInFolder(QUrl::fromLocalFile(path));
+}
+
+void LQMenuController::openNewImageWithURL(const QUrl& url) {
+    const QFileInfo info(url.toLocalFile());
+    if (!url.isLocalFile() || !info.exists())
+        return;
+    const QUrl imageURL = info.isDir() ? LQBookmarkURLManager::imageURLWithFolderURL(url) : url;
+    if (imageURL.isEmpty()) {
+        later([this] {
+            LQAlert::runWarning(LQKey("Warning"), LQKey("Empty_Image_Folder_Warning"),
+                                {LQKey("OK")}, frontWindow());
+        });
+        return;
+    }
+    LQHomeWindowController::disableSamples();
+    openPhotoInFolder(imageURL);
+}
+
+void LQMenuController::openPhotoInFolder(const QUrl& imageURL) {
+    openImageURL(imageURL);
+    if (!_mainWindowController)
+        return;
+    _mainWindowController->setCurrentPath(imageURL.toLocalFile());
+    later([this] { _mainWindowController->scrollView()->zoomToFit(); });
+}
+
+bool LQMenuController::openImageURL(const QUrl& url) {
+    _currentURL = url;
+    const LoadedImage loaded = loadPhoto(url.toLocalFile());
+    if (loaded.image.isNull())
+        return false;
+    LQRecentImageStore::createItemFromImage(loaded.image, url.toLocalFile(), _recentImagesArray);
+    // The editing window shows before the hub closes: closing the last
+    // window would end the application.
+    showMainWindow();
+    closeHomeWindow();
+    _mainWindowController->openImage(loaded.image);
+    return true;
+}
+
+// ---- saving
+
+QString LQMenuController::defaultSaveName(const QUrl& url) {
+    return kDefaultSaveName.arg(QFileInfo(url.path()).completeBaseName());
+}
+
+void LQMenuController::saveImage() {
+    stopCutOut();
+    if (!_mainWindowController || !_mainWindowController->isVisible()) {
+        _pendingOpenURL.clear();
+        return;
+    }
+    closeHomeWindow();
+    const LQFilePanels::SaveRequest request{defaultSaveName(_currentURL),
+                                            QFileInfo(_currentURL.toLocalFile()).absolutePath(),
+                                            kSavePanelFileTypes.split(QLatin1Char('/'))};
+    const QUrl url = LQFilePanels::runSavePanel(request, _mainWindowController.get());
+    if (url.isEmpty()) {
+        post(SaveImageDidFinishNotification);
+        return;
+    }
+    if (savePanelDidEnd(url)) {
+        post(LQUndoManager::SaveImageDidFinishWithSaveNotification);
+        post(SaveImageDidFinishNotification);
+        return;
+    }
+    NotificationCenter::defaultCenter().removeObserver(this, SaveImageDidFinishNotification);
+    LQAlert::runWarning(LQKey("Warning"), LQKey("CannotSaveCutOut"), {LQKey("OK")},
+                        _mainWindowController.get());
+}
+
+bool LQMenuController::savePanelDidEnd(const QUrl& url) {
+    // The montage is written in montage mode once the montage view exists;
+    // until then every mode writes the document's current image.
+    const QImage picture = LQUndoManager::sharedManager().getCurrentImage();
+    return !picture.isNull() && writePNG(picture, url.toLocalFile());
+}
+
+// ---- windows
+
+void LQMenuController::showHomeWindow() {
+    if (!_homeWindowController) {
+        _homeWindowController = new YBHomeWindowController();
+        _homeWindowController->setDelegate(this);
+        _homeWindowController->installEventFilter(this);
+        _mainMenu->installMenuBar(_homeWindowController);
+    }
+    bringToFront(_homeWindowController);
+    if (_mainWindowController) {
+        stopCutOut();
+        _mainWindowController->hide();
+    }
+    LQUndoManager::sharedManager().reset();
+    setupMenuItems(false);
+}
+
+void LQMenuController::showMainWindow() {
+    if (!_mainWindowController) {
+        _mainWindowController = std::make_unique<YBMainWindowController>();
+        _mainWindowController->setDelegate(this);
+        _mainWindowController->installEventFilter(this);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            _mainWindowController->setGeometry(screen->availableGeometry());
+        _mainMenu->setUndoRedoMenuItems(_mainWindowController->undoMenuItem(),
+                                        _mainWindowController->redoMenuItem());
+        _mainMenu->installMenuBar(_mainWindowController.get());
+    }
+    bringToFront(_mainWindowController.get());
+    setupMenuItems(true);
+}
+
+void LQMenuController::closeHomeWindow() {
+    const QPointer<YBHomeWindowController> home = _homeWindowController;
+    releaseHomeWindow();
+    if (home)
+        home->close();
+}
+
+void LQMenuController::releaseHomeWindow() {
+    if (!_homeWindowController)
+        return;
+    _homeWindowController->setDelegate(nullptr);
+    _homeWindowController->removeEventFilter(this);
+    _homeWindowController->deleteLater();
+    _homeWindowController = nullptr;
+}
+
+YBHomeWindowController* LQMenuController::homeWindowController() const {
+    return _homeWindowController;
+}
+
+void LQMenuController::homeWindowDidClose() {
+    releaseHomeWindow();
+}
+
+void LQMenuController::activeWindowCheck() {
+    if (_homeWindowController)
+        return;
+    if (_mainWindowController &&
+        (_mainWindowController->isMinimized() || _mainWindowController->isVisible()))
+        return;
+    showHomeWindow();
+}
+
+QWidget* LQMenuController::frontWindow() const {
+    if (_homeWindowController)
+        return _homeWindowController;
+    return _mainWindowController.get();
+}
+
+void LQMenuController::stopCutOut() const {
+    if (LQMainWindowController* controller = LQMainWindowController::sharedController()) {
+        controller->cancelOperation();
+        controller->hideActivity();
+    }
+}
+
+void LQMenuController::later(std::function<void()> step) {
+    LQBlockTimer::scheduledTimerWithTimeInterval(kDeferralDelay, std::move(step), false, this);
+}
+
+// ---- menu items
+
+void LQMenuController::setupMenuItems(bool mainWindowShown) {
+    for (QAction* item :
+         {_mainMenu->toogleScrollMenuitem(), _mainMenu->saveMenuItem(), _mainMenu->homeMenuItem()})
+        item->setEnabled(mainWindowShown);
+    updateFullScreenTitle();
+}
+
+void LQMenuController::toggleScrollAction() {
+    if (_mainWindowController)
+        post(LQScrollView::ToggleScrollNotification);
+}
+
+void LQMenuController::toggleFullScreenAction() {
+    if (QWidget* window = frontWindow())
+        window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
+}
+
+void LQMenuController::updateFullScreenTitle() {
+    const QWidget* window = frontWindow();
+    _mainMenu->setFullScreenTitle(window && window->isFullScreen());
+}
+
+bool LQMenuController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && watched == frontWindow())
+        updateFullScreenTitle();
+    return QObject::eventFilter(watched, event);
+}
+
+void LQMenuController::showAboutWindow() {
+    LQAboutWindowController::defaultController().showWindow();
+}
+
+void LQMenuController::checkForUpdatesButtonPressed() {
+    LQProductLinks::open(LQProductLinks::Updates);
+}

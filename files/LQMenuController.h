@@ -1,0 +1,109 @@
+#pragma once
+
+#include "LQHomeWindowDelegate.h"
+#include "LQMainWindowDelegate.h"
+#include "LQRecentImageItem.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class LQMainMenu;
+class YBHomeWindowController;
+class YBMainWindowController;
+class QWidget;
+
+// The one object behind the application menu: owns the home hub and the
+// editing window and switches between them, opens and saves photos, and asks
+// before anything replaces unsaved work.
+class LQMenuController : public QObject, public LQHomeWindowDelegate, public LQMainWindowDelegate {
+    Q_OBJECT
+public:
+    static inline const QString OpenImageNotification =
+        QStringLiteral("LQMenuController_OpenImageNotification");
+    static inline const QString FileOpenDialogNotification =
+        QStringLiteral("LQMenuController_FileOpenDialogNotification");
+    static inline const QString SaveImageNotification =
+        QStringLiteral("LQMenuController_SaveImageNotification");
+    static inline const QString SaveImageDidFinishNotification =
+        QStringLiteral("LQMenuController_SaveImageDidFinishNotification");
+
+    static inline const QString kOpenPanelFileTypes =
+        QStringLiteral("tiff/tif/TIFF/TIF/jpg/jpeg/png/JPG/JPEG/PNG/bmp/BMP");
+    static inline const QString kSavePanelFileTypes = QStringLiteral("png/PNG");
+    static inline const QString kDefaultSaveName = QStringLiteral("%1_Tessivo");
+    static constexpr double kDeferralDelay = 0.1;
+
+    explicit LQMenuController(QObject* parent = nullptr);
+    ~LQMenuController() override;
+
+    // Registers the observers and shows the home hub.
+    void awakeFromNib();
+
+    // Menu actions.
+    void openImageMenuAction();
+    void saveImage();
+    void showHomeWindowMenuAction() override;
+    void toggleScrollAction();
+    void toggleFullScreenAction();
+    void showAboutWindow();
+    void checkForUpdatesButtonPressed();
+
+    // An empty path shows the Open panel; otherwise opens that file.
+    void openImage(const QString& path) override;
+    void openNewImageWithURL(const QUrl& url);
+    // False when the file does not decode: document and windows stay as they
+    // were, only the current URL has moved on (stepping goes on from there).
+    bool openImageURL(const QUrl& url);
+    void showHomeWindow();
+    void showMainWindow();
+    void activeWindowCheck();
+    // Writes the picture to the chosen file; true when it was written.
+    bool savePanelDidEnd(const QUrl& url);
+    static QString defaultSaveName(const QUrl& url);
+
+    QUrl currentURL() const override { return _currentURL; }
+    void setCurrentURL(const QUrl& url) override { _currentURL = url; }
+    void homeWindowDidClose() override;
+
+    YBHomeWindowController* homeWindowController() const;
+    YBMainWindowController* mainWindowController() const { return _mainWindowController.get(); }
+    QList<LQRecentImageItem>& recentImagesArray() { return _recentImagesArray; }
+    LQMainMenu& mainMenu() const { return *_mainMenu; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void registerObservers();
+    void connectMenuItems();
+    void guardUnsavedChanges(const std::function<void()>& afterSave,
+                             const std::function<void()>& afterDiscard);
+    void saveThen(std::function<void()> continuation);
+    void continueOpenAfterSave();
+    void openOutsideRequest(const QUrl& url);
+    void openPhotoInFolder(const QUrl& imageURL);
+    void closeHomeWindow();
+    void releaseHomeWindow();
+    void stopCutOut() const;
+    // Toggle scroll, Save and Home work only in the editing window.
+    void setupMenuItems(bool mainWindowShown);
+    void updateFullScreenTitle();
+    QWidget* frontWindow() const;
+    void later(std::function<void()> step);
+
+    // Declared first, so it outlives the windows whose menu bars show it.
+    std::unique_ptr<LQMainMenu> _mainMenu;
+    QPointer<YBHomeWindowController> _homeWindowController;
+    std::unique_ptr<YBMainWindowController> _mainWindowController;
+    QUrl _currentURL;
+    QList<LQRecentImageItem> _recentImagesArray;
+    // The file an outside open request wants once the save it waits for is done.
+    QUrl _pendingOpenURL;
+};

@@ -1,0 +1,84 @@
+#include "LQRecentImageStore.h"
+
+#include "LQBundle.h"
+#include "LQHomeWindowController.h"
+#include "UserDefaults.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+QDateTime creationDate(const QFileInfo& info) {
+    // Not every file system records a birth time; the last change is the
+    // nearest thing it does record.
+    const QDateTime born = info.birthTime();
+    return born.isValid() ? born : info.lastModified();
+}
+
+} // namespace
+
+bool LQRecentImageStore::hasStoredList() {
+    return UserDefaults::standard().contains(kRecentImagesKey);
+}
+
+QList<LQRecentImageItem> LQRecentImageStore::storedList() {
+    const QVariant stored = UserDefaults::standard().value(kRecentImagesKey);
+    if (stored.typeId() != QMetaType::QVariantList)
+        return {};
+    QList<LQRecentImageItem> items;
+    for (const QVariant& value : stored.toList()) {
+        const std::optional<LQRecentImageItem> item = LQRecentImageItem::fromVariant(value);
+        if (!item)
+            return {};
+        items.append(*item);
+    }
+    return items.mid(0, kMaximumCount);
+}
+
+void LQRecentImageStore::store(const QList<LQRecentImageItem>& items) {
+    QVariantList list;
+    for (const LQRecentImageItem& item : items)
+        list.append(item.toVariantMap());
+    QSettings& defaults = UserDefaults::standard();
+    defaults.setValue(kRecentImagesKey, list);
+    defaults.sync();
+}
+
+LQRecentImageItem LQRecentImageStore::recentImageItemWithImage(const QImage& image,
+                                                               const QString& path) {
+    const QFileInfo file(QDir::cleanPath(path));
+    LQRecentImageItem item;
+    item.name = file.fileName();
+    item.path = path;
+    item.dimensions = LQRecentImageItem::dimensionsWithImage(image, {});
+    item.size = QLocale().formattedDataSize(file.size(), 1, QLocale::DataSizeSIFormat);
+    item.date_taken = LQRecentImageItem::formattedDate(creationDate(file));
+    item.date = LQRecentImageItem::formattedDate(QDateTime::currentDateTime());
+    return item;
+}
+
+void LQRecentImageStore::createItemFromImage(const QImage& image, const QString& path,
+                                             QList<LQRecentImageItem>& recentImagesArray) {
+    if (LQHomeWindowController::getSamplesEnabled() || LQBundle::isBundledSample(path))
+        return;
+    const LQRecentImageItem item = recentImageItemWithImage(image, path);
+    if (!hasStoredList()) {
+        recentImagesArray.append(item);
+        store(recentImagesArray);
+        return;
+    }
+    QList<LQRecentImageItem> items = storedList();
+    const auto same = std::find_if(items.begin(), items.end(),
+                                   [&](const LQRecentImageItem& it) { return it.path == path; });
+    if (same != items.end())
+        items.erase(same);
+    items = items.mid(0, kMaximumCount - 1);
+    items.prepend(item);
+    recentImagesArray = items;
+    store(items);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "LQRecentImageItem.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// The recent-images list under the user-defaults key "recent_images": most
+// recent first, at most 8 records, no two with the same path. A stored value
+// that cannot be read counts as no recent images.
+class LQRecentImageStore {
+public:
+    static inline const QString kRecentImagesKey = QStringLiteral("recent_images");
+    static constexpr int kMaximumCount = 8;
+
+    // True when the key is present (an empty list is present).
+    static bool hasStoredList();
+    static QList<LQRecentImageItem> storedList();
+    static void store(const QList<LQRecentImageItem>& items);
+
+    // A new record for an opened image.
+    static LQRecentImageItem recentImageItemWithImage(const QImage& image, const QString& path);
+    // Records an opened image, unless the home hub shows the samples or the
+    // image is one of them; keeps the menu controller's in-memory copy in step.
+    static void createItemFromImage(const QImage& image, const QString& path,
+                                    QList<LQRecentImageItem>& recentImagesArray);
+};

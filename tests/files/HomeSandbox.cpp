@@ -1,0 +1,106 @@
+#include "HomeSandbox.h"
+
+#include "ImageFileIO.h"
+#include "LQBundle.h"
+#include "LQHomeWindowController.h"
+#include "LQRecentImageStore.h"
+#include "LocalizedString.h"
+#include "UserDefaults.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+// A minimal big-endian EXIF block holding only the orientation tag.
+QByteArray exifOrientationSegment(int orientation) {
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);                   // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // orientation, SHORT, count 1
+    tiff += char(0);
+    tiff += char(orientation);
+    tiff += QByteArray(2, '\0');
+    tiff += QByteArray(4, '\0'); // no next directory
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    const quint16 length = quint16(payload.size() + 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    return segment + payload;
+}
+
+QImage gradient(const QSize& size, int seed) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((seed * 53 + x * 3) % 256, (y * 4) % 256, (seed * 97) % 256));
+    return image;
+}
+
+bool writeJpeg(const QString& path, const QImage& image, int orientation) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", 90))
+        return false;
+    if (orientation != 1)
+        bytes.insert(2, exifOrientationSegment(orientation)); // right after the start marker
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+HomeSandbox::HomeSandbox() {
+    installLocalizedStrings();
+    _settings = std::make_unique<QSettings>(_dir.filePath(QStringLiteral("settings.ini")),
+                                            QSettings::IniFormat);
+    UserDefaults::setStandardForTesting(_settings.get());
+    _previousResources = qgetenv("TESSIVO_RESOURCES");
+    const QString bundle = _dir.filePath(QStringLiteral("bundle"));
+    QDir().mkpath(QDir(bundle).filePath(QLatin1String(LQBundle::kExamplesFolder)));
+    qputenv("TESSIVO_RESOURCES", QFile::encodeName(bundle));
+    for (int number = 1; number <= 2; ++number)
+        writeJpeg(samplePath(number), gradient({90, 60}, number), 1);
+    QDir().mkpath(_dir.filePath(QStringLiteral("photos")));
+    LQHomeWindowController::setSamplesEnabledForTesting(false);
+}
+
+HomeSandbox::~HomeSandbox() {
+    LQHomeWindowController::setSamplesEnabledForTesting(false);
+    UserDefaults::setStandardForTesting(nullptr);
+    if (_previousResources.isNull())
+        qunsetenv("TESSIVO_RESOURCES");
+    else
+        qputenv("TESSIVO_RESOURCES", _previousResources);
+}
+
+QString HomeSandbox::samplePath(int number) const {
+    return QDir(_dir.filePath(
+                    QStringLiteral("bundle/%1").arg(QLatin1String(LQBundle::kExamplesFolder))))
+        .filePath(QStringLiteral("Photo_%1.jpg").arg(number));
+}
+
+QString HomeSandbox::writePhoto(const QString& name, const QSize& size, int orientation) {
+    const QString path = _dir.filePath(QStringLiteral("photos/") + name);
+    QDir().mkpath(QFileInfo(path).path());
+    writeJpeg(path, gradient(size, int(name.size())), orientation);
+    return path;
+}
+
+void HomeSandbox::open(const QString& path) {
+    const QImage image = loadPhoto(path).image;
+    if (!LQBundle::isBundledSample(path))
+        LQHomeWindowController::disableSamples();
+    LQRecentImageStore::createItemFromImage(image, path, recentImagesArray);
+}
+
+QStringList HomeSandbox::storedPaths() const {
+    QStringList paths;
+    for (const LQRecentImageItem& item : LQRecentImageStore::storedList())
+        paths.append(item.path);
+    return paths;
+}

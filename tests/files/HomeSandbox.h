@@ -1,0 +1,38 @@
+#pragma once
+
+#include "LQRecentImageItem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSettings>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A private world for the home hub's tests: settings in a temporary file, a
+// bundle folder holding the two sample photos, and photos made on demand.
+// Everything the hub keeps process-wide is reset on both ends.
+class HomeSandbox {
+public:
+    HomeSandbox();
+    ~HomeSandbox();
+
+    QSettings& settings() { return *_settings; }
+    QString samplePath(int number) const;
+    // A small JPEG in the sandbox; a non-default orientation is written as
+    // its EXIF tag, the pixels stay as given.
+    QString writePhoto(const QString& name, const QSize& size = {64, 48}, int orientation = 1);
+    // What the menu controller does with every photo it opens.
+    void open(const QString& path);
+    QStringList storedPaths() const;
+
+    QList<LQRecentImageItem> recentImagesArray;
+
+private:
+    QTemporaryDir _dir;
+    std::unique_ptr<QSettings> _settings;
+    QByteArray _previousResources;
+};

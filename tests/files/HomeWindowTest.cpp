@@ -1,0 +1,127 @@
+#include "HomeSandbox.h"
+#include "LQHomeViewCollectionItemView.h"
+#include "LQHomeWindowDelegate.h"
+#include "LQRecentImageStore.h"
+#include "LocalizedString.h"
+#include "YBHomeWindowController.h"
+
+#include <QEnterEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+struct DelegateSpy : LQHomeWindowDelegate {
+    QStringList opened;
+    int closes = 0;
+    void openImage(const QString& path) override { opened.append(path); }
+    void homeWindowDidClose() override { ++closes; }
+};
+
+QStringList cellPaths(const LQHomeWindowController& home) {
+    QStringList paths;
+    for (const LQHomeViewCollectionItemView* cell : home.recentCells())
+        paths.append(cell->itemID());
+    return paths;
+}
+
+void hover(LQHomeViewCollectionItemView* cell) {
+    const QPointF inside(cell->width() / 2.0, cell->height() / 2.0);
+    QEnterEvent enter(inside, cell->mapToGlobal(inside), cell->mapToGlobal(inside));
+    QCoreApplication::sendEvent(cell, &enter);
+}
+
+} // namespace
+
+TEST(HomeWindow, FileDeletedOnDiskDisappearsWhenTheWindowIsNextBuilt) {
+    HomeSandbox sandbox;
+    const QString a = sandbox.writePhoto(QStringLiteral("a.jpg"));
+    const QString b = sandbox.writePhoto(QStringLiteral("b.jpg"));
+    const QString c = sandbox.writePhoto(QStringLiteral("c.jpg"));
+    for (const QString& path : {a, b, c})
+        sandbox.open(path);
+
+    YBHomeWindowController showing;
+    ASSERT_EQ(cellPaths(showing), (QStringList{c, b, a}));
+    ASSERT_TRUE(QFile::remove(b));
+    EXPECT_EQ(cellPaths(showing), (QStringList{c, b, a})) << "not while the window shows";
+
+    YBHomeWindowController next;
+    EXPECT_EQ(cellPaths(next), (QStringList{c, a}));
+    EXPECT_EQ(sandbox.storedPaths(), (QStringList{c, a}));
+    EXPECT_FALSE(LQHomeWindowController::getSamplesEnabled());
+    EXPECT_EQ(next.tabButton(LQHomeWindowController::RecentFilesTab)->text(),
+              LQLocalizedString("Hub_RecentFiles"));
+}
+
+TEST(HomeWindow, DeletingTheLastRecordBringsBackTheSamples) {
+    HomeSandbox sandbox;
+    const QString photo = sandbox.writePhoto(QStringLiteral("only.jpg"));
+    sandbox.open(photo);
+    YBHomeWindowController home;
+    home.show();
+    ASSERT_EQ(cellPaths(home), QStringList{photo});
+
+    LQHomeViewCollectionItemView* cell = home.recentCells().constFirst();
+    hover(cell);
+    ASSERT_TRUE(cell->isDeleteButtonShown());
+    EXPECT_EQ(cell->metadataHeight(), LQHomeViewCollectionItemView::kHoveredMetadataHeight);
+    QTest::mouseClick(cell->deleteButton(), Qt::LeftButton);
+
+    const QStringList samples{sandbox.samplePath(1), sandbox.samplePath(2)};
+    EXPECT_EQ(cellPaths(home), samples);
+    EXPECT_TRUE(LQHomeWindowController::getSamplesEnabled());
+    EXPECT_EQ(home.tabButton(LQHomeWindowController::RecentFilesTab)->text(),
+              LQLocalizedString("Hub_Samples"));
+    EXPECT_TRUE(LQRecentImageStore::hasStoredList());
+    EXPECT_TRUE(sandbox.storedPaths().isEmpty());
+
+    // While the samples show, they cannot be deleted and nothing is recorded.
+    LQHomeViewCollectionItemView* sample = home.recentCells().constFirst();
+    hover(sample);
+    EXPECT_EQ(sample->metadataHeight(), LQHomeViewCollectionItemView::kHoveredMetadataHeight);
+    EXPECT_FALSE(sample->isDeleteButtonShown());
+    home.deleteButtonWasPressedForItemAtIndex(0);
+    EXPECT_EQ(cellPaths(home), samples);
+    sandbox.open(sandbox.samplePath(1));
+    EXPECT_TRUE(sandbox.storedPaths().isEmpty());
+}
+
+TEST(HomeWindow, DelegateHearsOpenRequestsAndTheClosing) {
+    HomeSandbox sandbox;
+    const QString a = sandbox.writePhoto(QStringLiteral("a.jpg"));
+    const QString b = sandbox.writePhoto(QStringLiteral("b.jpg"));
+    sandbox.open(a);
+    sandbox.open(b);
+    DelegateSpy delegate;
+    YBHomeWindowController home;
+    home.setDelegate(&delegate);
+    home.show();
+
+    QTest::mouseClick(home.openButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate.opened, QStringList{QString()});
+
+    QTest::mouseClick(home.recentCells().at(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.opened.size() == 2; }, kTimeoutMs));
+    EXPECT_EQ(delegate.opened.last(), a);
+
+    home.close();
+    EXPECT_EQ(delegate.closes, 1);
+}
+
+TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
+    HomeSandbox sandbox;
+    const QString path = sandbox.writePhoto(QStringLiteral("turned.jpg"), {60, 40}, 6);
+    sandbox.open(path);
+    YBHomeWindowController home;
+    LQHomeViewCollectionItemView* cell = home.recentCells().constFirst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->image().isNull(); }, kTimeoutMs));
+    EXPECT_EQ(cell->image().size(), QSize(40, 60));
+    EXPECT_EQ(home.savedArray().constFirst().dimensions, QStringLiteral("40 x 60 px"));
+}

@@ -1,0 +1,81 @@
+#include "MenuTestFixture.h"
+
+#include "ASCSquiggle.h"
+#include "LQDropView.h"
+#include "LQHomeWindowController.h"
+#include "LQUndoManager.h"
+#include "NotificationCenter.h"
+#include "UserDefaults.h"
+#include "YBMainWindowController.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+MenuTest::MenuTest() {
+    UserDefaults::setStandardForTesting(&settings);
+    LQHomeWindowController::setSamplesEnabledForTesting(true);
+    LQAlert::setAnswerProvider([this](const LQAlert::Request& request) {
+        alerts.append(request);
+        return alertAnswer;
+    });
+    LQFilePanels::setSaveResponder([this](const LQFilePanels::SaveRequest& request) {
+        saveRequests.append(request);
+        return saveAnswer;
+    });
+    LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest&) {
+        ++openPanels;
+        return openAnswer;
+    });
+    LQUndoManager::sharedManager().reset();
+    menu = std::make_unique<LQMenuController>();
+    menu->awakeFromNib();
+}
+
+MenuTest::~MenuTest() {
+    menu.reset();
+    LQUndoManager::sharedManager().reset();
+    LQAlert::setAnswerProvider({});
+    LQFilePanels::setSaveResponder({});
+    LQFilePanels::setOpenResponder({});
+    UserDefaults::setStandardForTesting(nullptr);
+}
+
+QString MenuTest::path(const QString& relativePath) const {
+    return folder.filePath(relativePath);
+}
+
+QString MenuTest::writePhoto(const QString& relativePath, const QSize& size, const char* format) {
+    const QString file = path(relativePath);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QImage photo(size, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 200));
+    EXPECT_TRUE(photo.save(file, format)) << qPrintable(file);
+    return file;
+}
+
+void MenuTest::openFromOutside(const QString& filePath) {
+    NotificationCenter::defaultCenter().post(LQDropView::ApplicationOpenFileNotification,
+                                             QUrl::fromLocalFile(filePath));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editingWindowShown() && menu->currentURL().toLocalFile() == filePath; },
+        10000));
+}
+
+void MenuTest::makeUnsavedChange() {
+    auto stroke = std::make_shared<ASCSquiggle>(QPointF(5, 5));
+    stroke->addPoint(QPointF(9, 9));
+    LQUndoManager::sharedManager().newActionWithSquiggle(stroke);
+    ASSERT_TRUE(LQUndoManager::sharedManager().shouldSave());
+}
+
+bool MenuTest::wasAsked(const char* informativeKey) const {
+    return std::any_of(alerts.begin(), alerts.end(), [informativeKey](const auto& request) {
+        return request.informativeKey == QLatin1String(informativeKey);
+    });
+}
+
+bool MenuTest::editingWindowShown() const {
+    return menu->mainWindowController() && menu->mainWindowController()->isVisible() &&
+           !menu->homeWindowController();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "LQAlert.h"
+#include "LQFilePanels.h"
+#include "LQMenuController.h"
+
+#include <QImage>
+#include <QList>
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A running menu controller (home hub shown) with settings, alerts and file
+// panels answered by the test, and photos made in a temporary folder.
+class MenuTest : public ::testing::Test {
+protected:
+    MenuTest();
+    ~MenuTest() override;
+
+    // Writes a photo of `size` under the temporary folder (sub-folders made as needed).
+    QString writePhoto(const QString& relativePath, const QSize& size,
+                       const char* format = nullptr);
+    QString path(const QString& relativePath) const;
+    // Opens a photo as the file manager would, and waits for it to show.
+    void openFromOutside(const QString& filePath);
+    // A stroke in the history: the document now has unsaved changes.
+    void makeUnsavedChange();
+    bool wasAsked(const char* informativeKey) const;
+    bool editingWindowShown() const;
+
+    QTemporaryDir folder;
+    QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    QList<LQAlert::Request> alerts;
+    // The answer to every alert; the save question's Save by default.
+    int alertAnswer = LQAlert::FirstButton;
+    QList<LQFilePanels::SaveRequest> saveRequests;
+    QUrl saveAnswer;
+    int openPanels = 0;
+    QUrl openAnswer;
+    std::unique_ptr<LQMenuController> menu;
+};

@@ -1,0 +1,176 @@
+#include "MenuTestFixture.h"
+
+#include "LQDropView.h"
+#include "LQMainMenu.h"
+#include "LQUndoManager.h"
+#include "NotificationCenter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+
+#include <functional>
+#include <optional>
+
+#include <sys/fsuid.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// Root writes into any folder; for the file system it acts as nobody here
+// (owning the old file, as a user owns theirs), so that a folder without write
+// permission refuses it as it refuses a user.
+class FileSystemAsNobody {
+public:
+    static constexpr uid_t kNobody = 65534;
+
+    explicit FileSystemAsNobody(const QString& ownedFile) : _switched(geteuid() == 0) {
+        if (!_switched)
+            return;
+        EXPECT_EQ(chown(QFile::encodeName(ownedFile).constData(), kNobody, kNobody), 0);
+        setfsgid(kNobody);
+        setfsuid(kNobody);
+    }
+    ~FileSystemAsNobody() {
+        if (!_switched)
+            return;
+        setfsuid(0);
+        setfsgid(0);
+    }
+
+private:
+    bool _switched;
+};
+
+class SaveCommandTest : public MenuTest {
+protected:
+    SaveCommandTest() {
+        openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+        // A cut-out: the left half is see-through.
+        QImage cutout(60, 40, QImage::Format_RGBA8888_Premultiplied);
+        cutout.fill(QColor(200, 30, 30));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 30; ++x)
+                cutout.setPixelColor(x, y, Qt::transparent);
+        LQUndoManager::sharedManager().setCurrentImage(cutout);
+        makeUnsavedChange();
+    }
+};
+
+} // namespace
+
+TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
+    QStringList posted;
+    QObject observer;
+    for (const QString& name : {LQUndoManager::SaveImageDidFinishWithSaveNotification,
+                                LQMenuController::SaveImageDidFinishNotification})
+        NotificationCenter::defaultCenter().addObserver(
+            &observer, name, [&posted, name](const QVariant&) { posted << name; });
+    saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("out/beach_Tessivo.png")));
+    QDir().mkpath(path(QStringLiteral("out")));
+
+    NotificationCenter::defaultCenter().post(LQMenuController::SaveImageNotification);
+
+    ASSERT_EQ(saveRequests.size(), 1);
+    EXPECT_EQ(saveRequests[0].proposedName, QStringLiteral("beach_Tessivo"));
+    EXPECT_EQ(saveRequests[0].extensions, QStringList({"png", "PNG"}));
+    QImageReader reader(saveAnswer.toLocalFile());
+    EXPECT_EQ(reader.format(), "png");
+    const QImage written = reader.read();
+    ASSERT_EQ(written.size(), QSize(60, 40));
+    EXPECT_TRUE(written.hasAlphaChannel());
+    EXPECT_EQ(written.pixelColor(5, 20).alpha(), 0);
+    EXPECT_EQ(written.pixelColor(50, 20), QColor(200, 30, 30));
+    EXPECT_EQ(posted, QStringList({LQUndoManager::SaveImageDidFinishWithSaveNotification,
+                                   LQMenuController::SaveImageDidFinishNotification}));
+    EXPECT_FALSE(LQUndoManager::sharedManager().shouldSave());
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// Home with Save chosen: the hub shows only after a save that did not fail.
+TEST_F(SaveCommandTest, AFailedSaveWarnsKeepsTheWorkAndTheOldFile) {
+    const struct {
+        const char* name;
+        const char* target;
+        bool readOnlyFolder;
+    } cases[] = {
+        {"folder that does not exist", "missing/beach_Tessivo.png", false},
+        {"folder without write permission", "locked/beach_Tessivo.png", true},
+    };
+    const QByteArray oldContent("an earlier cut-out");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        saveAnswer = QUrl::fromLocalFile(path(QLatin1String(c.target)));
+        if (c.readOnlyFolder) {
+            QDir().mkpath(path(QStringLiteral("locked")));
+            QFile old(saveAnswer.toLocalFile());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(oldContent);
+            old.close();
+            QFile::setPermissions(path(QStringLiteral("locked")),
+                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                      QFile::ExeOther);
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::ReadOther |
+                                                     QFile::ExeOther);
+        }
+        {
+            std::optional<FileSystemAsNobody> nobody;
+            if (c.readOnlyFolder)
+                nobody.emplace(saveAnswer.toLocalFile());
+            menu->mainMenu().homeMenuItem()->trigger();
+        }
+        ASSERT_EQ(alerts.size(), 2); // the save question, then the warning
+        EXPECT_EQ(alerts[1].informativeKey, QStringLiteral("CannotSaveCutOut"));
+        EXPECT_TRUE(LQUndoManager::sharedManager().shouldSave());
+        EXPECT_TRUE(editingWindowShown());
+        QFile old(saveAnswer.toLocalFile());
+        if (c.readOnlyFolder) {
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), oldContent);
+            QFile::setPermissions(path(QStringLiteral("locked")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            EXPECT_FALSE(old.exists());
+        }
+    }
+}
+
+TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
+    const QString other = writePhoto(QStringLiteral("other/pier.png"), {30, 70});
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        std::function<bool()> carriedOn;
+    } cases[] = {
+        {"Home", [&] { menu->mainMenu().homeMenuItem()->trigger(); },
+         [&] {
+             return menu->homeWindowController() != nullptr &&
+                    !LQUndoManager::sharedManager().shouldSave();
+         }},
+        {"Open", [&] { menu->mainMenu().openMenuItem()->trigger(); },
+         [&] { return openPanels == 1; }},
+        {"outside open",
+         [&] {
+             NotificationCenter::defaultCenter().post(LQDropView::ApplicationOpenFileNotification,
+                                                      QUrl::fromLocalFile(other));
+         },
+         [&] {
+             return menu->currentURL().toLocalFile() == other &&
+                    LQUndoManager::sharedManager().getOriginalImage().size() == QSize(30, 70);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!editingWindowShown())
+            openFromOutside(path(QStringLiteral("beach.jpg")));
+        makeUnsavedChange();
+        saveRequests.clear();
+        c.command();
+        EXPECT_EQ(saveRequests.size(), 1);
+        EXPECT_TRUE(c.carriedOn());
+    }
+}
