@@ -2,6 +2,7 @@
 
 #include "ImageOpenCV.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
@@ -27,6 +28,29 @@ LoadedImage loadPhoto(const QString& path) {
     return {image, {}};
 }
 
+namespace {
+
+// Drops every chunk of `type` from a PNG stream. Qt always writes a physical
+// resolution; a cut-out has pixels, not a print size.
+QByteArray withoutChunk(const QByteArray& png, const char* type) {
+    constexpr qsizetype kSignature = 8, kFraming = 12; // length, type, CRC
+    QByteArray out = png.left(kSignature);
+    for (qsizetype at = kSignature; at + kFraming <= png.size();) {
+        const auto* p = reinterpret_cast<const uchar*>(png.constData() + at);
+        const qsizetype length = qsizetype(quint32(p[0]) << 24 | quint32(p[1]) << 16 |
+                                           quint32(p[2]) << 8 | quint32(p[3]));
+        const qsizetype chunk = kFraming + length;
+        if (length < 0 || at + chunk > png.size())
+            return png; // not a stream we understand: keep it whole
+        if (png.mid(at + 4, 4) != type)
+            out.append(png.mid(at, chunk));
+        at += chunk;
+    }
+    return out;
+}
+
+} // namespace
+
 bool writePNG(const QImage& image, const QString& path, QString* error) {
     auto fail = [error](const QString& why) {
         if (error)
@@ -38,11 +62,18 @@ bool writePNG(const QImage& image, const QString& path, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    QImageWriter writer(&file, "png");
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "png");
     // Straight alpha is what PNG stores; converting up front avoids a second pass in the writer.
     if (!writer.write(image.convertToFormat(QImage::Format_RGBA8888))) {
         file.cancelWriting();
         return fail(writer.errorString());
+    }
+    const QByteArray png = withoutChunk(encoded.data(), "pHYs");
+    if (file.write(png) != png.size()) {
+        file.cancelWriting();
+        return fail(file.errorString());
     }
     if (!file.commit())
         return fail(file.errorString());

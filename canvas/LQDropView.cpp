@@ -1,5 +1,6 @@
 #include "LQDropView.h"
 
+#include "LQBookmarkURLManager.h"
 #include "NotificationCenter.h"
 
 #include <QDragEnterEvent>
@@ -10,13 +11,11 @@
 
 namespace {
 
-const QStringList kPhotoExtensions = {"png", "jpg", "jpeg", "tif", "tiff", "bmp"};
-
 bool isOpenable(const QUrl& url) {
     if (!url.isLocalFile())
         return false;
     const QFileInfo info(url.toLocalFile());
-    return info.isDir() || kPhotoExtensions.contains(info.suffix().toLower());
+    return info.isDir() || LQBookmarkURLManager::kImageExtensions.contains(info.suffix().toLower());
 }
 
 } // namespace

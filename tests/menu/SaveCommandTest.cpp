@@ -83,6 +83,9 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     EXPECT_TRUE(written.hasAlphaChannel());
     EXPECT_EQ(written.pixelColor(5, 20).alpha(), 0);
     EXPECT_EQ(written.pixelColor(50, 20), QColor(200, 30, 30));
+    QFile file(saveAnswer.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("pHYs")) << "no resolution metadata";
     EXPECT_EQ(posted, QStringList({LQUndoManager::SaveImageDidFinishWithSaveNotification,
                                    LQMenuController::SaveImageDidFinishNotification}));
     EXPECT_FALSE(LQUndoManager::sharedManager().shouldSave());
