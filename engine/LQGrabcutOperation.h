@@ -21,9 +21,6 @@ public:
     int32_t isCanceled() const { return _isCanceled.load(); }
     void setIsCanceled(int32_t value) { _isCanceled.store(value); }
 
-    int maxConcurrentOperationCount() const { return _pool.maxThreadCount(); }
-    void setMaxConcurrentOperationCount(int count) { _pool.setMaxThreadCount(count); }
-
     void addOperationWithBlock(std::function<void()> job);
     // Drops the jobs that have not started; running ones finish.
     void cancelAllOperations();

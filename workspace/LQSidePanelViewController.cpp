@@ -66,15 +66,12 @@ LQSidePanelViewController::LQSidePanelViewController(LQMainWindowController* con
     _stack = new QVBoxLayout(content);
     _stack->setContentsMargins(0, 0, 0, 0);
     _stack->setSpacing(1);
-    _headerCropView = makeSection(CropSection, LQLocalizedString("Crop_Title"),
-                                  LQLocalizedString("Correction_Crop_Desc"),
-                                  kCropBodyHeight);
-    _headerCutOutView = makeSection(CutOutSection, LQLocalizedString("CutOut_Title"),
-                                    LQLocalizedString("Correction_SelectAndClip_Desc"),
-                                    kCutOutBodyHeight);
-    _headerPhotoMontageView = makeSection(PhotoMontageSection, LQLocalizedString("Photomontage_Title"),
-                                          LQLocalizedString("Correction_ChromaKey_Desc"),
-                                          kPhotoMontageBodyHeight);
+    makeSection(CropSection, LQLocalizedString("Crop_Title"),
+                LQLocalizedString("Correction_Crop_Desc"), kCropBodyHeight);
+    makeSection(CutOutSection, LQLocalizedString("CutOut_Title"),
+                LQLocalizedString("Correction_SelectAndClip_Desc"), kCutOutBodyHeight);
+    makeSection(PhotoMontageSection, LQLocalizedString("Photomontage_Title"),
+                LQLocalizedString("Correction_ChromaKey_Desc"), kPhotoMontageBodyHeight);
     _stack->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
@@ -89,8 +86,8 @@ LQSidePanelViewController::LQSidePanelViewController(LQMainWindowController* con
     applyStyle();
 }
 
-QWidget* LQSidePanelViewController::makeSection(Section section, const QString& title,
-                                                const QString& tooltip, int openHeight) {
+void LQSidePanelViewController::makeSection(Section section, const QString& title,
+                                            const QString& tooltip, int openHeight) {
     auto* header = new QToolButton(this);
     header->setObjectName(QStringLiteral("sectionHeader"));
     header->setText(title);
@@ -117,7 +114,6 @@ QWidget* LQSidePanelViewController::makeSection(Section section, const QString& 
     _stack->addWidget(header);
     _stack->addWidget(body);
     _sections[section] = {header, body, header, openHeight};
-    return header;
 }
 
 QWidget* LQSidePanelViewController::makeBrushRow(int32_t brushType, QToolButton** button,
@@ -155,14 +151,14 @@ QWidget* LQSidePanelViewController::makeCutOutBody() {
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(14, 8, 14, 8);
     layout->setSpacing(4);
-    layout->addWidget(makeBrushRow(ASCSquiggle::Keep, &cutOutViewAreasToKeepButton,
-                                   &cutOutViewAreasToKeepLabel,
-                                   &cutOutViewPaintAreasToKeepImageView, LQLocalizedString("GrabCutTool_Keep"),
-                                   LQLocalizedString("GrabCutTool_Keep_Desc")));
-    layout->addWidget(makeBrushRow(ASCSquiggle::Remove, &cutOutViewAreasToRemoveButton,
-                                   &cutOutViewAreasToRemoveLabel,
-                                   &cutOutViewPaintAreasToRemoveImageView, LQLocalizedString("GrabCutTool_Remove"),
-                                   LQLocalizedString("GrabCutTool_Remove_Desc")));
+    layout->addWidget(
+        makeBrushRow(ASCSquiggle::Keep, &cutOutViewAreasToKeepButton, &cutOutViewAreasToKeepLabel,
+                     &cutOutViewPaintAreasToKeepImageView, LQLocalizedString("GrabCutTool_Keep"),
+                     LQLocalizedString("GrabCutTool_Keep_Desc")));
+    layout->addWidget(makeBrushRow(
+        ASCSquiggle::Remove, &cutOutViewAreasToRemoveButton, &cutOutViewAreasToRemoveLabel,
+        &cutOutViewPaintAreasToRemoveImageView, LQLocalizedString("GrabCutTool_Remove"),
+        LQLocalizedString("GrabCutTool_Remove_Desc")));
     layout->addWidget(makeBrushRow(ASCSquiggle::Erase, &cutOutViewEraseButton,
                                    &cutOutViewEraseLabel, &cutOutViewEraseImageView,
                                    LQLocalizedString("ErasePainting"),
@@ -186,10 +182,10 @@ QWidget* LQSidePanelViewController::makeCutOutBody() {
     marks->addWidget(caption(LQLocalizedString("GrabCutTool_Performance_Normal"), body));
     marks->addStretch(1);
     marks->addWidget(caption(LQLocalizedString("GrabCutTool_Performance_Better"), body));
-    for (QWidget* w : {static_cast<QWidget*>(brushLabel), static_cast<QWidget*>(_brushSize),
-                       static_cast<QWidget*>(blurLabel), static_cast<QWidget*>(_edgeBlur),
-                       static_cast<QWidget*>(qualityLabel),
-                       static_cast<QWidget*>(cutOutViewQualitySlider)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(brushLabel), static_cast<QWidget*>(_brushSize),
+          static_cast<QWidget*>(blurLabel), static_cast<QWidget*>(_edgeBlur),
+          static_cast<QWidget*>(qualityLabel), static_cast<QWidget*>(cutOutViewQualitySlider)})
         layout->addWidget(w);
     layout->addLayout(marks);
 
@@ -292,8 +288,12 @@ void LQSidePanelViewController::showCutOutView() {
 
 // ---- brushes
 
-void LQSidePanelViewController::foregroundPressed() { selectBrush(ASCSquiggle::Keep); }
-void LQSidePanelViewController::backgroundPressed() { selectBrush(ASCSquiggle::Remove); }
+void LQSidePanelViewController::foregroundPressed() {
+    selectBrush(ASCSquiggle::Keep);
+}
+void LQSidePanelViewController::backgroundPressed() {
+    selectBrush(ASCSquiggle::Remove);
+}
 
 void LQSidePanelViewController::erasePressed() {
     if (cutOutViewEraseButton->isEnabled())
@@ -313,16 +313,14 @@ void LQSidePanelViewController::selectBrush(int32_t brushType) {
          cutOutViewPaintAreasToKeepImageView},
         {ASCSquiggle::Remove, cutOutViewAreasToRemoveButton, cutOutViewAreasToRemoveLabel,
          cutOutViewPaintAreasToRemoveImageView},
-        {ASCSquiggle::Erase, cutOutViewEraseButton, cutOutViewEraseLabel,
-         cutOutViewEraseImageView},
+        {ASCSquiggle::Erase, cutOutViewEraseButton, cutOutViewEraseLabel, cutOutViewEraseImageView},
     };
     for (const Row& row : rows) {
         const bool selected = row.type == brushType;
         const BrushImages images = brushImages(row.type);
         row.button->setIcon(LQImageNamed(selected ? images.selectedButton : images.button));
-        row.marker->setPixmap(
-            LQImageNamed(selected ? "cutout_paint2" : "cutout_paint")
-                .pixmap(QSize(kMarkerSize, kMarkerSize), devicePixelRatioF()));
+        row.marker->setPixmap(LQImageNamed(selected ? "cutout_paint2" : "cutout_paint")
+                                  .pixmap(QSize(kMarkerSize, kMarkerSize), devicePixelRatioF()));
         QPalette palette = row.label->palette();
         palette.setColor(QPalette::WindowText, selected ? kSelectedCaption : kCaption);
         row.label->setPalette(palette);
@@ -346,7 +344,9 @@ void LQSidePanelViewController::brushSizeValueChanged() {
         canvas->squiggleView()->setThickness(_brushSize->value());
 }
 
-void LQSidePanelViewController::setBrushSizeValue(double value) { _brushSize->setValue(value); }
+void LQSidePanelViewController::setBrushSizeValue(double value) {
+    _brushSize->setValue(value);
+}
 
 void LQSidePanelViewController::edgeBlurValueChanged() {
     const double value = _edgeBlur->value();
@@ -356,7 +356,9 @@ void LQSidePanelViewController::edgeBlurValueChanged() {
     setEdgeBlurSliderValue(value);
 }
 
-void LQSidePanelViewController::setEdgeBlurSliderValue(double value) { _edgeBlur->setValue(value); }
+void LQSidePanelViewController::setEdgeBlurSliderValue(double value) {
+    _edgeBlur->setValue(value);
+}
 
 void LQSidePanelViewController::qualityValueChanged() {
     if (_controller)
@@ -375,23 +377,25 @@ void LQSidePanelViewController::toggleScrollPressed() {
 
 // ---- styling
 
-QColor LQSidePanelViewController::accentColor() const { return QColor(90, 140, 220); }
+QColor LQSidePanelViewController::accentColor() const {
+    return QColor(90, 140, 220);
+}
 
 void LQSidePanelViewController::applyStyle() {
     const QColor accent = accentColor();
-    setStyleSheet(QStringLiteral(
-                      "#sidePanel, #sidePanelContent { background: #3a3a3a; }"
-                      "#sectionHeader { color: white; font-weight: 600; text-align: left;"
-                      "  background: #2e2e2e; border: none; padding-left: 8px; }"
-                      "#sectionHeader:hover { background: #353535; }"
-                      "#sectionBody { background: %1; }"
-                      "#sectionBody QLabel { color: #e8e8e8; }"
-                      "QSlider::groove:horizontal { height: 4px; background: #4a4a4a;"
-                      "  border-radius: 2px; }"
-                      "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }"
-                      "QSlider::handle:horizontal { background: #f0f0f0; width: 14px;"
-                      "  margin: -6px 0; border-radius: 7px; }"
-                      "QLineEdit { background: #2a2a2a; color: white; border: 1px solid #555;"
-                      "  border-radius: 3px; padding: 1px 4px; }")
-                      .arg(kPanelGrey.name(), accent.name()));
+    setStyleSheet(
+        QStringLiteral("#sidePanel, #sidePanelContent { background: #3a3a3a; }"
+                       "#sectionHeader { color: white; font-weight: 600; text-align: left;"
+                       "  background: #2e2e2e; border: none; padding-left: 8px; }"
+                       "#sectionHeader:hover { background: #353535; }"
+                       "#sectionBody { background: %1; }"
+                       "#sectionBody QLabel { color: #e8e8e8; }"
+                       "QSlider::groove:horizontal { height: 4px; background: #4a4a4a;"
+                       "  border-radius: 2px; }"
+                       "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }"
+                       "QSlider::handle:horizontal { background: #f0f0f0; width: 14px;"
+                       "  margin: -6px 0; border-radius: 7px; }"
+                       "QLineEdit { background: #2a2a2a; color: white; border: 1px solid #555;"
+                       "  border-radius: 3px; padding: 1px 4px; }")
+            .arg(kPanelGrey.name(), accent.name()));
 }

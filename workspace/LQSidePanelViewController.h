@@ -60,9 +60,6 @@ public:
     LQValueControls* edgeBlurControls() const { return _edgeBlur; }
     QSlider* qualitySlider() const { return cutOutViewQualitySlider; }
     QToolButton* eraseButton() const { return cutOutViewEraseButton; }
-    QWidget* headerCutOutView() const { return _headerCutOutView; }
-    QWidget* headerCropView() const { return _headerCropView; }
-    QWidget* headerPhotoMontageView() const { return _headerPhotoMontageView; }
 
     enum Section { CropSection = 0, CutOutSection = 1, PhotoMontageSection = 2 };
 
@@ -78,8 +75,7 @@ private:
         QToolButton* arrow = nullptr;
         int openHeight = 0;
     };
-    QWidget* makeSection(Section section, const QString& title, const QString& tooltip,
-                         int openHeight);
+    void makeSection(Section section, const QString& title, const QString& tooltip, int openHeight);
     QWidget* makeCutOutBody();
     QWidget* makeBrushRow(int32_t brushType, QToolButton** button, LQClickableLabel** label,
                           QLabel** marker, const QString& title, const QString& tooltip);
@@ -90,9 +86,6 @@ private:
 
     QPointer<LQMainWindowController> _controller;
     SectionWidgets _sections[3];
-    QWidget* _headerCropView = nullptr;
-    QWidget* _headerCutOutView = nullptr;
-    QWidget* _headerPhotoMontageView = nullptr;
     QToolButton* cutOutViewAreasToKeepButton = nullptr;
     QToolButton* cutOutViewAreasToRemoveButton = nullptr;
     QToolButton* cutOutViewEraseButton = nullptr;
