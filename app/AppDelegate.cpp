@@ -29,7 +29,8 @@ void activateFrontWindow() {
 
 } // namespace
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+AppDelegate::AppDelegate(const LQUndoManager& document, QObject* parent)
+    : QObject(parent), _document(document) {
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
     qApp->installEventFilter(this);
 }
@@ -57,7 +58,7 @@ QStringList AppDelegate::pathsFromArguments(const QStringList& arguments) {
 }
 
 bool AppDelegate::applicationShouldTerminate() const {
-    if (!LQUndoManager::sharedManager().shouldSave())
+    if (!_document.shouldSave())
         return true;
     return LQAlert::runWarning(LQKey("Warning"), LQKey("Quit_Application"),
                                {LQKey("OK"), LQKey("Cancel")},

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+class LQUndoManager;
+
 // Turns the requests of the desktop (open a file, reopen, quit) into the
-// application's notifications and questions. It keeps no state.
+// application's notifications and questions. It keeps no state of its own.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -16,8 +18,9 @@ public:
     static inline const QString kDisabledCharacterPaletteMenuItemKey =
         QStringLiteral("NSDisabledCharacterPaletteMenuItem");
 
-    // Watches the application's quit requests.
-    explicit AppDelegate(QObject* parent = nullptr);
+    // Watches the application's quit requests; asks before `document`'s
+    // unsaved work is lost.
+    explicit AppDelegate(const LQUndoManager& document, QObject* parent = nullptr);
 
     // Written on every start, never read.
     static void writeStartupDefaults();
@@ -33,4 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const LQUndoManager& _document;
 };

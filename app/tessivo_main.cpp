@@ -1,12 +1,11 @@
 #include "AppDelegate.h"
 #include "ImageFileIO.h"
+#include "LQApplicationRoot.h"
 #include "LQDarkAppearance.h"
-#include "LQMenuController.h"
 #include "LQSingleInstance.h"
 #include "LocalizedString.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv) {
     AppDelegate::writeStartupDefaults();
@@ -27,17 +26,8 @@ int main(int argc, char** argv) {
     installLocalizedStrings();
     installImageAllocationLimit();
 
-    AppDelegate delegate;
-    LQMenuController menuController;
-    QObject::connect(&instance, &LQSingleInstance::openFileRequested, &delegate,
-                     &AppDelegate::applicationOpenFile);
-    QObject::connect(&instance, &LQSingleInstance::reopenRequested, &delegate,
-                     &AppDelegate::applicationShouldHandleReopen);
-    menuController.awakeFromNib();
-    // Photos named on the command line open once the application runs.
-    QTimer::singleShot(0, &delegate, [&delegate, paths] {
-        for (const QString& path : paths)
-            delegate.applicationOpenFile(path);
-    });
+    LQApplicationRoot root;
+    root.listenTo(instance);
+    root.start(paths);
     return app.exec();
 }

@@ -4,7 +4,6 @@
 
 #include "ASCSquiggleView.h"
 #include "ImageFileIO.h"
-#include "LQEditingHost.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
 
@@ -43,15 +42,6 @@ constexpr double kOpenTargetRatio = 2.0;
 // Upscaled samples are unnaturally smooth and decode too fast; sensor-like
 // noise gives the decoder a real photo's work.
 constexpr int kNoise = 6;
-
-class CanvasHost : public LQEditingHost {
-public:
-    explicit CanvasHost(LQScrollView& canvas) : _canvas(canvas) {}
-    LQScrollView* scrollView() const override { return &_canvas; }
-
-private:
-    LQScrollView& _canvas;
-};
 
 // Counts paints so that a figure is never taken from work that did not happen.
 class PaintCounter : public QObject {
@@ -280,11 +270,7 @@ int main(int argc, char** argv) {
                 qPrintable(QGuiApplication::platformName()));
 
     LQUndoManager document;
-    LQScrollView canvas;
-    CanvasHost host(canvas);
-    document.setMainWindowController(&host);
-    canvas.setHost(&host);
-    canvas.setDocument(&document);
+    LQScrollView canvas(document);
     PaintCounter counter;
     canvas.installEventFilter(&counter);
     canvas.resize(kCanvasSize);

@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
     }
     const Scene scene = makeScene(sample, path, megapixels);
 
-    YBMainWindowController window;
+    LQUndoManager document;
+    LQCutoutRunner runner;
+    YBMainWindowController window(document, runner);
     window.resize(1950, 1100);
     window.show();
     window.openImage(scene.photo);

@@ -18,15 +18,12 @@ QTransform imageToRows(double height) {
 
 } // namespace
 
-ASCSquiggleView::ASCSquiggleView(LQUndoManager* document, QObject* parent)
+ASCSquiggleView::ASCSquiggleView(LQUndoManager& document, QObject* parent)
     : QObject(parent), _document(document) {
-    auto& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, UndoNotification, [this](const QVariant&) { undoAction(); });
-    center.addObserver(this, RedoNotification, [this](const QVariant&) { redoAction(); });
-}
-
-LQUndoManager& ASCSquiggleView::document() const {
-    return _document ? *_document : LQUndoManager::sharedManager();
+    connect(&document, &LQUndoManager::squigglesChanged, this, [this] {
+        display();
+        canEraseCheck();
+    });
 }
 
 void ASCSquiggleView::setSize(const QSizeF& size) {
@@ -46,8 +43,6 @@ void ASCSquiggleView::newSquiggleWithPoint(const QPointF& point) {
     squiggle->setBrushType(_brushType);
     squiggle->setThickness(_thickness);
     document().newActionWithSquiggle(squiggle);
-    display();
-    canEraseCheck();
 }
 
 void ASCSquiggleView::drawSquiggleWithPoint(const QPointF& point) {
@@ -73,20 +68,6 @@ void ASCSquiggleView::canEraseCheck() {
         squiggles.begin(), squiggles.begin() + visibleSquiggleCount(),
         [](const auto& squiggle) { return squiggle->brushType() != ASCSquiggle::Erase; });
     NotificationCenter::defaultCenter().post(EraseButtonStateNotification, available);
-}
-
-void ASCSquiggleView::undoAction() {
-    if (!document().canUndo())
-        return;
-    document().undoAction();
-    display();
-}
-
-void ASCSquiggleView::redoAction() {
-    if (!document().canRedo())
-        return;
-    document().redoAction();
-    display();
 }
 
 void ASCSquiggleView::drawRect(QPainter& painter, const QRectF& imageRect) const {

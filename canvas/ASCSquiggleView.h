@@ -18,16 +18,14 @@ class QPainter;
 class ASCSquiggleView : public QObject {
     Q_OBJECT
 public:
-    static inline const QString UndoNotification = QStringLiteral("UndoNotification");
-    static inline const QString RedoNotification = QStringLiteral("RedoNotification");
     static inline const QString EraseButtonStateNotification =
         QStringLiteral("EraseButtonStateNotification");
     static constexpr double kDefaultThickness = 10.0;
     // Opacity of the overlay on screen; not part of the marks image.
     static constexpr double kScreenOpacity = 0.8;
 
-    // `document` defaults to LQUndoManager::sharedManager().
-    explicit ASCSquiggleView(LQUndoManager* document = nullptr, QObject* parent = nullptr);
+    // Draws the strokes of `document` and redraws whenever they change.
+    explicit ASCSquiggleView(LQUndoManager& document, QObject* parent = nullptr);
 
     int32_t brushType() const { return _brushType; }
     void setBrushType(int32_t brushType) { _brushType = brushType; }
@@ -44,8 +42,6 @@ public:
     void drawSquiggleWithPoint(const QPointF& point);
     bool canGrabcut() const;
     void canEraseCheck();
-    void undoAction();
-    void redoAction();
 
     // Paints the visible strokes; `painter` maps image coordinates (y up).
     // `imageRect` limits the work to strokes that touch it. It is cleared
@@ -62,11 +58,11 @@ signals:
     void needsDisplay(const QRectF& imageRect);
 
 private:
-    LQUndoManager& document() const;
+    LQUndoManager& document() const { return _document; }
     // Strokes 0 .. squiggleIndex of the document.
     qsizetype visibleSquiggleCount() const;
 
-    LQUndoManager* _document = nullptr;
+    LQUndoManager& _document;
     int32_t _brushType = 0;
     double _thickness = kDefaultThickness;
     QSizeF _size;

@@ -112,8 +112,8 @@ const QImage& alphaPattern() {
 
 } // namespace
 
-LQScrollView::LQScrollView(QWidget* parent)
-    : QWidget(parent), _imageView(new LQCanvasImageView(this)),
+LQScrollView::LQScrollView(LQUndoManager& document, QWidget* parent)
+    : QWidget(parent), _document(document), _imageView(new LQCanvasImageView(this)),
       _workingImageView(new LQCanvasImageView(this)), _scrollTimer(new QTimer(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -122,7 +122,8 @@ LQScrollView::LQScrollView(QWidget* parent)
             qOverload<>(&LQScrollView::update));
     connect(_imageView, &LQCanvasImageView::reducedImagesChanged, this,
             qOverload<>(&LQScrollView::update));
-    setSquiggleView(new ASCSquiggleView(nullptr, this));
+    setSquiggleView(new ASCSquiggleView(document, this));
+    followDocument();
 
     _brushView = new LQBrushView(this);
     _brushView->hide();
@@ -135,17 +136,13 @@ LQScrollView::LQScrollView(QWidget* parent)
 
 LQScrollView::~LQScrollView() = default;
 
-void LQScrollView::setDocument(LQUndoManager* document) {
-    _document = document;
-    // The overlay reads its strokes from the document it was made with.
-    auto* view = new ASCSquiggleView(document, this);
-    view->setBrushType(_squiggleView->brushType());
-    view->setThickness(_squiggleView->thickness());
-    view->setSize(_squiggleView->size());
-    view->setHidden(_squiggleView->isHidden());
-    delete _squiggleView;
-    setSquiggleView(view);
-    _strokeLayers.clear();
+void LQScrollView::followDocument() {
+    connect(&_document, &LQUndoManager::workingImageChanged, this, &LQScrollView::setImage);
+    connect(&_document, &LQUndoManager::currentImageChanged, this, [this](const QImage& image) {
+        _imageView->setImage(image);
+        if (_host)
+            _host->setMapViewImageNeedsUpdate(true);
+    });
 }
 
 void LQScrollView::setSquiggleView(ASCSquiggleView* view) {
@@ -155,10 +152,6 @@ void LQScrollView::setSquiggleView(ASCSquiggleView* view) {
             invalidateStrokeLayers(imageRect);
         update(viewportRectOfImageRect(imageRect));
     });
-}
-
-LQUndoManager& LQScrollView::document() const {
-    return _document ? *_document : LQUndoManager::sharedManager();
 }
 
 void LQScrollView::hidePanZoomView() {
@@ -521,7 +514,7 @@ void LQScrollView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (_squiggleView->canGrabcut())
-        NotificationCenter::defaultCenter().post(StartGrabcutNotification);
+        _document.requestGrabcut();
 }
 
 void LQScrollView::mouseMoved(const QPointF& position) {

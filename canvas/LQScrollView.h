@@ -33,17 +33,15 @@ public:
         QStringLiteral("ZoomPercentageChangeNotification");
     static inline const QString ToggleScrollNotification =
         QStringLiteral("ToggleScrollNotification");
-    static inline const QString StartGrabcutNotification =
-        QStringLiteral("StartGrabcutNotification");
     enum Mode : int32_t { BrushMode = 0, CropMode = 1, MontageMode = 2 };
     static constexpr double kMaximumScale = 4.0;
 
-    explicit LQScrollView(QWidget* parent = nullptr);
+    // Shows `document` and follows its changes.
+    explicit LQScrollView(LQUndoManager& document, QWidget* parent = nullptr);
     ~LQScrollView() override;
 
     void setHost(LQEditingHost* host) { _host = host; }
-    // Defaults to LQUndoManager::sharedManager().
-    void setDocument(LQUndoManager* document);
+    LQUndoManager& document() const { return _document; }
 
     void setImage(const QImage& image);
     void reset();
@@ -97,7 +95,7 @@ private:
         bool shown = false;
     };
 
-    LQUndoManager& document() const;
+    void followDocument();
     void setSquiggleView(ASCSquiggleView* view);
     bool hasImage() const { return _initialWidth > 0 && _initialHeight > 0; }
     void hidePanZoomView();
@@ -143,7 +141,7 @@ private:
     void drawScrollIndicators(QPainter& painter) const;
 
     LQEditingHost* _host = nullptr;
-    LQUndoManager* _document = nullptr;
+    LQUndoManager& _document;
     int32_t _mode = BrushMode;
     double _scale = 1.0;
     double _fitScale = 1.0;

@@ -1,14 +1,11 @@
 #include "LQUndoManager.h"
 
-#include "ASCSquiggleView.h"
 #include "ImageOpenCV.h"
-#include "LQCanvasImageView.h"
-#include "LQEditingHost.h"
-#include "LQScrollView.h"
-#include "LQTileManager.h"
-#include "NotificationCenter.h"
+
+#include <QAction>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -20,49 +17,52 @@ template <typename T> void dropAfter(std::vector<T>& items, int32_t index) {
 
 } // namespace
 
-LQUndoManager& LQUndoManager::sharedManager() {
-    // Never destroyed: it lives, and observes, for the whole process.
-    static LQUndoManager* const manager = [] {
-        auto* created = new LQUndoManager;
-        created->reset();
-        return created;
-    }();
-    return *manager;
+LQUndoManager::LQUndoManager(QObject* parent) : QObject(parent) {}
+
+namespace {
+
+QAction* historyAction(LQUndoManager* document, QObject* parent, bool enabled,
+                       void (LQUndoManager::*step)(), void (LQUndoManager::*changed)(bool)) {
+    auto* action = new QAction(parent);
+    action->setEnabled(enabled);
+    QObject::connect(action, &QAction::triggered, document, step);
+    QObject::connect(document, changed, action, &QAction::setEnabled);
+    return action;
 }
 
-LQUndoManager::LQUndoManager(QObject* parent) : QObject(parent) {
-    auto& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, LQScrollView::StartGrabcutNotification,
-                       [this](const QVariant&) { _didFinishGrabcut = false; });
-    center.addObserver(this, LQTileManager::FinishGrabcutNotification,
-                       [this](const QVariant&) { didFinishGrabcut(); });
-    center.addObserver(this, SaveImageDidFinishWithSaveNotification,
-                       [this](const QVariant&) { _shouldSave = false; });
+} // namespace
+
+QAction* LQUndoManager::createUndoAction(QObject* parent) {
+    return historyAction(this, parent, canUndo(), &LQUndoManager::undoAction,
+                         &LQUndoManager::canUndoChanged);
 }
 
-LQEditingHost& LQUndoManager::host() const {
-    // Stands in while no window is attached, so calls need no guard.
-    static LQEditingHost absent;
-    return _mainWindowController ? *_mainWindowController : absent;
+QAction* LQUndoManager::createRedoAction(QObject* parent) {
+    return historyAction(this, parent, canRedo(), &LQUndoManager::redoAction,
+                         &LQUndoManager::canRedoChanged);
 }
 
-LQScrollView* LQUndoManager::scrollView() const {
-    return host().scrollView();
+LQUndoManager::HistoryState LQUndoManager::historyState() const {
+    return {canUndo(), canRedo(), shouldSave()};
 }
 
-ASCSquiggleView* LQUndoManager::squiggleView() {
-    if (!_squiggleView && scrollView())
-        _squiggleView = scrollView()->squiggleView();
-    return _squiggleView;
+void LQUndoManager::historyDidChange() {
+    const HistoryState now = historyState();
+    const HistoryState before = std::exchange(_announced, now);
+    if (now.canUndo != before.canUndo)
+        emit canUndoChanged(now.canUndo);
+    if (now.canRedo != before.canRedo)
+        emit canRedoChanged(now.canRedo);
+    if (now.shouldSave != before.shouldSave)
+        emit shouldSaveChanged(now.shouldSave);
 }
 
 void LQUndoManager::setOriginalImage(const QImage& image) {
     if (_willCrop) {
         _willCrop = false;
         _currentImage = image;
-        if (LQScrollView* canvas = scrollView())
-            canvas->setImage(image);
         _originalImage = image;
+        emit workingImageChanged(image);
         return;
     }
     reset();
@@ -73,9 +73,7 @@ void LQUndoManager::setOriginalImage(const QImage& image) {
 
 void LQUndoManager::setCurrentImage(const QImage& image) {
     _currentImage = image;
-    if (LQScrollView* canvas = scrollView(); canvas && canvas->imageView())
-        canvas->imageView()->setImage(image);
-    host().setMapViewImageNeedsUpdate(true);
+    emit currentImageChanged(image);
 }
 
 void LQUndoManager::reset() {
@@ -85,11 +83,8 @@ void LQUndoManager::reset() {
     _originalImage = {};
     _originalCropImage = {};
     _index = _cropIndex = _squiggleIndex = -1;
-    if (ASCSquiggleView* view = squiggleView()) {
-        view->canEraseCheck();
-        view->display();
-    }
-    host().setupUndoMenuItems();
+    emit squigglesChanged();
+    historyDidChange();
 }
 
 qsizetype LQUndoManager::positionInHistory(const LQUndoAction* action) const {
@@ -114,13 +109,13 @@ void LQUndoManager::newActionWithSquiggle(const std::shared_ptr<ASCSquiggle>& sq
     ++_squiggleIndex;
     _undoActions.push_back(squiggle);
     _squiggles.push_back(squiggle);
-    host().setupUndoMenuItems();
+    emit squigglesChanged();
+    historyDidChange();
 }
 
 void LQUndoManager::newActionWithCropRect(const QRectF& rect) {
-    host().cancelOperation();
-    host().hideActivity();
-    host().showCutOutView();
+    emit operationShouldCancel();
+    emit cropWillApply();
     _willCrop = true;
     dropAfter(_crops, _cropIndex);
     removeUndoActionsAfterIndex();
@@ -140,7 +135,7 @@ void LQUndoManager::newActionWithCropRect(const QRectF& rect) {
         updateSquiggleTransforms();
         startGrabcut();
     }
-    host().setupUndoMenuItems();
+    historyDidChange();
 }
 
 void LQUndoManager::recutPhoto() {
@@ -149,10 +144,8 @@ void LQUndoManager::recutPhoto() {
 }
 
 void LQUndoManager::stepPrologue() {
-    host().cancelOperation();
-    host().hideActivity();
-    host().hidePanZoomView();
-    host().showCutOutView();
+    emit operationShouldCancel();
+    emit historyWillStep();
 }
 
 // Moves the stroke or crop bound by one step in `direction` (+1 redo, -1 undo)
@@ -169,9 +162,8 @@ void LQUndoManager::stepThrough(const LQUndoAction& action, int32_t direction) {
 }
 
 void LQUndoManager::stepEpilogue() {
-    if (ASCSquiggleView* view = squiggleView())
-        view->canEraseCheck();
-    host().setupUndoMenuItems();
+    emit squigglesChanged();
+    historyDidChange();
 }
 
 void LQUndoManager::undoAction() {
@@ -201,11 +193,11 @@ void LQUndoManager::redoAction() {
 }
 
 bool LQUndoManager::canUndo() const {
-    return _mainWindowController && !_undoActions.empty() && _index >= 0;
+    return !_undoActions.empty() && _index >= 0;
 }
 
 bool LQUndoManager::canRedo() const {
-    return _mainWindowController && !_undoActions.empty() &&
+    return !_undoActions.empty() &&
            (_index == -1 || _index < qsizetype(_undoActions.size()) - 1);
 }
 
@@ -213,12 +205,21 @@ bool LQUndoManager::shouldSave() const {
     return _shouldSave && canUndo();
 }
 
+void LQUndoManager::didSave() {
+    _shouldSave = false;
+    historyDidChange();
+}
+
 void LQUndoManager::startGrabcut() {
-    host().cancelOperation();
-    host().hideActivity();
+    emit operationShouldCancel();
     // Strokes held for redo count too: only an empty history has nothing to mark.
     if (!_squiggles.empty() && _index != -1)
-        NotificationCenter::defaultCenter().post(LQScrollView::StartGrabcutNotification);
+        requestGrabcut();
+}
+
+void LQUndoManager::requestGrabcut() {
+    _didFinishGrabcut = false;
+    emit grabcutNeeded();
 }
 
 void LQUndoManager::needsGrabcutUpdateCheck() {
@@ -286,6 +287,5 @@ void LQUndoManager::updateSquiggleTransforms() {
             squiggle->translate(-origin.x(), -origin.y());
         }
     }
-    if (ASCSquiggleView* view = squiggleView())
-        view->display();
+    emit squigglesChanged();
 }

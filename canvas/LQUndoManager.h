@@ -1,42 +1,31 @@
 #pragma once
 
 #include "ASCSquiggle.h"
-#include "ASCSquiggleView.h"
 #include "LQUndoCropAction.h"
 
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QRectF>
-#include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class ASCSquiggleView;
-class LQEditingHost;
-class LQScrollView;
+class QAction;
 
 // The document: the photo as opened, the working image (the photo cut to the
 // crops in effect), the image on display and one linear history of strokes
 // and crops. Undo and redo re-derive everything from the history: no image is
-// stored per step. Main thread only, except getOriginalImage() read by a
-// segmentation job.
+// stored per step. It knows no view: views and the window follow its signals.
+// Main thread only, except getOriginalImage() read by a segmentation job.
 class LQUndoManager : public QObject {
     Q_OBJECT
 public:
-    // Posted by the menu controller only when a save wrote a file.
-    static inline const QString SaveImageDidFinishWithSaveNotification =
-        QStringLiteral("LQMenuController_SaveImageDidFinishWithSaveNotification");
-
-    static LQUndoManager& sharedManager();
-    // Tests make their own documents; the application uses sharedManager().
     explicit LQUndoManager(QObject* parent = nullptr);
 
-    void setMainWindowController(LQEditingHost* controller) { _mainWindowController = controller; }
-    // Defaults to the host's canvas stroke overlay when unset.
-    void setSquiggleView(ASCSquiggleView* view) { _squiggleView = view; }
+    // Undo and Redo commands bound to this history: enabled as it allows.
+    QAction* createUndoAction(QObject* parent);
+    QAction* createRedoAction(QObject* parent);
 
     void setOriginalImage(const QImage& image);
     QImage getOriginalImage() const { return _originalImage; }
@@ -51,7 +40,12 @@ public:
     bool canUndo() const;
     bool canRedo() const;
     bool shouldSave() const;
+    // The picture as it stands was written to a file.
+    void didSave();
+    // Stops any run; asks for a new one when an applied stroke needs it.
     void startGrabcut();
+    // The strokes changed: the cut-out on display is no longer theirs.
+    void requestGrabcut();
     void needsGrabcutUpdateCheck();
     bool getDidFinishGrabcut() const { return _didFinishGrabcut; }
     bool needsGrabcutUpdate() const { return _needsGrabcutUpdate; }
@@ -71,10 +65,36 @@ public:
     int32_t offsetForSquiggle(const ASCSquiggle* squiggle) const;
     void updateSquiggleTransforms();
 
+signals:
+    // The working image was re-cut from the photo (a crop, or a step across one).
+    void workingImageChanged(const QImage& image);
+    // The picture on display changed.
+    void currentImageChanged(const QImage& image);
+    // Strokes were added, moved, hidden or shown.
+    void squigglesChanged();
+    void canUndoChanged(bool canUndo);
+    void canRedoChanged(bool canRedo);
+    // Whether there is unsaved work.
+    void shouldSaveChanged(bool shouldSave);
+    // Whatever runs on the old state must stop before the history moves.
+    void operationShouldCancel();
+    // A step back or forth in the history is about to be applied.
+    void historyWillStep();
+    // A crop is about to be applied.
+    void cropWillApply();
+    // The strokes in effect need a new cut-out.
+    void grabcutNeeded();
+
 private:
-    LQEditingHost& host() const;
-    LQScrollView* scrollView() const;
-    ASCSquiggleView* squiggleView();
+    struct HistoryState {
+        bool canUndo = false;
+        bool canRedo = false;
+        bool shouldSave = false;
+        bool operator==(const HistoryState&) const = default;
+    };
+    HistoryState historyState() const;
+    // Tells the world what changed about the history since the last call.
+    void historyDidChange();
     qsizetype positionInHistory(const LQUndoAction* action) const;
     void removeUndoActionsAfterIndex();
     void recutPhoto();
@@ -88,13 +108,12 @@ private:
     int32_t _index = -1;
     std::vector<std::shared_ptr<LQUndoCropAction>> _crops;
     int32_t _cropIndex = -1;
-    QPointer<ASCSquiggleView> _squiggleView;
     QImage _originalCropImage;
     bool _willCrop = false;
     bool _didFinishGrabcut = false;
     bool _needsGrabcutUpdate = false;
     bool _shouldSave = false;
     int32_t _squiggleIndex = -1;
-    LQEditingHost* _mainWindowController = nullptr;
+    HistoryState _announced;
     std::vector<std::shared_ptr<ASCSquiggle>> _squiggles;
 };

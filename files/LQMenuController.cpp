@@ -33,10 +33,6 @@ void post(const QString& name) {
     NotificationCenter::defaultCenter().post(name);
 }
 
-bool shouldSave() {
-    return LQUndoManager::sharedManager().shouldSave();
-}
-
 void bringToFront(QWidget* window) {
     window->show();
     window->raise();
@@ -45,8 +41,9 @@ void bringToFront(QWidget* window) {
 
 } // namespace
 
-LQMenuController::LQMenuController(QObject* parent)
-    : QObject(parent), _mainMenu(std::make_unique<LQMainMenu>()) {
+LQMenuController::LQMenuController(LQUndoManager& document, LQCutoutRunner& runner, QObject* parent)
+    : QObject(parent), _document(document), _runner(runner),
+      _mainMenu(std::make_unique<LQMainMenu>()) {
     connectMenuItems();
 }
 
@@ -68,8 +65,8 @@ void LQMenuController::registerObservers() {
                        [this](const QVariant&) { openImage(QString()); });
     center.addObserver(this, OpenImageNotification, [this](const QVariant& object) {
         // The busy indicator gets on screen before the decode holds the main thread.
-        if (LQMainWindowController* controller = LQMainWindowController::sharedController())
-            controller->showActivity_blockInterface(true);
+        if (_mainWindowController)
+            _mainWindowController->showActivity_blockInterface(true);
         dispatchAsyncMain(this, [this, url = object.toUrl()] {
             // A photo that does not decode leaves the window as it was, unblocked.
             if (!openImageURL(url))
@@ -138,7 +135,7 @@ void LQMenuController::continueOpenAfterSave() {
 }
 
 void LQMenuController::openImageMenuAction() {
-    if (!shouldSave()) {
+    if (!_document.shouldSave()) {
         openImage(QString());
         return;
     }
@@ -147,7 +144,7 @@ void LQMenuController::openImageMenuAction() {
 }
 
 void LQMenuController::showHomeWindowMenuAction() {
-    if (!shouldSave()) {
+    if (!_document.shouldSave()) {
         showHomeWindow();
         return;
     }
@@ -157,7 +154,7 @@ void LQMenuController::showHomeWindowMenuAction() {
 
 void LQMenuController::openOutsideRequest(const QUrl& url) {
     stopCutOut();
-    if (!shouldSave()) {
+    if (!_document.shouldSave()) {
         later([this, url] { openNewImageWithURL(url); });
         return;
     }
@@ -247,7 +244,8 @@ void LQMenuController::saveImage() {
         return;
     }
     if (savePanelDidEnd(url)) {
-        post(LQUndoManager::SaveImageDidFinishWithSaveNotification);
+        _document.didSave();
+        post(SaveImageDidFinishWithSaveNotification);
         post(SaveImageDidFinishNotification);
         return;
     }
@@ -259,7 +257,7 @@ void LQMenuController::saveImage() {
 bool LQMenuController::savePanelDidEnd(const QUrl& url) {
     // The montage is written in montage mode once the montage view exists;
     // until then every mode writes the document's current image.
-    const QImage picture = LQUndoManager::sharedManager().getCurrentImage();
+    const QImage picture = _document.getCurrentImage();
     return !picture.isNull() && writePNG(picture, url.toLocalFile());
 }
 
@@ -277,13 +275,13 @@ void LQMenuController::showHomeWindow() {
         stopCutOut();
         _mainWindowController->hide();
     }
-    LQUndoManager::sharedManager().reset();
+    _document.reset();
     setupMenuItems(false);
 }
 
 void LQMenuController::showMainWindow() {
     if (!_mainWindowController) {
-        _mainWindowController = std::make_unique<YBMainWindowController>();
+        _mainWindowController = std::make_unique<YBMainWindowController>(_document, _runner);
         _mainWindowController->setDelegate(this);
         _mainWindowController->installEventFilter(this);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -336,9 +334,9 @@ QWidget* LQMenuController::frontWindow() const {
 }
 
 void LQMenuController::stopCutOut() const {
-    if (LQMainWindowController* controller = LQMainWindowController::sharedController()) {
-        controller->cancelOperation();
-        controller->hideActivity();
+    if (_mainWindowController) {
+        _mainWindowController->cancelOperation();
+        _mainWindowController->hideActivity();
     }
 }
 

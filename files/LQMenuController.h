@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 
+class LQCutoutRunner;
 class LQMainMenu;
+class LQUndoManager;
 class YBHomeWindowController;
 class YBMainWindowController;
 class QWidget;
@@ -33,6 +35,9 @@ public:
         QStringLiteral("LQMenuController_SaveImageNotification");
     static inline const QString SaveImageDidFinishNotification =
         QStringLiteral("LQMenuController_SaveImageDidFinishNotification");
+    // Posted only when a save wrote a file.
+    static inline const QString SaveImageDidFinishWithSaveNotification =
+        QStringLiteral("LQMenuController_SaveImageDidFinishWithSaveNotification");
 
     static inline const QString kOpenPanelFileTypes =
         QStringLiteral("tiff/tif/TIFF/TIF/jpg/jpeg/png/JPG/JPEG/PNG/bmp/BMP");
@@ -40,7 +45,8 @@ public:
     static inline const QString kDefaultSaveName = QStringLiteral("%1_Tessivo");
     static constexpr double kDeferralDelay = 0.1;
 
-    explicit LQMenuController(QObject* parent = nullptr);
+    // Opens photos into `document`; the editing window cuts them out through `runner`.
+    LQMenuController(LQUndoManager& document, LQCutoutRunner& runner, QObject* parent = nullptr);
     ~LQMenuController() override;
 
     // Registers the observers and shows the home hub.
@@ -98,7 +104,9 @@ private:
     QWidget* frontWindow() const;
     void later(std::function<void()> step);
 
-    // Declared first, so it outlives the windows whose menu bars show it.
+    LQUndoManager& _document;
+    LQCutoutRunner& _runner;
+    // Declared before the windows, so it outlives those whose menu bars show it.
     std::unique_ptr<LQMainMenu> _mainMenu;
     QPointer<YBHomeWindowController> _homeWindowController;
     std::unique_ptr<YBMainWindowController> _mainWindowController;

@@ -22,7 +22,6 @@ namespace {
 constexpr int kTopBarHeight = 40;
 constexpr int kBottomBarHeight = 30;
 constexpr QSize kEmptyDocumentSize(10, 10);
-QPointer<LQMainWindowController> sharedInstance;
 
 QWidget* region(const char* name, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -32,21 +31,20 @@ QWidget* region(const char* name, QWidget* parent) {
 
 } // namespace
 
-LQMainWindowController* LQMainWindowController::sharedController() { return sharedInstance; }
-
-LQMainWindowController::LQMainWindowController(QWidget* parent) : QMainWindow(parent) {
+LQMainWindowController::LQMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
+                                               QWidget* parent)
+    : LQMainWindowController(document, runner, parent, DeferLoad{}) {
     awakeFromNib();
 }
 
-LQMainWindowController::LQMainWindowController(QWidget* parent, DeferLoad) : QMainWindow(parent) {}
+LQMainWindowController::LQMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
+                                               QWidget* parent, DeferLoad)
+    : QMainWindow(parent), _document(document), _runner(runner) {}
 
 LQMainWindowController::~LQMainWindowController() {
-    if (sharedInstance == this)
-        sharedInstance = nullptr;
-    LQUndoManager& document = LQUndoManager::sharedManager();
-    document.setMainWindowController(nullptr);
-    // The canvas goes with this window; the document must not keep reaching it.
-    document.setSquiggleView(nullptr);
+    // The runner outlives this window: its results must not reach it any more.
+    _runner.cancelOperation();
+    _runner.setDelegate(nullptr);
 }
 
 void LQMainWindowController::awakeFromNib() {
@@ -56,10 +54,7 @@ void LQMainWindowController::awakeFromNib() {
     setWindowTitle(QCoreApplication::applicationName());
     setWindowIcon(LQImageNamed(QStringLiteral("tessivo")));
     setupUi();
-    sharedInstance = this;
-    LQUndoManager::sharedManager().setMainWindowController(this);
-    NotificationCenter::defaultCenter().addObserver(this, LQScrollView::StartGrabcutNotification,
-                                                    [this](const QVariant&) { startGrabcut(); });
+    followDocument();
     // The canvas asks for scrolling to be flipped; the top bar's scroll toggle
     // will own this once the bars exist.
     NotificationCenter::defaultCenter().addObserver(
@@ -94,7 +89,7 @@ void LQMainWindowController::setupUi() {
     main->setSpacing(0);
     _mainPanelTopBarContainer = region("mainPanelTopBarContainer", _mainPanelContainerView);
     _mainPanelTopBarContainer->setFixedHeight(kTopBarHeight);
-    _scrollView = new LQScrollView(_mainPanelContainerView);
+    _scrollView = new LQScrollView(_document, _mainPanelContainerView);
     _scrollView->setHost(this);
     _mainPanelBottomBarContainer = region("mainPanelBottomBarContainer", _mainPanelContainerView);
     _mainPanelBottomBarContainer->setFixedHeight(kBottomBarHeight);
@@ -115,16 +110,11 @@ void LQMainWindowController::setupUi() {
 }
 
 void LQMainWindowController::setupActions() {
-    auto post = [](const QString& name) {
-        return [name] { NotificationCenter::defaultCenter().post(name); };
-    };
-    _undoAction = new QAction(this);
+    _undoAction = _document.createUndoAction(this);
     _undoAction->setShortcut(QKeySequence::Undo);
-    connect(_undoAction, &QAction::triggered, this, post(ASCSquiggleView::UndoNotification));
-    _redoAction = new QAction(this);
+    _redoAction = _document.createRedoAction(this);
     _redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(_redoAction, &QAction::triggered, this, post(ASCSquiggleView::RedoNotification));
     addAction(_undoAction);
     addAction(_redoAction);
 
@@ -145,9 +135,21 @@ LQSidePanelViewController* LQMainWindowController::makeSidePanel() {
     return new LQSidePanelViewController(this);
 }
 
+void LQMainWindowController::followDocument() {
+    connect(&_document, &LQUndoManager::grabcutNeeded, this, &LQMainWindowController::startGrabcut);
+    connect(&_document, &LQUndoManager::operationShouldCancel, this, [this] {
+        cancelOperation();
+        hideActivity();
+    });
+    connect(&_document, &LQUndoManager::historyWillStep, this, [this] {
+        hidePanZoomView();
+        showCutOutView();
+    });
+    connect(&_document, &LQUndoManager::cropWillApply, this, &LQMainWindowController::showCutOutView);
+}
+
 void LQMainWindowController::load() {
-    _runner = new LQCutoutRunner(this);
-    _runner->setDelegate(this);
+    _runner.setDelegate(this);
     _sidePanel = makeSidePanel();
     auto* sideLayout = new QVBoxLayout(_sidePanelContainerView);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -158,11 +160,10 @@ void LQMainWindowController::load() {
     QImage empty(kEmptyDocumentSize, QImage::Format_RGBA8888_Premultiplied);
     empty.fill(Qt::transparent);
     openImage(empty);
-    setupUndoMenuItems();
     windowDidResize();
 }
 
-LQTileManager* LQMainWindowController::tileManager() const { return _runner->tileManager(); }
+LQTileManager* LQMainWindowController::tileManager() const { return _runner.tileManager(); }
 
 // ---- cut-out runs
 
@@ -171,7 +172,7 @@ void LQMainWindowController::startGrabcut() {
 }
 
 void LQMainWindowController::startGrabcut2() {
-    LQUndoManager& document = LQUndoManager::sharedManager();
+    LQUndoManager& document = _document;
     // A request queued before the history was undone to nothing has nothing left to cut.
     if (document.squiggles().empty() || document.index() == -1)
         return;
@@ -183,42 +184,38 @@ void LQMainWindowController::startGrabcut2() {
         overlay->setHidden(false);
     overlay->display();
     _scrollView->squiggleFix();
-    _runner->startRun(document.getOriginalImage(), overlay->image());
+    _runner.startRun(document.getOriginalImage(), overlay->image());
 }
 
 void LQMainWindowController::cutoutRunDidProduceImage(const QImage& image) {
-    LQUndoManager::sharedManager().setCurrentImage(image);
+    _document.setCurrentImage(image);
 }
 
 void LQMainWindowController::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {
-    if (hadSecondPass) {
-        if (!finalImage.isNull())
-            LQUndoManager::sharedManager().setCurrentImage(finalImage);
-        hideActivity();
-        return;
-    }
+    if (hadSecondPass && !finalImage.isNull())
+        _document.setCurrentImage(finalImage);
     hideActivity();
-    LQUndoManager::sharedManager().didFinishGrabcut();
+    _document.didFinishGrabcut();
 }
 
-void LQMainWindowController::cancelOperation() { _runner->cancelOperation(); }
+void LQMainWindowController::cancelOperation() { _runner.cancelOperation(); }
 
 bool LQMainWindowController::getTileManagerIsProcessing() const {
-    return _runner->getTileManagerIsProcessing();
+    return _runner.getTileManagerIsProcessing();
 }
 
 void LQMainWindowController::edgeBlurValueChanged(double radius) {
     tileManager()->setEdgeBlurRadius(radius);
-    if (getTileManagerIsProcessing() || !LQUndoManager::sharedManager().canUndo())
+    if (getTileManagerIsProcessing() || !_document.canUndo())
         return;
     showActivity_blockInterface(false);
     dispatchAsyncMain(this, [this] {
         const QImage blurred = tileManager()->getBlurredSecondPass();
         hideActivity();
         if (blurred.isNull())
-            startGrabcut();
+            _document.requestGrabcut();
         else
-            LQUndoManager::sharedManager().setCurrentImage(blurred);
+            _document.setCurrentImage(blurred);
     });
 }
 
@@ -226,8 +223,8 @@ void LQMainWindowController::qualityValueChanged(double quality) {
     cancelOperation();
     hideActivity();
     tileManager()->setFirstPassQuality(quality);
-    if (LQUndoManager::sharedManager().canUndo())
-        startGrabcut();
+    if (_document.canUndo())
+        _document.startGrabcut();
 }
 
 // ---- photos
@@ -239,7 +236,7 @@ void LQMainWindowController::openImage(const QImage& image) {
     hideActivity();
     _scrollView->reset();
     const QImage photo = pixelSizeImage(image);
-    LQUndoManager::sharedManager().setOriginalImage(photo);
+    _document.setOriginalImage(photo);
     _sidePanel->showCutOutView();
     _scrollView->setMode(LQScrollView::BrushMode);
     _scrollView->setImage(photo);
@@ -249,12 +246,6 @@ void LQMainWindowController::openImage(const QImage& image) {
 void LQMainWindowController::showCutOutView() {
     if (_sidePanel)
         _sidePanel->showCutOutView();
-}
-
-void LQMainWindowController::setupUndoMenuItems() {
-    const LQUndoManager& document = LQUndoManager::sharedManager();
-    _undoAction->setEnabled(document.canUndo());
-    _redoAction->setEnabled(document.canRedo());
 }
 
 // ---- busy indicator and layout

@@ -13,6 +13,7 @@ class LQActivityIndicator;
 class LQScrollView;
 class LQSidePanelViewController;
 class LQTileManager;
+class LQUndoManager;
 class QAction;
 
 // The editing window and the driver of the editing workflow: turns every
@@ -27,24 +28,25 @@ public:
     static constexpr int kBusyBoxSize = 100;
     static constexpr int kBottomPanelHeight = 250;
 
-    static LQMainWindowController* sharedController();
-
-    explicit LQMainWindowController(QWidget* parent = nullptr);
+    // Edits `document`, cutting it out through `runner`; both outlive the window.
+    LQMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
+                           QWidget* parent = nullptr);
     ~LQMainWindowController() override;
 
-    // Load-time set-up: registers the shared controller, builds the panels and
-    // the engine. Runs once; the constructor runs it unless a subclass defers it.
+    // Load-time set-up: builds the panels and connects the document and the
+    // engine. Runs once; the constructor runs it unless a subclass defers it.
     void awakeFromNib();
 
     // LQEditingHost
-    void cancelOperation() override;
-    void hideActivity() override;
-    void showActivity_blockInterface(bool blockInterface) override;
     void hidePanZoomView() override {}
-    void setupUndoMenuItems() override;
     void setMapViewImageNeedsUpdate(bool needsUpdate) override { _mapViewImageNeedsUpdate = needsUpdate; }
-    void showCutOutView() override;
-    LQScrollView* scrollView() const override { return _scrollView; }
+
+    void cancelOperation();
+    void hideActivity();
+    void showActivity_blockInterface(bool blockInterface);
+    void showCutOutView();
+    LQScrollView* scrollView() const { return _scrollView; }
+    LQUndoManager& document() const { return _document; }
 
     void startGrabcut();
     void startGrabcut2();
@@ -55,7 +57,7 @@ public:
     void qualityValueChanged(double quality);
     LQSidePanelViewController* getSidePanel() const { return _sidePanel; }
     LQTileManager* tileManager() const;
-    LQCutoutRunner* cutoutRunner() const { return _runner; }
+    LQCutoutRunner* cutoutRunner() const { return &_runner; }
     LQActivityIndicator* activityIndicator() const;
     void setDelegate(LQMainWindowDelegate* delegate) { _delegate = delegate; }
     LQMainWindowDelegate* delegate() const { return _delegate; }
@@ -77,7 +79,8 @@ public:
 
 protected:
     struct DeferLoad {};
-    LQMainWindowController(QWidget* parent, DeferLoad);
+    LQMainWindowController(LQUndoManager& document, LQCutoutRunner& runner, QWidget* parent,
+                           DeferLoad);
     // The styled window installs its own side panel here.
     virtual LQSidePanelViewController* makeSidePanel();
     void load();
@@ -91,9 +94,11 @@ private:
 
     void setupUi();
     void setupActions();
+    void followDocument();
 
     LQMainWindowDelegate* _delegate = nullptr;
-    LQCutoutRunner* _runner = nullptr;
+    LQUndoManager& _document;
+    LQCutoutRunner& _runner;
     LQSidePanelViewController* _sidePanel = nullptr;
     LQScrollView* _scrollView = nullptr;
     QWidget* _view = nullptr;

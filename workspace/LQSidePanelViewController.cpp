@@ -259,9 +259,8 @@ void LQSidePanelViewController::showHideCutOutView() {
     if (LQScrollView* canvas = scrollView()) {
         canvas->setMode(LQScrollView::BrushMode);
         // The cut-out on display may not be the result of the current strokes.
-        if (canvas->squiggleView()->canGrabcut() &&
-            !LQUndoManager::sharedManager().getDidFinishGrabcut())
-            NotificationCenter::defaultCenter().post(LQScrollView::StartGrabcutNotification);
+        if (canvas->squiggleView()->canGrabcut() && !canvas->document().getDidFinishGrabcut())
+            canvas->document().requestGrabcut();
     }
     openSection(CutOutSection);
 }

@@ -2,8 +2,9 @@
 
 #include "YBSidePanelViewController.h"
 
-YBMainWindowController::YBMainWindowController(QWidget* parent)
-    : LQMainWindowController(parent, DeferLoad{}) {
+YBMainWindowController::YBMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
+                                               QWidget* parent)
+    : LQMainWindowController(document, runner, parent, DeferLoad{}) {
     awakeFromNib();
 }
 

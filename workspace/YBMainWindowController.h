@@ -6,7 +6,8 @@
 class YBMainWindowController : public LQMainWindowController {
     Q_OBJECT
 public:
-    explicit YBMainWindowController(QWidget* parent = nullptr);
+    YBMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
+                           QWidget* parent = nullptr);
 
 protected:
     LQSidePanelViewController* makeSidePanel() override;

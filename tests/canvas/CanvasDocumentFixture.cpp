@@ -11,9 +11,11 @@ NotificationRecorder::NotificationRecorder(const QString& name) {
     });
 }
 
+RunRecorder::RunRecorder(LQUndoManager& document) {
+    connect(&document, &LQUndoManager::grabcutNeeded, this, [this] { ++count; });
+}
+
 CanvasDocumentTest::CanvasDocumentTest() {
-    document.setMainWindowController(&host);
-    document.setSquiggleView(&view);
     document.setOriginalImage(photo);
     view.setSize(photo.size());
 }
@@ -43,11 +45,11 @@ CanvasDocumentTest::draw(int32_t brushType, const std::vector<QPointF>& points, 
 }
 
 void CanvasDocumentTest::postUndo() {
-    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+    document.undoAction();
 }
 
 void CanvasDocumentTest::postRedo() {
-    NotificationCenter::defaultCenter().post(ASCSquiggleView::RedoNotification);
+    document.redoAction();
 }
 
 bool fullyTransparent(const QImage& image) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ASCSquiggleView.h"
-#include "LQEditingHost.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
 
@@ -17,9 +16,6 @@
 #include <ostream>
 #include <vector>
 
-// A main window without canvas: the document and the overlay run headless.
-class FakeHost : public LQEditingHost {};
-
 // Counts the posts of one notification and keeps the last object.
 class NotificationRecorder : public QObject {
 public:
@@ -28,7 +24,14 @@ public:
     QVariant last;
 };
 
-// A document with a window and a stroke overlay, a 600 x 400 photo opened.
+// Counts the document's requests for a cut-out.
+class RunRecorder : public QObject {
+public:
+    explicit RunRecorder(LQUndoManager& document);
+    int count = 0;
+};
+
+// A document with a stroke overlay and no window, a 600 x 400 photo opened.
 class CanvasDocumentTest : public ::testing::Test {
 protected:
     CanvasDocumentTest();
@@ -44,10 +47,9 @@ protected:
     void postRedo();
 
     const QImage photo = makePhoto();
-    FakeHost host;
     LQUndoManager document;
-    ASCSquiggleView view{&document};
-    NotificationRecorder runs{LQScrollView::StartGrabcutNotification};
+    ASCSquiggleView view{document};
+    RunRecorder runs{document};
     NotificationRecorder eraseState{ASCSquiggleView::EraseButtonStateNotification};
 };
 

@@ -1,5 +1,6 @@
 #include "CanvasDocumentFixture.h"
 
+#include "LQEditingHost.h"
 #include "LQEventView.h"
 #include "NotificationCenter.h"
 
@@ -25,7 +26,6 @@ public:
             this, LQScrollView::ToggleScrollNotification,
             [this](const QVariant&) { _canvas.setScrollEnabled(!_canvas.scrollEnabled()); });
     }
-    LQScrollView* scrollView() const override { return &_canvas; }
 
 private:
     LQScrollView& _canvas;
@@ -66,9 +66,7 @@ std::vector<QPointF> pathPoints(const QPainterPath& path) {
 class LQScrollViewTest : public ::testing::Test {
 protected:
     LQScrollViewTest() {
-        document.setMainWindowController(&host);
         canvas.setHost(&host);
-        canvas.setDocument(&document);
         canvas.resize(kViewport);
     }
 
@@ -86,10 +84,10 @@ protected:
     }
 
     LQUndoManager document;
-    LQScrollView canvas;
+    LQScrollView canvas{document};
     CanvasHost host{canvas};
     NotificationRecorder zoomPercentage{LQScrollView::ZoomPercentageChangeNotification};
-    NotificationRecorder grabcutRuns{LQScrollView::StartGrabcutNotification};
+    RunRecorder grabcutRuns{document};
 };
 
 TEST_F(LQScrollViewTest, ZoomStaysBetweenFittingScaleAndFourfold) {
@@ -265,7 +263,7 @@ TEST_F(LQScrollViewTest, StrokesAreShownWhereThePointerWentUntilUndone) {
     EXPECT_TRUE(redAt(300));
     EXPECT_FALSE(redAt(250));
 
-    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+    document.undoAction();
     EXPECT_FALSE(redAt(300));
     canvas.zoomToFit();
     EXPECT_TRUE(redAt(250));

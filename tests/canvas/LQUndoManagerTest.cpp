@@ -1,8 +1,9 @@
 #include "CanvasDocumentFixture.h"
 
 #include "ImageOpenCV.h"
-#include "LQTileManager.h"
-#include "NotificationCenter.h"
+
+#include <QAction>
+#include <QSignalSpy>
 
 #include <functional>
 #include <vector>
@@ -103,7 +104,7 @@ TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndTheNextRunStartsFro
     draw(ASCSquiggle::Keep, {{100, 100}, {200, 150}});
     const QImage cutOut = document.getOriginalImage().mirrored(true, false);
     document.setCurrentImage(cutOut);
-    NotificationCenter::defaultCenter().post(LQTileManager::FinishGrabcutNotification, cutOut);
+    document.didFinishGrabcut();
     runs.count = 0;
 
     document.newActionWithCropRect(kSecondCrop);
@@ -159,4 +160,38 @@ TEST_F(DocumentHistory, StartGrabcutAsksForARunOnlyWhenAStrokeIsApplied) {
         document.startGrabcut();
         EXPECT_EQ(runs.count, c.runs);
     }
+}
+
+TEST_F(DocumentHistory, TwoViewsOfOneDocumentStepItOnceAndBothFollow) {
+    ASCSquiggleView second(document);
+    second.setSize(photo.size());
+    QAction* undo = document.createUndoAction(nullptr);
+    QAction* redo = document.createRedoAction(nullptr);
+    QSignalSpy firstRedraws(&view, &ASCSquiggleView::needsDisplay);
+    QSignalSpy secondRedraws(&second, &ASCSquiggleView::needsDisplay);
+    QSignalSpy unsaved(&document, &LQUndoManager::shouldSaveChanged);
+    EXPECT_FALSE(undo->isEnabled());
+
+    draw(ASCSquiggle::Keep, {{100, 100}, {200, 150}});
+    draw(ASCSquiggle::Remove, {{300, 300}, {350, 320}});
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    ASSERT_EQ(unsaved.count(), 1);
+    EXPECT_TRUE(unsaved.takeFirst().at(0).toBool());
+
+    firstRedraws.clear();
+    secondRedraws.clear();
+    undo->trigger();
+
+    EXPECT_EQ(document.squiggleIndex(), 0);
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_FALSE(firstRedraws.isEmpty());
+    EXPECT_FALSE(secondRedraws.isEmpty());
+    EXPECT_EQ(second.image(), view.image());
+
+    document.didSave();
+    ASSERT_EQ(unsaved.count(), 1);
+    EXPECT_FALSE(unsaved.takeFirst().at(0).toBool());
+    delete undo;
+    delete redo;
 }

@@ -9,8 +9,8 @@
 TEST_F(MenuTest, QuittingWithUnsavedChangesAndCancelKeepsTheDocument) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     makeUnsavedChange();
-    const QImage photo = LQUndoManager::sharedManager().getOriginalImage();
-    AppDelegate delegate;
+    const QImage photo = document.getOriginalImage();
+    AppDelegate delegate(document);
     alertAnswer = LQAlert::SecondButton;
 
     QEvent quit(QEvent::Quit);
@@ -19,7 +19,7 @@ TEST_F(MenuTest, QuittingWithUnsavedChangesAndCancelKeepsTheDocument) {
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("Quit_Application"));
     EXPECT_EQ(alerts[0].buttonKeys, QStringList({"OK", "Cancel"}));
-    EXPECT_TRUE(LQUndoManager::sharedManager().shouldSave());
-    EXPECT_EQ(LQUndoManager::sharedManager().getOriginalImage().cacheKey(), photo.cacheKey());
+    EXPECT_TRUE(document.shouldSave());
+    EXPECT_EQ(document.getOriginalImage().cacheKey(), photo.cacheKey());
     EXPECT_TRUE(editingWindowShown());
 }

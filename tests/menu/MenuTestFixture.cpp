@@ -27,14 +27,12 @@ MenuTest::MenuTest() {
         ++openPanels;
         return openAnswer;
     });
-    LQUndoManager::sharedManager().reset();
-    menu = std::make_unique<LQMenuController>();
+    menu = std::make_unique<LQMenuController>(document, runner);
     menu->awakeFromNib();
 }
 
 MenuTest::~MenuTest() {
     menu.reset();
-    LQUndoManager::sharedManager().reset();
     LQAlert::setAnswerProvider({});
     LQFilePanels::setSaveResponder({});
     LQFilePanels::setOpenResponder({});
@@ -65,8 +63,8 @@ void MenuTest::openFromOutside(const QString& filePath) {
 void MenuTest::makeUnsavedChange() {
     auto stroke = std::make_shared<ASCSquiggle>(QPointF(5, 5));
     stroke->addPoint(QPointF(9, 9));
-    LQUndoManager::sharedManager().newActionWithSquiggle(stroke);
-    ASSERT_TRUE(LQUndoManager::sharedManager().shouldSave());
+    document.newActionWithSquiggle(stroke);
+    ASSERT_TRUE(document.shouldSave());
 }
 
 bool MenuTest::wasAsked(const char* informativeKey) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "LQAlert.h"
+#include "LQCutoutRunner.h"
 #include "LQFilePanels.h"
 #include "LQMenuController.h"
+#include "LQUndoManager.h"
 
 #include <QImage>
 #include <QList>
@@ -42,5 +44,7 @@ protected:
     QUrl saveAnswer;
     int openPanels = 0;
     QUrl openAnswer;
+    LQUndoManager document;
+    LQCutoutRunner runner;
     std::unique_ptr<LQMenuController> menu;
 };

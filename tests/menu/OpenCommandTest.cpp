@@ -23,7 +23,7 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     EXPECT_EQ(openPanels, 1);
     EXPECT_EQ(menu->currentURL().toLocalFile(), first);
     EXPECT_TRUE(editingWindowShown());
-    EXPECT_EQ(LQUndoManager::sharedManager().getOriginalImage().size(), QSize(40, 30));
+    EXPECT_EQ(document.getOriginalImage().size(), QSize(40, 30));
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -48,12 +48,12 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
     broken.write("not a photo at all");
     broken.close();
     openFromOutside(photo);
-    const QImage before = LQUndoManager::sharedManager().getOriginalImage();
+    const QImage before = document.getOriginalImage();
 
     for (const QString& request : {broken.fileName(), path(QStringLiteral("gone.jpg"))}) {
         SCOPED_TRACE(qPrintable(request));
         menu->openNewImageWithURL(QUrl::fromLocalFile(request));
-        EXPECT_EQ(LQUndoManager::sharedManager().getOriginalImage().cacheKey(), before.cacheKey());
+        EXPECT_EQ(document.getOriginalImage().cacheKey(), before.cacheKey());
         EXPECT_TRUE(editingWindowShown());
         EXPECT_TRUE(alerts.isEmpty());
     }

@@ -54,7 +54,7 @@ protected:
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 30; ++x)
                 cutout.setPixelColor(x, y, Qt::transparent);
-        LQUndoManager::sharedManager().setCurrentImage(cutout);
+        document.setCurrentImage(cutout);
         makeUnsavedChange();
     }
 };
@@ -64,7 +64,7 @@ protected:
 TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     QStringList posted;
     QObject observer;
-    for (const QString& name : {LQUndoManager::SaveImageDidFinishWithSaveNotification,
+    for (const QString& name : {LQMenuController::SaveImageDidFinishWithSaveNotification,
                                 LQMenuController::SaveImageDidFinishNotification})
         NotificationCenter::defaultCenter().addObserver(
             &observer, name, [&posted, name](const QVariant&) { posted << name; });
@@ -86,9 +86,9 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     QFile file(saveAnswer.toLocalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("pHYs")) << "no resolution metadata";
-    EXPECT_EQ(posted, QStringList({LQUndoManager::SaveImageDidFinishWithSaveNotification,
+    EXPECT_EQ(posted, QStringList({LQMenuController::SaveImageDidFinishWithSaveNotification,
                                    LQMenuController::SaveImageDidFinishNotification}));
-    EXPECT_FALSE(LQUndoManager::sharedManager().shouldSave());
+    EXPECT_FALSE(document.shouldSave());
     EXPECT_TRUE(alerts.isEmpty());
 }
 
@@ -128,7 +128,7 @@ TEST_F(SaveCommandTest, AFailedSaveWarnsKeepsTheWorkAndTheOldFile) {
         }
         ASSERT_EQ(alerts.size(), 2); // the save question, then the warning
         EXPECT_EQ(alerts[1].informativeKey, QStringLiteral("CannotSaveCutOut"));
-        EXPECT_TRUE(LQUndoManager::sharedManager().shouldSave());
+        EXPECT_TRUE(document.shouldSave());
         EXPECT_TRUE(editingWindowShown());
         QFile old(saveAnswer.toLocalFile());
         if (c.readOnlyFolder) {
@@ -152,7 +152,7 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
         {"Home", [&] { menu->mainMenu().homeMenuItem()->trigger(); },
          [&] {
              return menu->homeWindowController() != nullptr &&
-                    !LQUndoManager::sharedManager().shouldSave();
+                    !document.shouldSave();
          }},
         {"Open", [&] { menu->mainMenu().openMenuItem()->trigger(); },
          [&] { return openPanels == 1; }},
@@ -163,7 +163,7 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
          },
          [&] {
              return menu->currentURL().toLocalFile() == other &&
-                    LQUndoManager::sharedManager().getOriginalImage().size() == QSize(30, 70);
+                    document.getOriginalImage().size() == QSize(30, 70);
          }},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "LQDropView.h"
 #include "LQSingleInstance.h"
+#include "LQUndoManager.h"
 #include "NotificationCenter.h"
 
 #include <QFile>
@@ -39,7 +40,8 @@ protected:
     QTemporaryDir folder;
     const QString name = folder.filePath(QStringLiteral("tessivo.socket"));
     LQSingleInstance running{name};
-    AppDelegate delegate;
+    LQUndoManager document;
+    AppDelegate delegate{document};
     QObject observer;
     QStringList received;
 };

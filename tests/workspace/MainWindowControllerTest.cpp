@@ -27,9 +27,10 @@ public:
 };
 
 struct EditingSession {
-    YBMainWindowController controller;
+    LQUndoManager document;
+    LQCutoutRunner runner;
+    YBMainWindowController controller{document, runner};
     LQScrollView& canvas = *controller.scrollView();
-    LQUndoManager& document = LQUndoManager::sharedManager();
     QImage subject;
     QImage photo;
     std::unique_ptr<QObject> observer = std::make_unique<QObject>();
@@ -40,9 +41,8 @@ struct EditingSession {
         controller.show();
         photo = TestImages::discScene(size, &subject);
         controller.openImage(photo);
-        NotificationCenter::defaultCenter().addObserver(
-            observer.get(), LQScrollView::StartGrabcutNotification,
-            [this](const QVariant&) { ++runRequests; });
+        QObject::connect(&document, &LQUndoManager::grabcutNeeded, observer.get(),
+                         [this] { ++runRequests; });
     }
     bool waitForCutOut() {
         return QTest::qWaitFor(
@@ -78,8 +78,8 @@ TEST(EditingWindow, StrokesCutOutTheSubjectAndUndoBringsThePhotoBack) {
     EXPECT_EQ(session.canvas.imageView()->image().cacheKey(), result.cacheKey());
 
     const int requestsBefore = session.runRequests;
-    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
-    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+    session.controller.undoMenuItem()->trigger();
+    session.controller.undoMenuItem()->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(session.runRequests, requestsBefore + 1); // the first undo still has a stroke
     EXPECT_FALSE(session.document.canUndo());

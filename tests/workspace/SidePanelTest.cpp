@@ -22,7 +22,9 @@
 namespace {
 
 struct Window {
-    YBMainWindowController controller;
+    LQUndoManager document;
+    LQCutoutRunner runner;
+    YBMainWindowController controller{document, runner};
     LQSidePanelViewController& panel = *controller.getSidePanel();
     LQScrollView& canvas = *controller.scrollView();
     ASCSquiggleView& overlay = *canvas.squiggleView();
@@ -96,7 +98,7 @@ TEST(SidePanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     w.panel.erasePressed();
     EXPECT_EQ(w.overlay.brushType(), ASCSquiggle::Erase);
 
-    NotificationCenter::defaultCenter().post(ASCSquiggleView::UndoNotification);
+    w.controller.undoMenuItem()->trigger();
     EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
     EXPECT_EQ(w.overlay.brushType(), ASCSquiggle::Remove);
     w.controller.cancelOperation();
@@ -106,9 +108,8 @@ TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
     Window w;
     auto observer = std::make_unique<QObject>();
     int requests = 0;
-    NotificationCenter::defaultCenter().addObserver(observer.get(),
-                                                    LQScrollView::StartGrabcutNotification,
-                                                    [&](const QVariant&) { ++requests; });
+    QObject::connect(&w.document, &LQUndoManager::grabcutNeeded, observer.get(),
+                     [&] { ++requests; });
     w.panel.foregroundPressed();
     dragThrough(w.canvas, {{140, 100}, {160, 100}});
     ASSERT_EQ(requests, 1);
@@ -116,7 +117,7 @@ TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
     w.panel.showHideCropView();
     w.panel.showHideCutOutView();
     EXPECT_EQ(requests, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return LQUndoManager::sharedManager().getDidFinishGrabcut(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.document.getDidFinishGrabcut(); },
                                 60000));
     w.panel.showHideCropView();
     w.panel.showHideCutOutView();
