@@ -2,6 +2,7 @@
 
 #include "LQAlert.h"
 #include "LQDropView.h"
+#include "LQMenuController.h"
 #include "LQUndoManager.h"
 #include "LocalizedKey.h"
 #include "NotificationCenter.h"
@@ -65,7 +66,7 @@ bool AppDelegate::applicationShouldTerminate() const {
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {
-    NotificationCenter::defaultCenter().post(ApplicationReopenNotification);
+    NotificationCenter::defaultCenter().post(LQMenuController::ApplicationReopenNotification);
     activateFrontWindow();
     return true;
 }

@@ -9,8 +9,6 @@
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    static inline const QString ApplicationReopenNotification =
-        QStringLiteral("ApplicationReopenNotification");
     static inline const QString kDisabledDictationMenuItemKey =
         QStringLiteral("NSDisabledDictationMenuItem");
     static inline const QString kDisabledCharacterPaletteMenuItemKey =

@@ -1,6 +1,5 @@
 #include "LQMenuController.h"
 
-#include "AppDelegate.h"
 #include "ImageFileIO.h"
 #include "LQAboutWindowController.h"
 #include "LQAlert.h"
@@ -79,7 +78,7 @@ void LQMenuController::registerObservers() {
     center.addObserver(this, SaveImageNotification, [this](const QVariant&) { saveImage(); });
     center.addObserver(this, LQDropView::ApplicationOpenFileNotification,
                        [this](const QVariant& object) { openOutsideRequest(object.toUrl()); });
-    center.addObserver(this, AppDelegate::ApplicationReopenNotification,
+    center.addObserver(this, ApplicationReopenNotification,
                        [this](const QVariant&) { activeWindowCheck(); });
 }
 

@@ -33,6 +33,9 @@ public:
         QStringLiteral("LQMenuController_SaveImageNotification");
     static inline const QString SaveImageDidFinishNotification =
         QStringLiteral("LQMenuController_SaveImageDidFinishNotification");
+    // Posted by the application when the desktop asks it to come back.
+    static inline const QString ApplicationReopenNotification =
+        QStringLiteral("ApplicationReopenNotification");
 
     static inline const QString kOpenPanelFileTypes =
         QStringLiteral("tiff/tif/TIFF/TIF/jpg/jpeg/png/JPG/JPEG/PNG/bmp/BMP");
