@@ -36,10 +36,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
 }
 
 void AppDelegate::writeStartupDefaults() {
-    QSettings& defaults = UserDefaults::standard();
-    defaults.setValue(kDisabledDictationMenuItemKey, true);
-    defaults.setValue(kDisabledCharacterPaletteMenuItemKey, true);
-    defaults.sync();
+    UserDefaults::setValue(LQSettingsKeys::DisabledDictationMenuItem, true);
+    UserDefaults::setValue(LQSettingsKeys::DisabledCharacterPaletteMenuItem, true);
 }
 
 void AppDelegate::resetDefaults() {

@@ -9,11 +9,6 @@
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kDisabledDictationMenuItemKey =
-        QStringLiteral("NSDisabledDictationMenuItem");
-    static inline const QString kDisabledCharacterPaletteMenuItemKey =
-        QStringLiteral("NSDisabledCharacterPaletteMenuItem");
-
     // Watches the application's quit requests.
     explicit AppDelegate(QObject* parent = nullptr);
 
