@@ -17,6 +17,7 @@
 class LQMainMenu;
 class YBHomeWindowController;
 class YBMainWindowController;
+class QImage;
 class QWidget;
 
 // The one object behind the application menu: owns the home hub and the
@@ -60,10 +61,13 @@ public:
 
     // An empty path shows the Open panel; otherwise opens that file.
     void openImage(const QString& path) override;
+    // Ends in imageOpened or imageOpenFailed, unless a newer open replaces it.
     void openNewImageWithURL(const QUrl& url);
-    // False when the file does not decode: document and windows stay as they
-    // were, only the current URL has moved on (stepping goes on from there).
-    bool openImageURL(const QUrl& url);
+    // Decodes the photo on a worker while the window stays responsive, then
+    // shows it and runs `afterOpen`. Only the newest request is applied. A file
+    // that does not decode leaves document and windows as they were; only the
+    // current URL moves on (stepping goes on from there).
+    void openImageURL(const QUrl& url, std::function<void()> afterOpen = {});
     void showHomeWindow();
     void showMainWindow();
     void activeWindowCheck();
@@ -80,6 +84,10 @@ public:
     QList<LQRecentImageItem>& recentImagesArray() { return _recentImagesArray; }
     LQMainMenu& mainMenu() const { return *_mainMenu; }
 
+signals:
+    void imageOpened(const QUrl& url);
+    void imageOpenFailed(const QUrl& url);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -92,6 +100,8 @@ private:
     void continueOpenAfterSave();
     void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
+    void photoDidLoad(const QUrl& url, const QImage& image);
+    void showBusy() const;
     void closeHomeWindow();
     void releaseHomeWindow();
     void stopCutOut() const;
@@ -109,4 +119,7 @@ private:
     QList<LQRecentImageItem> _recentImagesArray;
     // The file an outside open request wants once the save it waits for is done.
     QUrl _pendingOpenURL;
+    // Counts open requests: a decode that finishes after a newer request is dropped.
+    quint64 _openGeneration = 0;
+    std::function<void()> _afterOpen;
 };
