@@ -1,6 +1,7 @@
 #include "LQMenuController.h"
 
 #include "ImageFileIO.h"
+#include "ImageTypes.h"
 #include "LQAboutWindowController.h"
 #include "LQAlert.h"
 #include "LQBlockTimer.h"
@@ -172,7 +173,7 @@ void LQMenuController::openImage(const QString& path) {
     activeWindowCheck();
     stopCutOut();
     if (path.isEmpty()) {
-        const LQFilePanels::OpenRequest request{kOpenPanelFileTypes.split(QLatin1Char('/')), true};
+        const LQFilePanels::OpenRequest request{openPanelFileTypes(), true};
         const QUrl url = LQFilePanels::runOpenPanel(request, frontWindow());
         if (!url.isEmpty())
             openNewImageWithURL(url);
@@ -250,6 +251,14 @@ void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
 void LQMenuController::showBusy() const {
     if (LQMainWindowController* controller = LQMainWindowController::sharedController())
         controller->showActivity_blockInterface(true);
+}
+
+QStringList LQMenuController::openPanelFileTypes() {
+    const QStringList extensions = readableImageExtensions();
+    QStringList types = extensions;
+    for (const QString& extension : extensions)
+        types << extension.toUpper();
+    return types;
 }
 
 // ---- saving

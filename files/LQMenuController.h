@@ -38,8 +38,6 @@ public:
     static inline const QString ApplicationReopenNotification =
         QStringLiteral("ApplicationReopenNotification");
 
-    static inline const QString kOpenPanelFileTypes =
-        QStringLiteral("tiff/tif/TIFF/TIF/jpg/jpeg/png/JPG/JPEG/PNG/bmp/BMP");
     static inline const QString kSavePanelFileTypes = QStringLiteral("png/PNG");
     static inline const QString kDefaultSaveName = QStringLiteral("%1_Tessivo");
     static constexpr double kDeferralDelay = 0.1;
@@ -74,6 +72,8 @@ public:
     // Writes the picture to the chosen file; true when it was written.
     bool savePanelDidEnd(const QUrl& url);
     static QString defaultSaveName(const QUrl& url);
+    // The readable photo types, in lower and upper case for file systems that care.
+    static QStringList openPanelFileTypes();
 
     QUrl currentURL() const override { return _currentURL; }
     void setCurrentURL(const QUrl& url) override { _currentURL = url; }
