@@ -2,6 +2,7 @@
 
 #include "LQAlert.h"
 #include "LQDropView.h"
+#include "LQMenuController.h"
 #include "LQUndoManager.h"
 #include "LocalizedKey.h"
 #include "NotificationCenter.h"
@@ -36,10 +37,8 @@ AppDelegate::AppDelegate(const LQUndoManager& document, QObject* parent)
 }
 
 void AppDelegate::writeStartupDefaults() {
-    QSettings& defaults = UserDefaults::standard();
-    defaults.setValue(kDisabledDictationMenuItemKey, true);
-    defaults.setValue(kDisabledCharacterPaletteMenuItemKey, true);
-    defaults.sync();
+    UserDefaults::setValue(LQSettingsKeys::DisabledDictationMenuItem, true);
+    UserDefaults::setValue(LQSettingsKeys::DisabledCharacterPaletteMenuItem, true);
 }
 
 void AppDelegate::resetDefaults() {
@@ -66,7 +65,7 @@ bool AppDelegate::applicationShouldTerminate() const {
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {
-    NotificationCenter::defaultCenter().post(ApplicationReopenNotification);
+    NotificationCenter::defaultCenter().post(LQMenuController::ApplicationReopenNotification);
     activateFrontWindow();
     return true;
 }

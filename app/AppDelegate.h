@@ -11,13 +11,6 @@ class LQUndoManager;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    static inline const QString ApplicationReopenNotification =
-        QStringLiteral("ApplicationReopenNotification");
-    static inline const QString kDisabledDictationMenuItemKey =
-        QStringLiteral("NSDisabledDictationMenuItem");
-    static inline const QString kDisabledCharacterPaletteMenuItemKey =
-        QStringLiteral("NSDisabledCharacterPaletteMenuItem");
-
     // Watches the application's quit requests; asks before `document`'s
     // unsaved work is lost.
     explicit AppDelegate(const LQUndoManager& document, QObject* parent = nullptr);

@@ -3,18 +3,28 @@
 // cut-out on screen, and how long the window's event loop is ever kept
 // waiting meanwhile (a 5 ms timer ticks throughout; its largest gap is the
 // longest stall).
+//
+// `window_bench open` instead opens a 100-megapixel JPEG through the menu
+// controller, as a user does from the home hub, and reports the longest stall
+// of the event loop from the request until the photo has settled on screen.
 
 #include "BenchScene.h"
 #include "ImageFileIO.h"
 #include "LQCanvasImageView.h"
 #include "LQCutoutRunner.h"
+#include "LQMenuController.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
+#include "UserDefaults.h"
 #include "YBMainWindowController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImageReader>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,6 +49,81 @@ struct StallMeter {
     }
 };
 
+constexpr QSize kLargePhotoSize(12000, 8400);
+// After the photo shows, the canvas still prepares its reduced copies and zooms to fit.
+constexpr int kSettleMs = 1500;
+
+// The sample photo enlarged to 100 megapixels as a JPEG, made on the first
+// run and kept in the temporary folder for the next ones.
+QString largeJpeg(const QImage& sample) {
+    const QString file = QDir::temp().filePath(QStringLiteral("tessivo_window_bench_100mp.jpg"));
+    if (QImageReader(file).size() == kLargePhotoSize)
+        return file;
+    const QImage large = sample.scaled(kLargePhotoSize, Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    return large.save(file, "jpg", 90) ? file : QString();
+}
+
+QByteArray machineLoad() {
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    return loadavg.open(QIODevice::ReadOnly) ? loadavg.readLine().trimmed() : QByteArray("?");
+}
+
+int openLargePhotoBench(QApplication& app, const QImage& sample) {
+    const QString file = largeJpeg(sample);
+    if (file.isEmpty() || QImageReader(file).size() != kLargePhotoSize) {
+        std::fprintf(stderr, "cannot make or read the 100-megapixel JPEG\n");
+        return 2;
+    }
+    // The recent list of the bench, not the user's.
+    QTemporaryDir settingsDir;
+    QSettings settings(settingsDir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    UserDefaults::setStandardForTesting(&settings);
+
+    LQUndoManager document;
+    LQCutoutRunner runner;
+    LQMenuController menu(document, runner);
+    menu.awakeFromNib();
+    QCoreApplication::processEvents();
+
+    StallMeter meter;
+    QTimer ticker;
+    ticker.setInterval(kTickMs);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
+    double shownS = -1;
+    QElapsedTimer run;
+    QObject::connect(&menu, &LQMenuController::imageOpened, [&] {
+        shownS = double(run.nsecsElapsed()) / 1e9;
+        QTimer::singleShot(kSettleMs, &app, &QCoreApplication::quit);
+    });
+    QObject::connect(&menu, &LQMenuController::imageOpenFailed, &app, &QCoreApplication::quit);
+
+    meter.clock.start();
+    run.start();
+    ticker.start();
+    menu.openImage(file);
+    app.exec();
+    UserDefaults::setStandardForTesting(nullptr);
+
+    const QSize shown = document.getOriginalImage().size();
+    std::printf("opened %dx%d JPEG (%.1f MP) through the menu controller: %s\n",
+                kLargePhotoSize.width(), kLargePhotoSize.height(),
+                kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6,
+                shown == kLargePhotoSize ? "shown" : "NOT SHOWN");
+    std::printf("photo on screen          %.3f s\n", shownS);
+    std::printf("longest event-loop stall %.1f ms (target <= %.0f ms: %s), stalls over the "
+                "limit: %d\n",
+                meter.worstMs, kStallLimitMs, meter.worstMs <= kStallLimitMs ? "PASS" : "FAIL",
+                meter.stalls);
+    std::printf("load average %s\n", machineLoad().constData());
+    std::printf("{\"open_megapixels\":%.1f,\"shown_s\":%.3f,\"worst_stall_ms\":%.1f,"
+                "\"stalls\":%d}\n",
+                kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6, shownS,
+                meter.worstMs, meter.stalls);
+    return shown == kLargePhotoSize ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,11 +131,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installImageAllocationLimit();
-    const double megapixels = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 12.0;
+    const bool openCase = argc > 1 && QByteArray(argv[1]) == "open";
+    const double megapixels =
+        argc > 1 && !openCase ? QString::fromLocal8Bit(argv[1]).toDouble() : 12.0;
     const QString path = defaultSamplePhoto();
     const QImage sample = loadPhoto(path).image;
+    if (openCase && !sample.isNull())
+        return openLargePhotoBench(app, sample);
     if (sample.isNull() || megapixels <= 0) {
-        std::fprintf(stderr, "usage: window_bench [MEGAPIXELS]  (needs the bundled samples)\n");
+        std::fprintf(stderr, "usage: window_bench [MEGAPIXELS | open]  (needs the bundled samples)\n");
         return 2;
     }
     const Scene scene = makeScene(sample, path, megapixels);

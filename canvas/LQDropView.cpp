@@ -1,6 +1,6 @@
 #include "LQDropView.h"
 
-#include "LQBookmarkURLManager.h"
+#include "ImageTypes.h"
 #include "NotificationCenter.h"
 
 #include <QDragEnterEvent>
@@ -15,7 +15,7 @@ bool isOpenable(const QUrl& url) {
     if (!url.isLocalFile())
         return false;
     const QFileInfo info(url.toLocalFile());
-    return info.isDir() || LQBookmarkURLManager::kImageExtensions.contains(info.suffix().toLower());
+    return info.isDir() || isReadableImageFile(info);
 }
 
 } // namespace

@@ -15,8 +15,8 @@ public:
 
     explicit LQDropView(QWidget* parent = nullptr);
 
-    // The dragged item the view would open: a folder, or a file with one of
-    // the photo extensions in any letter case. Empty when it refuses the drag.
+    // The dragged item the view would open: a folder, or a file of a readable
+    // photo type (see ImageTypes). Empty when it refuses the drag.
     static QUrl acceptedUrl(const QList<QUrl>& urls);
 
 protected:

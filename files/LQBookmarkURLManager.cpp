@@ -1,5 +1,7 @@
 #include "LQBookmarkURLManager.h"
 
+#include "ImageTypes.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,7 +13,7 @@ QUrl LQBookmarkURLManager::imageURLWithFolderURL(const QUrl& folderURL) {
         QDir(folderURL.toLocalFile())
             .entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
-        if (kImageExtensions.contains(entry.suffix().toLower()))
+        if (isReadableImageFile(entry))
             return QUrl::fromLocalFile(entry.absoluteFilePath());
     }
     return {};

@@ -1,7 +1,7 @@
 #include "LQMenuController.h"
 
-#include "AppDelegate.h"
 #include "ImageFileIO.h"
+#include "ImageTypes.h"
 #include "LQAboutWindowController.h"
 #include "LQAlert.h"
 #include "LQBlockTimer.h"
@@ -26,12 +26,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
+
+#include <utility>
 
 namespace {
 
 void post(const QString& name) {
     NotificationCenter::defaultCenter().post(name);
 }
+
+// Background work, as the hub's thumbnails.
+constexpr int kDecodePriority = -1;
 
 void bringToFront(QWidget* window) {
     window->show();
@@ -63,20 +69,12 @@ void LQMenuController::registerObservers() {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, FileOpenDialogNotification,
                        [this](const QVariant&) { openImage(QString()); });
-    center.addObserver(this, OpenImageNotification, [this](const QVariant& object) {
-        // The busy indicator gets on screen before the decode holds the main thread.
-        if (_mainWindowController)
-            _mainWindowController->showActivity_blockInterface(true);
-        dispatchAsyncMain(this, [this, url = object.toUrl()] {
-            // A photo that does not decode leaves the window as it was, unblocked.
-            if (!openImageURL(url))
-                stopCutOut();
-        });
-    });
+    center.addObserver(this, OpenImageNotification,
+                       [this](const QVariant& object) { openImageURL(object.toUrl()); });
     center.addObserver(this, SaveImageNotification, [this](const QVariant&) { saveImage(); });
     center.addObserver(this, LQDropView::ApplicationOpenFileNotification,
                        [this](const QVariant& object) { openOutsideRequest(object.toUrl()); });
-    center.addObserver(this, AppDelegate::ApplicationReopenNotification,
+    center.addObserver(this, ApplicationReopenNotification,
                        [this](const QVariant&) { activeWindowCheck(); });
 }
 
@@ -172,7 +170,7 @@ void LQMenuController::openImage(const QString& path) {
     activeWindowCheck();
     stopCutOut();
     if (path.isEmpty()) {
-        const LQFilePanels::OpenRequest request{kOpenPanelFileTypes.split(QLatin1Char('/')), true};
+        const LQFilePanels::OpenRequest request{openPanelFileTypes(), true};
         const QUrl url = LQFilePanels::runOpenPanel(request, frontWindow());
         if (!url.isEmpty())
             openNewImageWithURL(url);
@@ -186,10 +184,13 @@ void LQMenuController::openImage(const QString& path) {
 
 void LQMenuController::openNewImageWithURL(const QUrl& url) {
     const QFileInfo info(url.toLocalFile());
-    if (!url.isLocalFile() || !info.exists())
+    if (!url.isLocalFile() || !info.exists()) {
+        emit imageOpenFailed(url);
         return;
+    }
     const QUrl imageURL = info.isDir() ? LQBookmarkURLManager::imageURLWithFolderURL(url) : url;
     if (imageURL.isEmpty()) {
+        emit imageOpenFailed(url);
         later([this] {
             LQAlert::runWarning(LQKey("Warning"), LQKey("Empty_Image_Folder_Warning"),
                                 {LQKey("OK")}, frontWindow());
@@ -201,25 +202,60 @@ void LQMenuController::openNewImageWithURL(const QUrl& url) {
 }
 
 void LQMenuController::openPhotoInFolder(const QUrl& imageURL) {
-    openImageURL(imageURL);
-    if (!_mainWindowController)
-        return;
-    _mainWindowController->setCurrentPath(imageURL.toLocalFile());
-    later([this] { _mainWindowController->scrollView()->zoomToFit(); });
+    openImageURL(imageURL, [this, imageURL] {
+        _mainWindowController->setCurrentPath(imageURL.toLocalFile());
+        later([this] { _mainWindowController->scrollView()->zoomToFit(); });
+    });
 }
 
-bool LQMenuController::openImageURL(const QUrl& url) {
+void LQMenuController::openImageURL(const QUrl& url, std::function<void()> afterOpen) {
+    const quint64 generation = ++_openGeneration;
+    _afterOpen = std::move(afterOpen);
+    showBusy();
+    // A large photo takes seconds to decode: the worker sees only the path and
+    // answers through the application object, which outlives this controller.
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<LQMenuController>(this), url, generation] {
+            QImage image = loadPhoto(url.toLocalFile()).image;
+            dispatchAsyncMain(QCoreApplication::instance(),
+                              [self, url, generation, image = std::move(image)] {
+                                  if (self && self->_openGeneration == generation)
+                                      self->photoDidLoad(url, image);
+                              });
+        },
+        kDecodePriority);
+}
+
+void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
     _currentURL = url;
-    const LoadedImage loaded = loadPhoto(url.toLocalFile());
-    if (loaded.image.isNull())
-        return false;
-    LQRecentImageStore::createItemFromImage(loaded.image, url.toLocalFile(), _recentImagesArray);
+    const std::function<void()> afterOpen = std::exchange(_afterOpen, {});
+    if (image.isNull()) {
+        stopCutOut();
+        emit imageOpenFailed(url);
+        return;
+    }
+    LQRecentImageStore::createItemFromImage(image, url.toLocalFile(), _recentImagesArray);
     // The editing window shows before the hub closes: closing the last
     // window would end the application.
     showMainWindow();
     closeHomeWindow();
-    _mainWindowController->openImage(loaded.image);
-    return true;
+    _mainWindowController->openImage(image);
+    if (afterOpen)
+        afterOpen();
+    emit imageOpened(url);
+}
+
+void LQMenuController::showBusy() const {
+    if (_mainWindowController)
+        _mainWindowController->showActivity_blockInterface(true);
+}
+
+QStringList LQMenuController::openPanelFileTypes() {
+    const QStringList extensions = readableImageExtensions();
+    QStringList types = extensions;
+    for (const QString& extension : extensions)
+        types << extension.toUpper();
+    return types;
 }
 
 // ---- saving
@@ -264,6 +300,9 @@ bool LQMenuController::savePanelDidEnd(const QUrl& url) {
 // ---- windows
 
 void LQMenuController::showHomeWindow() {
+    // A photo still decoding must not take the user back out of the hub.
+    ++_openGeneration;
+    _afterOpen = {};
     if (!_homeWindowController) {
         _homeWindowController = new YBHomeWindowController();
         _homeWindowController->setDelegate(this);

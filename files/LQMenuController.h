@@ -19,6 +19,7 @@ class LQMainMenu;
 class LQUndoManager;
 class YBHomeWindowController;
 class YBMainWindowController;
+class QImage;
 class QWidget;
 
 // The one object behind the application menu: owns the home hub and the
@@ -38,9 +39,10 @@ public:
     // Posted only when a save wrote a file.
     static inline const QString SaveImageDidFinishWithSaveNotification =
         QStringLiteral("LQMenuController_SaveImageDidFinishWithSaveNotification");
+    // Posted by the application when the desktop asks it to come back.
+    static inline const QString ApplicationReopenNotification =
+        QStringLiteral("ApplicationReopenNotification");
 
-    static inline const QString kOpenPanelFileTypes =
-        QStringLiteral("tiff/tif/TIFF/TIF/jpg/jpeg/png/JPG/JPEG/PNG/bmp/BMP");
     static inline const QString kSavePanelFileTypes = QStringLiteral("png/PNG");
     static inline const QString kDefaultSaveName = QStringLiteral("%1_Tessivo");
     static constexpr double kDeferralDelay = 0.1;
@@ -63,16 +65,21 @@ public:
 
     // An empty path shows the Open panel; otherwise opens that file.
     void openImage(const QString& path) override;
+    // Ends in imageOpened or imageOpenFailed, unless a newer open replaces it.
     void openNewImageWithURL(const QUrl& url);
-    // False when the file does not decode: document and windows stay as they
-    // were, only the current URL has moved on (stepping goes on from there).
-    bool openImageURL(const QUrl& url);
+    // Decodes the photo on a worker while the window stays responsive, then
+    // shows it and runs `afterOpen`. Only the newest request is applied. A file
+    // that does not decode leaves document and windows as they were; only the
+    // current URL moves on (stepping goes on from there).
+    void openImageURL(const QUrl& url, std::function<void()> afterOpen = {});
     void showHomeWindow();
     void showMainWindow();
     void activeWindowCheck();
     // Writes the picture to the chosen file; true when it was written.
     bool savePanelDidEnd(const QUrl& url);
     static QString defaultSaveName(const QUrl& url);
+    // The readable photo types, in lower and upper case for file systems that care.
+    static QStringList openPanelFileTypes();
 
     QUrl currentURL() const override { return _currentURL; }
     void setCurrentURL(const QUrl& url) override { _currentURL = url; }
@@ -82,6 +89,10 @@ public:
     YBMainWindowController* mainWindowController() const { return _mainWindowController.get(); }
     QList<LQRecentImageItem>& recentImagesArray() { return _recentImagesArray; }
     LQMainMenu& mainMenu() const { return *_mainMenu; }
+
+signals:
+    void imageOpened(const QUrl& url);
+    void imageOpenFailed(const QUrl& url);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +106,8 @@ private:
     void continueOpenAfterSave();
     void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
+    void photoDidLoad(const QUrl& url, const QImage& image);
+    void showBusy() const;
     void closeHomeWindow();
     void releaseHomeWindow();
     void stopCutOut() const;
@@ -114,4 +127,7 @@ private:
     QList<LQRecentImageItem> _recentImagesArray;
     // The file an outside open request wants once the save it waits for is done.
     QUrl _pendingOpenURL;
+    // Counts open requests: a decode that finishes after a newer request is dropped.
+    quint64 _openGeneration = 0;
+    std::function<void()> _afterOpen;
 };

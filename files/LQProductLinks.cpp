@@ -6,35 +6,30 @@
 
 namespace {
 
-struct LinkSetting {
-    const QString& key;
-    const QString& fallback;
-};
-
-LinkSetting setting(LQProductLinks::Link link) {
+const LQSettingsKeys::Key& setting(LQProductLinks::Link link) {
     switch (link) {
     case LQProductLinks::TechnicalSupport:
-        return {LQProductLinks::kSupportKey, LQProductLinks::kDefaultSupport};
+        return LQSettingsKeys::SupportURL;
     case LQProductLinks::Feedback:
-        return {LQProductLinks::kFeedbackKey, LQProductLinks::kDefaultFeedback};
+        return LQSettingsKeys::FeedbackURL;
     case LQProductLinks::Updates:
-        return {LQProductLinks::kUpdatesKey, LQProductLinks::kDefaultUpdates};
+        return LQSettingsKeys::UpdatesURL;
     case LQProductLinks::Homepage:
         break;
     }
-    return {LQProductLinks::kHomepageKey, LQProductLinks::kDefaultHomepage};
+    return LQSettingsKeys::HomepageURL;
 }
 
 } // namespace
 
 QUrl LQProductLinks::url(Link link) {
-    const LinkSetting s = setting(link);
-    const QUrl stored(UserDefaults::standard().value(s.key).toString(), QUrl::StrictMode);
+    const LQSettingsKeys::Key& key = setting(link);
+    const QUrl stored(UserDefaults::value(key).toString(), QUrl::StrictMode);
     // A hand-edited value that is not a web address falls back to the default.
     if (stored.isValid() &&
         (stored.scheme() == QLatin1String("https") || stored.scheme() == QLatin1String("http")))
         return stored;
-    return QUrl(s.fallback);
+    return QUrl(key.defaultValue.toString());
 }
 
 bool LQProductLinks::open(Link link) {

@@ -23,15 +23,13 @@ QDateTime creationDate(const QFileInfo& info) {
 } // namespace
 
 bool LQRecentImageStore::hasStoredList() {
-    return UserDefaults::standard().contains(kRecentImagesKey);
+    return UserDefaults::contains(LQSettingsKeys::RecentImages);
 }
 
 QList<LQRecentImageItem> LQRecentImageStore::storedList() {
-    const QVariant stored = UserDefaults::standard().value(kRecentImagesKey);
-    if (stored.typeId() != QMetaType::QVariantList)
-        return {};
+    const QVariantList stored = UserDefaults::value(LQSettingsKeys::RecentImages).toList();
     QList<LQRecentImageItem> items;
-    for (const QVariant& value : stored.toList()) {
+    for (const QVariant& value : stored) {
         const std::optional<LQRecentImageItem> item = LQRecentImageItem::fromVariant(value);
         if (!item)
             return {};
@@ -44,9 +42,7 @@ void LQRecentImageStore::store(const QList<LQRecentImageItem>& items) {
     QVariantList list;
     for (const LQRecentImageItem& item : items)
         list.append(item.toVariantMap());
-    QSettings& defaults = UserDefaults::standard();
-    defaults.setValue(kRecentImagesKey, list);
-    defaults.sync();
+    UserDefaults::setValue(LQSettingsKeys::RecentImages, list);
 }
 
 LQRecentImageItem LQRecentImageStore::recentImageItemWithImage(const QImage& image,

@@ -6,12 +6,11 @@
 #include <QList>
 #include <QString>
 
-// The recent-images list under the user-defaults key "recent_images": most
-// recent first, at most 8 records, no two with the same path. A stored value
-// that cannot be read counts as no recent images.
+// The recent-images list under LQSettingsKeys::RecentImages: most recent
+// first, at most 8 records, no two with the same path. A stored value that
+// cannot be read counts as no recent images.
 class LQRecentImageStore {
 public:
-    static inline const QString kRecentImagesKey = QStringLiteral("recent_images");
     static constexpr int kMaximumCount = 8;
 
     // True when the key is present (an empty list is present).

@@ -18,3 +18,38 @@ void UserDefaults::resetDefaults() {
     standard().clear();
     standard().sync();
 }
+
+namespace {
+
+// Text-based settings files hand every scalar back as text: such a value
+// counts when it reads back exactly as it was written.
+bool readsBackAs(const QVariant& stored, QMetaType type, QVariant* typed) {
+    if (stored.metaType() == type) {
+        *typed = stored;
+        return true;
+    }
+    if (stored.typeId() != QMetaType::QString)
+        return false;
+    QVariant converted = stored;
+    if (!converted.convert(type) || converted.toString() != stored.toString())
+        return false;
+    *typed = converted;
+    return true;
+}
+
+} // namespace
+
+QVariant UserDefaults::value(const LQSettingsKeys::Key& key) {
+    QVariant typed;
+    return readsBackAs(standard().value(key.name), key.type, &typed) ? typed : key.defaultValue;
+}
+
+bool UserDefaults::contains(const LQSettingsKeys::Key& key) {
+    return standard().contains(key.name);
+}
+
+void UserDefaults::setValue(const LQSettingsKeys::Key& key, const QVariant& value) {
+    QSettings& settings = standard();
+    settings.setValue(key.name, value);
+    settings.sync();
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "LQSettingsKeys.h"
+
 #include <QSettings>
+#include <QVariant>
 
 // The application's persisted preferences (organization and application
 // "Tessivo"). Every key is written when it changes; nothing is written at exit.
@@ -11,4 +14,12 @@ public:
     static void setStandardForTesting(QSettings* settings);
     // Removes every key of the application's domain.
     static void resetDefaults();
+
+    // The stored value of `key`, or its default when none is stored or the
+    // stored one is not of the key's type (a corrupt or hand-edited file).
+    static QVariant value(const LQSettingsKeys::Key& key);
+    // True when anything is stored under the key, readable or not.
+    static bool contains(const LQSettingsKeys::Key& key);
+    // Writes the value through to the file at once.
+    static void setValue(const LQSettingsKeys::Key& key, const QVariant& value);
 };

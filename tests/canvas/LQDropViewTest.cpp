@@ -57,6 +57,7 @@ TEST_P(LQDropViewTest, DropOpensPhotosAndFoldersOnly) {
 INSTANTIATE_TEST_SUITE_P(Items, LQDropViewTest,
                          ::testing::Values(DropCase{"Beach.JPG", false, true},
                                            DropCase{"scan.tiff", false, true},
+                                           DropCase{"Phone.WEBP", false, true},
                                            DropCase{"notes.txt", false, false},
                                            DropCase{"photo.png.zip", false, false},
                                            DropCase{"Holiday", true, true}));

@@ -2,6 +2,7 @@
 #include "ImageFileIO.h"
 #include "LQHomeWindowController.h"
 #include "LQRecentImageStore.h"
+#include "LQSettingsKeys.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -91,7 +92,7 @@ TEST(RecentImages, UnreadableStoredValueMeansNoRecentImages) {
     };
     for (const QVariant& value : values) {
         HomeSandbox sandbox;
-        sandbox.settings().setValue(LQRecentImageStore::kRecentImagesKey, value);
+        sandbox.settings().setValue(LQSettingsKeys::RecentImages.name, value);
         EXPECT_TRUE(LQRecentImageStore::storedList().isEmpty()) << value.typeName();
 
         LQHomeWindowController home;

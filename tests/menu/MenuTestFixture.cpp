@@ -28,6 +28,10 @@ MenuTest::MenuTest() {
         return openAnswer;
     });
     menu = std::make_unique<LQMenuController>(document, runner);
+    QObject::connect(menu.get(), &LQMenuController::imageOpened,
+                     [this](const QUrl& url) { opened.append(url); });
+    QObject::connect(menu.get(), &LQMenuController::imageOpenFailed,
+                     [this](const QUrl& url) { openFailed.append(url); });
     menu->awakeFromNib();
 }
 
@@ -53,11 +57,19 @@ QString MenuTest::writePhoto(const QString& relativePath, const QSize& size, con
 }
 
 void MenuTest::openFromOutside(const QString& filePath) {
-    NotificationCenter::defaultCenter().post(LQDropView::ApplicationOpenFileNotification,
-                                             QUrl::fromLocalFile(filePath));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return editingWindowShown() && menu->currentURL().toLocalFile() == filePath; },
-        10000));
+    const QUrl url = QUrl::fromLocalFile(filePath);
+    opened.clear();
+    openFailed.clear();
+    NotificationCenter::defaultCenter().post(LQDropView::ApplicationOpenFileNotification, url);
+    ASSERT_TRUE(waitForOpen(url));
+    ASSERT_TRUE(opened.contains(url));
+    ASSERT_TRUE(editingWindowShown());
+    ASSERT_EQ(menu->currentURL(), url);
+}
+
+bool MenuTest::waitForOpen(const QUrl& url) {
+    return QTest::qWaitFor([&] { return opened.contains(url) || openFailed.contains(url); },
+                           30000);
 }
 
 void MenuTest::makeUnsavedChange() {

@@ -28,8 +28,11 @@ protected:
     QString writePhoto(const QString& relativePath, const QSize& size,
                        const char* format = nullptr);
     QString path(const QString& relativePath) const;
-    // Opens a photo as the file manager would, and waits for it to show.
+    // Opens a photo as the file manager would, and waits for it to show. The
+    // reports below start afresh.
     void openFromOutside(const QString& filePath);
+    // Waits until the open of `url` has ended, shown or refused.
+    bool waitForOpen(const QUrl& url);
     // A stroke in the history: the document now has unsaved changes.
     void makeUnsavedChange();
     bool wasAsked(const char* informativeKey) const;
@@ -47,4 +50,7 @@ protected:
     LQUndoManager document;
     LQCutoutRunner runner;
     std::unique_ptr<LQMenuController> menu;
+    // What the menu controller reported, in order.
+    QList<QUrl> opened;
+    QList<QUrl> openFailed;
 };

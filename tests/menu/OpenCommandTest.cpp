@@ -1,12 +1,20 @@
 #include "MenuTestFixture.h"
 
+#include "LQActivityIndicator.h"
 #include "LQMainMenu.h"
 #include "LQUndoManager.h"
+#include "NotificationCenter.h"
+#include "YBMainWindowController.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <functional>
 
 TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     QFile notes(path(QStringLiteral("trip/a-notes.txt")));
@@ -21,7 +29,10 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     menu->mainMenu().openMenuItem()->trigger();
 
     EXPECT_EQ(openPanels, 1);
+    ASSERT_TRUE(waitForOpen(QUrl::fromLocalFile(first)));
+    EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(first)}));
     EXPECT_EQ(menu->currentURL().toLocalFile(), first);
+    EXPECT_EQ(menu->mainWindowController()->currentPath(), first);
     EXPECT_TRUE(editingWindowShown());
     EXPECT_EQ(document.getOriginalImage().size(), QSize(40, 30));
     EXPECT_TRUE(alerts.isEmpty());
@@ -40,7 +51,7 @@ TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
     EXPECT_FALSE(editingWindowShown());
 }
 
-// The photo on screen stays, whatever the request.
+// The photo on screen stays, whatever the request, and the window is not left busy.
 TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
     const QString photo = writePhoto(QStringLiteral("beach.jpg"), {60, 40});
     QFile broken(path(QStringLiteral("broken.jpg")));
@@ -49,12 +60,85 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
     broken.close();
     openFromOutside(photo);
     const QImage before = document.getOriginalImage();
+    const QList<LQRecentImageItem> recent = menu->recentImagesArray();
+    const QVariant stored = settings.value(QStringLiteral("recent_images"));
+    const LQActivityIndicator* busy = menu->mainWindowController()->activityIndicator();
 
-    for (const QString& request : {broken.fileName(), path(QStringLiteral("gone.jpg"))}) {
-        SCOPED_TRACE(qPrintable(request));
-        menu->openNewImageWithURL(QUrl::fromLocalFile(request));
+    const struct {
+        const char* name;
+        QString file;
+        std::function<void(const QUrl&)> open;
+    } cases[] = {
+        {"undecodable, from outside", broken.fileName(),
+         [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
+        {"missing, from outside", path(QStringLiteral("gone.jpg")),
+         [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
+        {"undecodable, stepping in the folder", broken.fileName(),
+         [&](const QUrl& url) {
+             NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, url);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUrl url = QUrl::fromLocalFile(c.file);
+        c.open(url);
+        ASSERT_TRUE(waitForOpen(url));
+        EXPECT_TRUE(openFailed.contains(url));
+        EXPECT_FALSE(opened.contains(url));
         EXPECT_EQ(document.getOriginalImage().cacheKey(), before.cacheKey());
         EXPECT_TRUE(editingWindowShown());
         EXPECT_TRUE(alerts.isEmpty());
+        EXPECT_EQ(menu->recentImagesArray().size(), recent.size());
+        EXPECT_EQ(settings.value(QStringLiteral("recent_images")), stored);
+        EXPECT_EQ(menu->mainWindowController()->currentPath(), photo);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !busy->isAnimating(); }, 10000));
     }
+}
+
+// A photo this large takes a moment to decode; the window must not freeze meanwhile.
+TEST_F(MenuTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
+    openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+    const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
+    const LQActivityIndicator* busy = menu->mainWindowController()->activityIndicator();
+    // The first photo's indicator removal is still queued; let it pass.
+    QCoreApplication::sendPostedEvents();
+    int ticksWhileDecoding = 0;
+    bool busyWhileDecoding = false;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (opened.contains(large))
+            return;
+        ++ticksWhileDecoding;
+        busyWhileDecoding = busyWhileDecoding || busy->isAnimating();
+    });
+    ticker.start();
+
+    NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, large);
+
+    EXPECT_FALSE(opened.contains(large)) << "the decode runs behind the event loop";
+    ASSERT_TRUE(waitForOpen(large));
+    EXPECT_TRUE(opened.contains(large));
+    EXPECT_GT(ticksWhileDecoding, 0);
+    EXPECT_TRUE(busyWhileDecoding);
+    EXPECT_EQ(document.getOriginalImage().size(), QSize(6000, 4000));
+    EXPECT_EQ(menu->currentURL(), large);
+}
+
+TEST_F(MenuTest, ANewerOpenReplacesOneStillDecoding) {
+    const QUrl first = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
+    const QUrl second = QUrl::fromLocalFile(writePhoto(QStringLiteral("pier.png"), {30, 70}));
+
+    menu->openNewImageWithURL(first);
+    menu->openNewImageWithURL(second);
+    ASSERT_TRUE(waitForOpen(second));
+    // Let the first decode finish and hand its result back.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(opened, QList<QUrl>({second}));
+    EXPECT_TRUE(openFailed.isEmpty());
+    EXPECT_EQ(menu->currentURL(), second);
+    EXPECT_EQ(document.getOriginalImage().size(), QSize(30, 70));
+    EXPECT_TRUE(editingWindowShown());
 }

@@ -162,7 +162,8 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
                                                       QUrl::fromLocalFile(other));
          },
          [&] {
-             return menu->currentURL().toLocalFile() == other &&
+             return waitForOpen(QUrl::fromLocalFile(other)) &&
+                    menu->currentURL().toLocalFile() == other &&
                     document.getOriginalImage().size() == QSize(30, 70);
          }},
     };

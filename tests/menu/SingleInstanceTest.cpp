@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "LQDropView.h"
+#include "LQMenuController.h"
 #include "LQSingleInstance.h"
 #include "LQUndoManager.h"
 #include "NotificationCenter.h"
@@ -33,7 +34,7 @@ protected:
         center.addObserver(
             &observer, LQDropView::ApplicationOpenFileNotification,
             [this](const QVariant& object) { received << object.toUrl().toLocalFile(); });
-        center.addObserver(&observer, AppDelegate::ApplicationReopenNotification,
+        center.addObserver(&observer, LQMenuController::ApplicationReopenNotification,
                            [this](const QVariant&) { received << QStringLiteral("reopen"); });
     }
 

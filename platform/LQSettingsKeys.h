@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+// Every key Tessivo keeps in the user defaults, with the type a stored value
+// must have and the value that stands in when none is stored or the stored
+// one cannot be read. Read and write them through UserDefaults.
+class LQSettingsKeys {
+public:
+    struct Key {
+        QString name;
+        QMetaType type;
+        QVariant defaultValue;
+    };
+
+    // The recent photos of the home hub, a list of plain maps, most recent first.
+    static inline const Key RecentImages{QStringLiteral("recent_images"),
+                                         QMetaType::fromType<QVariantList>(), QVariantList()};
+
+    // The maker's web pages: a packager can point them elsewhere without a rebuild.
+    static inline const Key HomepageURL{QStringLiteral("homepage_url"),
+                                        QMetaType::fromType<QString>(),
+                                        QStringLiteral("https://tessivo.example/")};
+    static inline const Key SupportURL{QStringLiteral("support_url"),
+                                       QMetaType::fromType<QString>(),
+                                       QStringLiteral("https://tessivo.example/support")};
+    static inline const Key FeedbackURL{QStringLiteral("feedback_url"),
+                                        QMetaType::fromType<QString>(),
+                                        QStringLiteral("https://tessivo.example/feedback")};
+    static inline const Key UpdatesURL{QStringLiteral("updates_url"),
+                                       QMetaType::fromType<QString>(),
+                                       QStringLiteral("https://tessivo.example/download")};
+
+    // Written on every start, never read.
+    static inline const Key DisabledDictationMenuItem{
+        QStringLiteral("NSDisabledDictationMenuItem"), QMetaType::fromType<bool>(), true};
+    static inline const Key DisabledCharacterPaletteMenuItem{
+        QStringLiteral("NSDisabledCharacterPaletteMenuItem"), QMetaType::fromType<bool>(), true};
+
+    static QList<Key> all() {
+        return {RecentImages,       HomepageURL, SupportURL,
+                FeedbackURL,        UpdatesURL,  DisabledDictationMenuItem,
+                DisabledCharacterPaletteMenuItem};
+    }
+};
