@@ -33,8 +33,6 @@
 
 namespace {
 
-bool samplesEnabled = false;
-
 // Thumbnails wait behind work the user is waiting for.
 constexpr int kThumbnailPriority = -1;
 constexpr int kLogoSize = 44;
@@ -80,17 +78,8 @@ QString rgba(const QColor& color, int alpha) {
 
 } // namespace
 
-bool LQHomeWindowController::getSamplesEnabled() {
-    return samplesEnabled;
-}
-void LQHomeWindowController::disableSamples() {
-    samplesEnabled = false;
-}
-void LQHomeWindowController::setSamplesEnabledForTesting(bool enabled) {
-    samplesEnabled = enabled;
-}
-
-LQHomeWindowController::LQHomeWindowController(QWidget* parent) : QMainWindow(parent) {
+LQHomeWindowController::LQHomeWindowController(LQHomeSamples& samples, QWidget* parent)
+    : QMainWindow(parent), _samples(samples) {
     setObjectName(kLayoutName);
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setupUi();
@@ -350,13 +339,13 @@ void LQHomeWindowController::recentViewExamplesCheck() {
                 previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize);
             _savedArray.append(LQRecentImageStore::recentImageItemWithImage(preview, path));
         }
-        samplesEnabled = true;
+        _samples.enable();
         LQRecentImageStore::store({});
     }
     reloadRecentView();
-    _tabButtons[RecentFilesTab]->setText(samplesEnabled ? LQLocalizedString("Hub_Samples")
+    _tabButtons[RecentFilesTab]->setText(_samples.enabled() ? LQLocalizedString("Hub_Samples")
                                                         : LQLocalizedString("Hub_RecentFiles"));
-    _samplesCredit->setVisible(samplesEnabled);
+    _samplesCredit->setVisible(_samples.enabled());
     refreshHoverState();
 }
 
@@ -379,7 +368,7 @@ void LQHomeWindowController::reloadRecentView() {
                                  item.size, item.date_taken);
         cell->setItemID(item.path);
         cell->setupTrackinAreaForIndex(i);
-        if (samplesEnabled)
+        if (_samples.enabled())
             cell->setToolTip(LQLocalizedString("Hub_SamplesCredit"));
         connect(cell, &LQHomeViewCollectionItemView::selected, this,
                 &LQHomeWindowController::didSelectItemAtIndex);
@@ -396,7 +385,7 @@ void LQHomeWindowController::reloadRecentView() {
 }
 
 void LQHomeWindowController::deleteButtonWasPressedForItemAtIndex(int index) {
-    if (samplesEnabled || !LQRecentImageStore::hasStoredList())
+    if (_samples.enabled() || !LQRecentImageStore::hasStoredList())
         return;
     if (!LQRecentImageStore::storedList().isEmpty() && index >= 0 && index < _savedArray.size()) {
         _savedArray.removeAt(index);
@@ -430,7 +419,7 @@ void LQHomeWindowController::cellHoverChanged(int index, bool entered) {
 
 void LQHomeWindowController::refreshHoverState() {
     for (LQHomeViewCollectionItemView* cell : recentCells())
-        cell->setHoverState(cell->index() == _hoveredCellIndex, !samplesEnabled);
+        cell->setHoverState(cell->index() == _hoveredCellIndex, !_samples.enabled());
 }
 
 // ---- thumbnails

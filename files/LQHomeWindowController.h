@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LQHomeSamples.h"
 #include "LQOptionsWindowController.h"
 #include "LQRecentImageItem.h"
 
@@ -42,11 +43,10 @@ public:
 
     // True while the grid shows the bundled samples instead of recent files:
     // nothing is recorded and nothing can be deleted then. Process-wide.
-    static bool getSamplesEnabled();
-    static void disableSamples();
-    static void setSamplesEnabledForTesting(bool enabled);
+    bool getSamplesEnabled() const { return _samples.enabled(); }
 
-    explicit LQHomeWindowController(QWidget* parent = nullptr);
+    // `samples` says whether the samples show; it outlives the window.
+    explicit LQHomeWindowController(LQHomeSamples& samples, QWidget* parent = nullptr);
     ~LQHomeWindowController() override;
 
     void setDelegate(LQHomeWindowDelegate* delegate) { _delegate = delegate; }
@@ -122,6 +122,7 @@ private:
     QStackedWidget* _tabView = nullptr;
     LQHomeGridView* _recentView = nullptr;
     QLabel* _samplesCredit = nullptr;
+    LQHomeSamples& _samples;
     QVBoxLayout* _commandLayout = nullptr;
     QPushButton* _optionsButton = nullptr;
 };

@@ -178,7 +178,7 @@ void LQMenuController::openImage(const QString& path) {
     }
     // Only files of the user are recorded; the samples keep the hub as it is.
     if (!LQBundle::isBundledSample(path))
-        LQHomeWindowController::disableSamples();
+        _samples.disable();
     openPhotoInFolder(QUrl::fromLocalFile(path));
 }
 
@@ -197,7 +197,7 @@ void LQMenuController::openNewImageWithURL(const QUrl& url) {
         });
         return;
     }
-    LQHomeWindowController::disableSamples();
+    _samples.disable();
     openPhotoInFolder(imageURL);
 }
 
@@ -234,7 +234,8 @@ void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
         emit imageOpenFailed(url);
         return;
     }
-    LQRecentImageStore::createItemFromImage(image, url.toLocalFile(), _recentImagesArray);
+    LQRecentImageStore::createItemFromImage(image, url.toLocalFile(), _recentImagesArray,
+                                            _samples);
     // The editing window shows before the hub closes: closing the last
     // window would end the application.
     showMainWindow();
@@ -304,7 +305,7 @@ void LQMenuController::showHomeWindow() {
     ++_openGeneration;
     _afterOpen = {};
     if (!_homeWindowController) {
-        _homeWindowController = new YBHomeWindowController();
+        _homeWindowController = new YBHomeWindowController(_samples);
         _homeWindowController->setDelegate(this);
         _homeWindowController->installEventFilter(this);
         _mainMenu->installMenuBar(_homeWindowController);

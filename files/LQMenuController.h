@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LQHomeSamples.h"
 #include "LQHomeWindowDelegate.h"
 #include "LQMainWindowDelegate.h"
 #include "LQRecentImageItem.h"
@@ -88,6 +89,7 @@ public:
     YBHomeWindowController* homeWindowController() const;
     YBMainWindowController* mainWindowController() const { return _mainWindowController.get(); }
     QList<LQRecentImageItem>& recentImagesArray() { return _recentImagesArray; }
+    LQHomeSamples& samples() { return _samples; }
     LQMainMenu& mainMenu() const { return *_mainMenu; }
 
 signals:
@@ -125,6 +127,7 @@ private:
     std::unique_ptr<YBMainWindowController> _mainWindowController;
     QUrl _currentURL;
     QList<LQRecentImageItem> _recentImagesArray;
+    LQHomeSamples _samples;
     // The file an outside open request wants once the save it waits for is done.
     QUrl _pendingOpenURL;
     // Counts open requests: a decode that finishes after a newer request is dropped.

@@ -59,8 +59,9 @@ LQRecentImageItem LQRecentImageStore::recentImageItemWithImage(const QImage& ima
 }
 
 void LQRecentImageStore::createItemFromImage(const QImage& image, const QString& path,
-                                             QList<LQRecentImageItem>& recentImagesArray) {
-    if (LQHomeWindowController::getSamplesEnabled() || LQBundle::isBundledSample(path))
+                                             QList<LQRecentImageItem>& recentImagesArray,
+                                             const LQHomeSamples& samples) {
+    if (samples.enabled() || LQBundle::isBundledSample(path))
         return;
     const LQRecentImageItem item = recentImageItemWithImage(image, path);
     if (!hasStoredList()) {

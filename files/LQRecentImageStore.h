@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LQHomeSamples.h"
 #include "LQRecentImageItem.h"
 
 #include <QImage>
@@ -23,5 +24,6 @@ public:
     // Records an opened image, unless the home hub shows the samples or the
     // image is one of them; keeps the menu controller's in-memory copy in step.
     static void createItemFromImage(const QImage& image, const QString& path,
-                                    QList<LQRecentImageItem>& recentImagesArray);
+                                    QList<LQRecentImageItem>& recentImagesArray,
+                                    const LQHomeSamples& samples);
 };

@@ -3,7 +3,8 @@
 #include "LQProductLinks.h"
 #include "LocalizedString.h"
 
-YBHomeWindowController::YBHomeWindowController(QWidget* parent) : LQHomeWindowController(parent) {
+YBHomeWindowController::YBHomeWindowController(LQHomeSamples& samples, QWidget* parent)
+    : LQHomeWindowController(samples, parent) {
     // The web links lead the command column; the update check closes it.
     insertCommandButton(0, LQLocalizedString("Command_HomepageText"),
                         QStringLiteral("hub_homepage"), [this] { websiteButtonPressed(); });

@@ -9,7 +9,7 @@ class YBHomeWindowController : public LQHomeWindowController {
 public:
     static constexpr QColor kAccentColor = QColor(247, 150, 30);
 
-    explicit YBHomeWindowController(QWidget* parent = nullptr);
+    explicit YBHomeWindowController(LQHomeSamples& samples, QWidget* parent = nullptr);
 
     void feedbackButtonPressed();
     void checkForUpdatesButtonPressed();

@@ -66,11 +66,9 @@ HomeSandbox::HomeSandbox() {
     for (int number = 1; number <= 2; ++number)
         writeJpeg(samplePath(number), gradient({90, 60}, number), 1);
     QDir().mkpath(_dir.filePath(QStringLiteral("photos")));
-    LQHomeWindowController::setSamplesEnabledForTesting(false);
 }
 
 HomeSandbox::~HomeSandbox() {
-    LQHomeWindowController::setSamplesEnabledForTesting(false);
     UserDefaults::setStandardForTesting(nullptr);
     if (_previousResources.isNull())
         qunsetenv("TESSIVO_RESOURCES");
@@ -94,8 +92,8 @@ QString HomeSandbox::writePhoto(const QString& name, const QSize& size, int orie
 void HomeSandbox::open(const QString& path) {
     const QImage image = loadPhoto(path).image;
     if (!LQBundle::isBundledSample(path))
-        LQHomeWindowController::disableSamples();
-    LQRecentImageStore::createItemFromImage(image, path, recentImagesArray);
+        samples.disable();
+    LQRecentImageStore::createItemFromImage(image, path, recentImagesArray, samples);
 }
 
 QStringList HomeSandbox::storedPaths() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LQHomeSamples.h"
 #include "LQRecentImageItem.h"
 
 #include <QByteArray>
@@ -14,7 +15,7 @@
 
 // A private world for the home hub's tests: settings in a temporary file, a
 // bundle folder holding the two sample photos, and photos made on demand.
-// Everything the hub keeps process-wide is reset on both ends.
+// The settings and the bundle location are restored afterwards.
 class HomeSandbox {
 public:
     HomeSandbox();
@@ -30,6 +31,8 @@ public:
     QStringList storedPaths() const;
 
     QList<LQRecentImageItem> recentImagesArray;
+    // What the menu controller keeps across hub windows.
+    LQHomeSamples samples;
 
 private:
     QTemporaryDir _dir;

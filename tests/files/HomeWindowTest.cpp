@@ -47,15 +47,15 @@ TEST(HomeWindow, FileDeletedOnDiskDisappearsWhenTheWindowIsNextBuilt) {
     for (const QString& path : {a, b, c})
         sandbox.open(path);
 
-    YBHomeWindowController showing;
+    YBHomeWindowController showing(sandbox.samples);
     ASSERT_EQ(cellPaths(showing), (QStringList{c, b, a}));
     ASSERT_TRUE(QFile::remove(b));
     EXPECT_EQ(cellPaths(showing), (QStringList{c, b, a})) << "not while the window shows";
 
-    YBHomeWindowController next;
+    YBHomeWindowController next(sandbox.samples);
     EXPECT_EQ(cellPaths(next), (QStringList{c, a}));
     EXPECT_EQ(sandbox.storedPaths(), (QStringList{c, a}));
-    EXPECT_FALSE(LQHomeWindowController::getSamplesEnabled());
+    EXPECT_FALSE(sandbox.samples.enabled());
     EXPECT_EQ(next.tabButton(LQHomeWindowController::RecentFilesTab)->text(),
               LQLocalizedString("Hub_RecentFiles"));
 }
@@ -64,7 +64,7 @@ TEST(HomeWindow, DeletingTheLastRecordBringsBackTheSamples) {
     HomeSandbox sandbox;
     const QString photo = sandbox.writePhoto(QStringLiteral("only.jpg"));
     sandbox.open(photo);
-    YBHomeWindowController home;
+    YBHomeWindowController home(sandbox.samples);
     home.show();
     ASSERT_EQ(cellPaths(home), QStringList{photo});
 
@@ -76,7 +76,7 @@ TEST(HomeWindow, DeletingTheLastRecordBringsBackTheSamples) {
 
     const QStringList samples{sandbox.samplePath(1), sandbox.samplePath(2)};
     EXPECT_EQ(cellPaths(home), samples);
-    EXPECT_TRUE(LQHomeWindowController::getSamplesEnabled());
+    EXPECT_TRUE(sandbox.samples.enabled());
     EXPECT_EQ(home.tabButton(LQHomeWindowController::RecentFilesTab)->text(),
               LQLocalizedString("Hub_Samples"));
     EXPECT_TRUE(LQRecentImageStore::hasStoredList());
@@ -100,7 +100,7 @@ TEST(HomeWindow, DelegateHearsOpenRequestsAndTheClosing) {
     sandbox.open(a);
     sandbox.open(b);
     DelegateSpy delegate;
-    YBHomeWindowController home;
+    YBHomeWindowController home(sandbox.samples);
     home.setDelegate(&delegate);
     home.show();
 
@@ -119,7 +119,7 @@ TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
     HomeSandbox sandbox;
     const QString path = sandbox.writePhoto(QStringLiteral("turned.jpg"), {60, 40}, 6);
     sandbox.open(path);
-    YBHomeWindowController home;
+    YBHomeWindowController home(sandbox.samples);
     LQHomeViewCollectionItemView* cell = home.recentCells().constFirst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->image().isNull(); }, kTimeoutMs));
     EXPECT_EQ(cell->image().size(), QSize(40, 60));

@@ -29,7 +29,7 @@ TEST(OptionsWindow, TickedBoxesLeaveNoTraceAndEitherButtonCloses) {
     };
     for (const auto& c : cases) {
         HomeSandbox sandbox;
-        YBHomeWindowController home;
+        YBHomeWindowController home(sandbox.samples);
         home.show();
         const QVariantMap before = snapshot(sandbox.settings());
 

@@ -95,8 +95,8 @@ TEST(RecentImages, UnreadableStoredValueMeansNoRecentImages) {
         sandbox.settings().setValue(LQSettingsKeys::RecentImages.name, value);
         EXPECT_TRUE(LQRecentImageStore::storedList().isEmpty()) << value.typeName();
 
-        LQHomeWindowController home;
-        EXPECT_TRUE(LQHomeWindowController::getSamplesEnabled()) << value.typeName();
+        LQHomeWindowController home(sandbox.samples);
+        EXPECT_TRUE(sandbox.samples.enabled()) << value.typeName();
         EXPECT_EQ(home.savedArray().size(), 2) << value.typeName();
 
         const QString photo = sandbox.writePhoto(QStringLiteral("after.jpg"));
@@ -108,11 +108,11 @@ TEST(RecentImages, UnreadableStoredValueMeansNoRecentImages) {
 TEST(RecentImages, OpeningASampleLeavesTheListUnchanged) {
     HomeSandbox sandbox;
     {
-        LQHomeWindowController home; // no recent images yet: the samples show
-        ASSERT_TRUE(LQHomeWindowController::getSamplesEnabled());
+        LQHomeWindowController home(sandbox.samples); // no recent images yet: the samples show
+        ASSERT_TRUE(sandbox.samples.enabled());
     }
     sandbox.open(sandbox.samplePath(1));
-    EXPECT_TRUE(LQHomeWindowController::getSamplesEnabled());
+    EXPECT_TRUE(sandbox.samples.enabled());
     EXPECT_TRUE(LQRecentImageStore::hasStoredList());
     EXPECT_TRUE(sandbox.storedPaths().isEmpty());
 

@@ -14,7 +14,6 @@
 
 MenuTest::MenuTest() {
     UserDefaults::setStandardForTesting(&settings);
-    LQHomeWindowController::setSamplesEnabledForTesting(true);
     LQAlert::setAnswerProvider([this](const LQAlert::Request& request) {
         alerts.append(request);
         return alertAnswer;
