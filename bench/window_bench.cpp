@@ -60,9 +60,9 @@ QString largeJpeg(const QImage& sample) {
     const QString file = QDir::temp().filePath(QStringLiteral("tessivo_window_bench_100mp.jpg"));
     if (QImageReader(file).size() == kLargePhotoSize)
         return file;
-    const QImage large = sample.scaled(kLargePhotoSize, Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage large =
+        sample.scaled(kLargePhotoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
     return large.save(file, "jpg", 90) ? file : QString();
 }
 
@@ -143,9 +143,9 @@ int openLargePhotoBench(const QImage& sample) {
     std::printf("{\"open_megapixels\":%.1f,\"hub_shown_s\":%.3f,\"hub_worst_stall_ms\":%.1f,"
                 "\"hub_decoding_stall_ms\":%.1f,\"window_shown_s\":%.3f,"
                 "\"window_worst_stall_ms\":%.1f,\"window_decoding_stall_ms\":%.1f}\n",
-                kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6,
-                fromHub.shownS, fromHub.worstMs, fromHub.decodingWorstMs, fromWindow.shownS,
-                fromWindow.worstMs, fromWindow.decodingWorstMs);
+                kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6, fromHub.shownS,
+                fromHub.worstMs, fromHub.decodingWorstMs, fromWindow.shownS, fromWindow.worstMs,
+                fromWindow.decodingWorstMs);
     const bool shown = LQUndoManager::sharedManager().getOriginalImage().size() == kLargePhotoSize;
     return shown && fromHub.shownS >= 0 && fromWindow.shownS >= 0 ? 0 : 1;
 }
@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     if (openCase && !sample.isNull())
         return openLargePhotoBench(sample);
     if (sample.isNull() || megapixels <= 0) {
-        std::fprintf(stderr, "usage: window_bench [MEGAPIXELS | open]  (needs the bundled samples)\n");
+        std::fprintf(stderr,
+                     "usage: window_bench [MEGAPIXELS | open]  (needs the bundled samples)\n");
         return 2;
     }
     const Scene scene = makeScene(sample, path, megapixels);

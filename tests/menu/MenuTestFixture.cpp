@@ -70,8 +70,7 @@ void MenuTest::openFromOutside(const QString& filePath) {
 }
 
 bool MenuTest::waitForOpen(const QUrl& url) {
-    return QTest::qWaitFor([&] { return opened.contains(url) || openFailed.contains(url); },
-                           30000);
+    return QTest::qWaitFor([&] { return opened.contains(url) || openFailed.contains(url); }, 30000);
 }
 
 void MenuTest::makeUnsavedChange() {
