@@ -23,8 +23,9 @@ MenuTest::MenuTest() {
         saveRequests.append(request);
         return saveAnswer;
     });
-    LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest&) {
+    LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest& request) {
         ++openPanels;
+        openPanelExtensions = request.extensions;
         return openAnswer;
     });
     LQUndoManager::sharedManager().reset();

@@ -44,6 +44,7 @@ protected:
     QList<LQFilePanels::SaveRequest> saveRequests;
     QUrl saveAnswer;
     int openPanels = 0;
+    QStringList openPanelExtensions;
     QUrl openAnswer;
     std::unique_ptr<LQMenuController> menu;
     // What the menu controller reported, in order.
