@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
 #include <QSettings>
@@ -59,9 +60,9 @@ QString largeJpeg(const QImage& sample) {
     const QString file = QDir::temp().filePath(QStringLiteral("tessivo_window_bench_100mp.jpg"));
     if (QImageReader(file).size() == kLargePhotoSize)
         return file;
-    const QImage large = sample.scaled(kLargePhotoSize, Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage large =
+        sample.scaled(kLargePhotoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
     return large.save(file, "jpg", 90) ? file : QString();
 }
 
@@ -70,7 +71,51 @@ QByteArray machineLoad() {
     return loadavg.open(QIODevice::ReadOnly) ? loadavg.readLine().trimmed() : QByteArray("?");
 }
 
-int openLargePhotoBench(QApplication& app, const QImage& sample) {
+struct OpenRun {
+    double shownS = -1;
+    double decodingWorstMs = 0; // until the photo is back on the main thread
+    double worstMs = 0;         // over the whole open
+    int stalls = 0;
+};
+
+// Opens `file` through the menu controller, as the home hub and the Open
+// command do, and watches the event loop until the photo has settled.
+OpenRun measureOpen(LQMenuController& menu, const QString& file) {
+    StallMeter meter;
+    QTimer ticker;
+    ticker.setInterval(kTickMs);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
+    OpenRun result;
+    QElapsedTimer run;
+    // Not the application's loop: quitting that closes every window.
+    QEventLoop loop;
+    QObject scope; // ends the connections below with this run
+    QObject::connect(&menu, &LQMenuController::imageOpened, &scope, [&] {
+        result.shownS = double(run.nsecsElapsed()) / 1e9;
+        result.decodingWorstMs = meter.worstMs;
+        QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
+    });
+    QObject::connect(&menu, &LQMenuController::imageOpenFailed, &loop, &QEventLoop::quit);
+
+    meter.clock.start();
+    run.start();
+    ticker.start();
+    menu.openImage(file);
+    loop.exec();
+    result.worstMs = meter.worstMs;
+    result.stalls = meter.stalls;
+    return result;
+}
+
+void printOpen(const char* label, const OpenRun& run) {
+    std::printf("%s: photo on screen %.3f s, longest event-loop stall %.1f ms (target <= %.0f "
+                "ms: %s; %.1f ms while decoding), stalls over the limit: %d\n",
+                label, run.shownS, run.worstMs, kStallLimitMs,
+                run.shownS >= 0 && run.worstMs <= kStallLimitMs ? "PASS" : "FAIL",
+                run.decodingWorstMs, run.stalls);
+}
+
+int openLargePhotoBench(const QImage& sample) {
     const QString file = largeJpeg(sample);
     if (file.isEmpty() || QImageReader(file).size() != kLargePhotoSize) {
         std::fprintf(stderr, "cannot make or read the 100-megapixel JPEG\n");
@@ -86,42 +131,25 @@ int openLargePhotoBench(QApplication& app, const QImage& sample) {
     LQMenuController menu(document, runner);
     menu.awakeFromNib();
     QCoreApplication::processEvents();
-
-    StallMeter meter;
-    QTimer ticker;
-    ticker.setInterval(kTickMs);
-    QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
-    double shownS = -1;
-    QElapsedTimer run;
-    QObject::connect(&menu, &LQMenuController::imageOpened, [&] {
-        shownS = double(run.nsecsElapsed()) / 1e9;
-        QTimer::singleShot(kSettleMs, &app, &QCoreApplication::quit);
-    });
-    QObject::connect(&menu, &LQMenuController::imageOpenFailed, &app, &QCoreApplication::quit);
-
-    meter.clock.start();
-    run.start();
-    ticker.start();
-    menu.openImage(file);
-    app.exec();
+    // The first open also builds the editing window; the second finds it there.
+    const OpenRun fromHub = measureOpen(menu, file);
+    const OpenRun fromWindow = measureOpen(menu, file);
     UserDefaults::setStandardForTesting(nullptr);
 
-    const QSize shown = document.getOriginalImage().size();
-    std::printf("opened %dx%d JPEG (%.1f MP) through the menu controller: %s\n",
+    std::printf("%dx%d JPEG (%.1f MP) opened through the menu controller\n",
                 kLargePhotoSize.width(), kLargePhotoSize.height(),
-                kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6,
-                shown == kLargePhotoSize ? "shown" : "NOT SHOWN");
-    std::printf("photo on screen          %.3f s\n", shownS);
-    std::printf("longest event-loop stall %.1f ms (target <= %.0f ms: %s), stalls over the "
-                "limit: %d\n",
-                meter.worstMs, kStallLimitMs, meter.worstMs <= kStallLimitMs ? "PASS" : "FAIL",
-                meter.stalls);
+                kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6);
+    printOpen("from the home hub      ", fromHub);
+    printOpen("from the editing window", fromWindow);
     std::printf("load average %s\n", machineLoad().constData());
-    std::printf("{\"open_megapixels\":%.1f,\"shown_s\":%.3f,\"worst_stall_ms\":%.1f,"
-                "\"stalls\":%d}\n",
-                kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6, shownS,
-                meter.worstMs, meter.stalls);
-    return shown == kLargePhotoSize ? 0 : 1;
+    std::printf("{\"open_megapixels\":%.1f,\"hub_shown_s\":%.3f,\"hub_worst_stall_ms\":%.1f,"
+                "\"hub_decoding_stall_ms\":%.1f,\"window_shown_s\":%.3f,"
+                "\"window_worst_stall_ms\":%.1f,\"window_decoding_stall_ms\":%.1f}\n",
+                kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6, fromHub.shownS,
+                fromHub.worstMs, fromHub.decodingWorstMs, fromWindow.shownS, fromWindow.worstMs,
+                fromWindow.decodingWorstMs);
+    const bool shown = document.getOriginalImage().size() == kLargePhotoSize;
+    return shown && fromHub.shownS >= 0 && fromWindow.shownS >= 0 ? 0 : 1;
 }
 
 } // namespace
@@ -137,9 +165,10 @@ int main(int argc, char** argv) {
     const QString path = defaultSamplePhoto();
     const QImage sample = loadPhoto(path).image;
     if (openCase && !sample.isNull())
-        return openLargePhotoBench(app, sample);
+        return openLargePhotoBench(sample);
     if (sample.isNull() || megapixels <= 0) {
-        std::fprintf(stderr, "usage: window_bench [MEGAPIXELS | open]  (needs the bundled samples)\n");
+        std::fprintf(stderr,
+                     "usage: window_bench [MEGAPIXELS | open]  (needs the bundled samples)\n");
         return 2;
     }
     const Scene scene = makeScene(sample, path, megapixels);

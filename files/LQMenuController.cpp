@@ -216,7 +216,12 @@ void LQMenuController::openImageURL(const QUrl& url, std::function<void()> after
     // answers through the application object, which outlives this controller.
     QThreadPool::globalInstance()->start(
         [self = QPointer<LQMenuController>(this), url, generation] {
+            // Qt's painting and image conversion split their work over this
+            // same pool and wait for it on the main thread; the pool gets a
+            // thread of its own back for as long as the decode holds this one.
+            QThreadPool::globalInstance()->releaseThread();
             QImage image = loadPhoto(url.toLocalFile()).image;
+            QThreadPool::globalInstance()->reserveThread();
             dispatchAsyncMain(QCoreApplication::instance(),
                               [self, url, generation, image = std::move(image)] {
                                   if (self && self->_openGeneration == generation)

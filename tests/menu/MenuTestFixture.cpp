@@ -22,8 +22,9 @@ MenuTest::MenuTest() {
         saveRequests.append(request);
         return saveAnswer;
     });
-    LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest&) {
+    LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest& request) {
         ++openPanels;
+        openPanelExtensions = request.extensions;
         return openAnswer;
     });
     menu = std::make_unique<LQMenuController>(document, runner);
@@ -67,8 +68,7 @@ void MenuTest::openFromOutside(const QString& filePath) {
 }
 
 bool MenuTest::waitForOpen(const QUrl& url) {
-    return QTest::qWaitFor([&] { return opened.contains(url) || openFailed.contains(url); },
-                           30000);
+    return QTest::qWaitFor([&] { return opened.contains(url) || openFailed.contains(url); }, 30000);
 }
 
 void MenuTest::makeUnsavedChange() {

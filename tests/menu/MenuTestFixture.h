@@ -46,6 +46,7 @@ protected:
     QList<LQFilePanels::SaveRequest> saveRequests;
     QUrl saveAnswer;
     int openPanels = 0;
+    QStringList openPanelExtensions;
     QUrl openAnswer;
     LQUndoManager document;
     LQCutoutRunner runner;

@@ -29,6 +29,9 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     menu->mainMenu().openMenuItem()->trigger();
 
     EXPECT_EQ(openPanels, 1);
+    for (const char* type : {"jpg", "JPG", "tif", "TIFF", "webp", "WEBP"})
+        EXPECT_TRUE(openPanelExtensions.contains(QLatin1String(type))) << type;
+    EXPECT_FALSE(openPanelExtensions.contains(QStringLiteral("svg")));
     ASSERT_TRUE(waitForOpen(QUrl::fromLocalFile(first)));
     EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(first)}));
     EXPECT_EQ(menu->currentURL().toLocalFile(), first);
@@ -141,4 +144,20 @@ TEST_F(MenuTest, ANewerOpenReplacesOneStillDecoding) {
     EXPECT_EQ(menu->currentURL(), second);
     EXPECT_EQ(document.getOriginalImage().size(), QSize(30, 70));
     EXPECT_TRUE(editingWindowShown());
+}
+
+// Home while a photo decodes: the user has left, the photo must not pull them back.
+TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
+    openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+    const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
+
+    NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, large);
+    menu->mainMenu().homeMenuItem()->trigger();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_FALSE(opened.contains(large));
+    EXPECT_NE(menu->homeWindowController(), nullptr);
+    EXPECT_FALSE(editingWindowShown());
+    EXPECT_TRUE(document.getOriginalImage().isNull());
 }
