@@ -9,7 +9,8 @@
 #include "NotificationCenter.h"
 
 LQBrushTool::LQBrushTool(LQScrollView& canvas, LQStrokeLayerCache& strokeLayers)
-    : _canvas(canvas), _strokeLayers(strokeLayers) {}
+    : _canvas(canvas), _strokeLayers(strokeLayers) {
+}
 
 void LQBrushTool::setActive(bool active) {
     _strokeLayers.keeping([&] { _canvas.squiggleView()->setHidden(!active); });

@@ -56,8 +56,8 @@ void LQScrollIndicators::showForGeometry(const LQCanvasGeometry& geometry) {
         const BarSpan span =
             scrollBarSpan(bw, tr.width(), a.x(), offset.x(), vis.width() - image.width());
         const double x = span.position + kScrollBarEndMargin - 2.0 * kScrollBarEndMargin * a.x();
-        setIndicator(_horizontal, QRectF(x, bh - kScrollBarInset - kScrollBarThickness,
-                                         span.length, kScrollBarThickness));
+        setIndicator(_horizontal, QRectF(x, bh - kScrollBarInset - kScrollBarThickness, span.length,
+                                         kScrollBarThickness));
     }
     if (vertical) {
         const BarSpan span =

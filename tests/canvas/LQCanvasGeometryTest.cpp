@@ -157,62 +157,56 @@ TEST(LQCanvasGeometry, ImageRectCoversTheViewportPixelsItIsShownOn) {
     EXPECT_EQ(geometry.pixelTransform().map(QPointF(2000, 1400)), QPointF(400, 200));
 }
 
-struct PanCase {
+// A photo at 100 % anchored in its centre; `given` is a pan step or a zoom
+// target, `anchor` where the anchor goes.
+struct AnchorMoveCase {
     QSizeF photo;
-    QPointF step;
+    QPointF given;
     QPointF anchor;
 };
 
-void PrintTo(const PanCase& c, std::ostream* os) {
+void PrintTo(const AnchorMoveCase& c, std::ostream* os) {
     PrintTo(c.photo, os);
-    *os << " step ";
-    PrintTo(c.step, os);
+    *os << " given ";
+    PrintTo(c.given, os);
 }
 
-class PanTest : public ::testing::TestWithParam<PanCase> {};
+class AnchorMoveTest : public ::testing::TestWithParam<AnchorMoveCase> {
+protected:
+    const LQCanvasGeometry geometry = viewOf(GetParam().photo, 1.0);
+
+    static void expectAnchor(const QPointF& moved) {
+        EXPECT_NEAR(moved.x(), GetParam().anchor.x(), 1e-9);
+        EXPECT_NEAR(moved.y(), GetParam().anchor.y(), 1e-9);
+    }
+};
+
+class PanTest : public AnchorMoveTest {};
 
 // A step right moves the view right (the anchor left); a step down moves it
 // up. An axis the image fits in does not pan.
 TEST_P(PanTest, PanMovesTheAnchorOnlyWhereTheImageOverflows) {
-    const LQCanvasGeometry geometry = viewOf(GetParam().photo, 1.0);
-    const QPointF panned = geometry.pannedAnchorPoint(GetParam().step);
-    EXPECT_NEAR(panned.x(), GetParam().anchor.x(), 1e-9);
-    EXPECT_NEAR(panned.y(), GetParam().anchor.y(), 1e-9);
+    expectAnchor(geometry.pannedAnchorPoint(GetParam().given));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PanTest,
-                         ::testing::Values(PanCase{kPhoto, {0.01, 0}, {0.49, 0.5}},
-                                           PanCase{kPhoto, {0, 0.01}, {0.5, 0.51}},
-                                           PanCase{{4000, 500}, {0.01, 0.01}, {0.49, 0.5}},
-                                           PanCase{{500, 500}, {0.01, 0.01}, {0.5, 0.5}}));
+                         ::testing::Values(AnchorMoveCase{kPhoto, {0.01, 0}, {0.49, 0.5}},
+                                           AnchorMoveCase{kPhoto, {0, 0.01}, {0.5, 0.51}},
+                                           AnchorMoveCase{{4000, 500}, {0.01, 0.01}, {0.49, 0.5}},
+                                           AnchorMoveCase{{500, 500}, {0.01, 0.01}, {0.5, 0.5}}));
 
-struct DriftCase {
-    QSizeF photo;
-    QPointF target;
-    QPointF anchor;
-};
-
-void PrintTo(const DriftCase& c, std::ostream* os) {
-    PrintTo(c.photo, os);
-    *os << " towards ";
-    PrintTo(c.target, os);
-}
-
-class DriftTest : public ::testing::TestWithParam<DriftCase> {};
+class DriftTest : public AnchorMoveTest {};
 
 // Far from the edges the anchor goes halfway to the pointer's; near the
 // image's far edge only by that edge's gap; centred where the image fits.
 TEST_P(DriftTest, ZoomAnchorDriftsTowardsThePointer) {
-    const LQCanvasGeometry geometry = viewOf(GetParam().photo, 1.0);
-    const QPointF drifted = geometry.driftedAnchorPoint(GetParam().target);
-    EXPECT_NEAR(drifted.x(), GetParam().anchor.x(), 1e-9);
-    EXPECT_NEAR(drifted.y(), GetParam().anchor.y(), 1e-9);
+    expectAnchor(geometry.driftedAnchorPoint(GetParam().given));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DriftTest,
-                         ::testing::Values(DriftCase{kPhoto, {1.0, 0.5}, {0.75, 0.5}},
-                                           DriftCase{kPhoto, {0.0, 0.0}, {0.25, 0.25}},
-                                           DriftCase{{1000, 3000}, {1.0, 0.5}, {0.7, 0.5}},
-                                           DriftCase{{500, 3000}, {1.0, 1.0}, {0.5, 0.75}}));
+                         ::testing::Values(AnchorMoveCase{kPhoto, {1.0, 0.5}, {0.75, 0.5}},
+                                           AnchorMoveCase{kPhoto, {0.0, 0.0}, {0.25, 0.25}},
+                                           AnchorMoveCase{{1000, 3000}, {1.0, 0.5}, {0.7, 0.5}},
+                                           AnchorMoveCase{{500, 3000}, {1.0, 1.0}, {0.5, 0.75}}));
 
 } // namespace

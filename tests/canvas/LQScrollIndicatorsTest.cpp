@@ -1,5 +1,5 @@
-#include "LQCanvasGeometry.h"
 #include "LQScrollIndicators.h"
+#include "LQCanvasGeometry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -42,11 +42,11 @@ TEST_P(ScrollBarTest, BarsShowWhereTheViewIsInThePhoto) {
     EXPECT_TRUE(near(indicators.verticalFrame(), GetParam().vertical));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ScrollBarTest,
-    ::testing::Values(BarCase{{0, 0}, {8, 592, 160, 5}, {792, 472, 5, 120}},
-                      BarCase{{0.5, 0.5}, {320, 592, 160, 5}, {792, 240, 5, 120}},
-                      BarCase{{1, 1}, {632, 592, 160, 5}, {792, 8, 5, 120}}));
+INSTANTIATE_TEST_SUITE_P(Values, ScrollBarTest,
+                         ::testing::Values(BarCase{{0, 0}, {8, 592, 160, 5}, {792, 472, 5, 120}},
+                                           BarCase{
+                                               {0.5, 0.5}, {320, 592, 160, 5}, {792, 240, 5, 120}},
+                                           BarCase{{1, 1}, {632, 592, 160, 5}, {792, 8, 5, 120}}));
 
 TEST(LQScrollIndicators, NoBarWhereThePhotoFits) {
     LQCanvasGeometry geometry = photoAtActualSize(QPointF(0.5, 0.5));
