@@ -1,11 +1,11 @@
 #include "LQScrollView.h"
 
 #include "ASCSquiggleView.h"
-#include "ImageNamed.h"
 #include "ImageOpenCV.h"
 #include "LQBrushTool.h"
 #include "LQBrushView.h"
 #include "LQCanvasImageView.h"
+#include "LQCanvasLayerPainter.h"
 #include "LQEditingHost.h"
 #include "LQEventView.h"
 #include "LQScrollIndicators.h"
@@ -20,7 +20,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -28,33 +27,7 @@ namespace {
 
 const QColor kWorkingImageTint = QColor::fromRgbF(0.2f, 0.2f, 1.0f, 0.6f);
 
-// Wheel deltas are counted in the units of a classic wheel line. One notch
-// (120 eighths of a degree) counts 5 of them: a zoom step of 0.1, and a pan
-// of 1 % to 5 % of the image depending on the zoom.
-constexpr double kDeltaPerNotch = 5.0;
-constexpr double kEighthsPerNotch = 120.0;
-// Trackpads report pixels; about ten make one line.
-constexpr double kPixelsPerDelta = 10.0;
-constexpr double kZoomDeltaDivisor = 50.0;
-constexpr double kPanDeltaDivisor = 500.0;
-
-// Zoom events closer than this, aiming at about the same point, belong to
-// one gesture and keep drifting to the point it started at.
-constexpr auto kZoomBurst = 250ms;
-constexpr double kTargetJump = 0.1;
 constexpr auto kResizeBurst = 1000ms;
-
-QPointF wheelDelta(const QWheelEvent& event) {
-    if (!event.pixelDelta().isNull())
-        return QPointF(event.pixelDelta()) / kPixelsPerDelta;
-    return QPointF(event.angleDelta()) / kEighthsPerNotch * kDeltaPerNotch;
-}
-
-// The checkerboard shown behind transparent parts of the image.
-const QImage& alphaPattern() {
-    static const QImage tile = LQBitmapNamed(QStringLiteral("AlphaPattern"));
-    return tile;
-}
 
 } // namespace
 
@@ -171,24 +144,24 @@ void LQScrollView::updateModeOverlay() {
         _tool->geometryChanged();
 }
 
-void LQScrollView::zoomIn() {
-    geometry().setScale(scale() * 1.5);
+void LQScrollView::zoomAboutAnchor(double scale) {
+    geometry().setScale(scale);
     setAnchorPoint(anchorPoint());
     scrollToAnchorPoint();
 }
 
+void LQScrollView::zoomIn() {
+    zoomAboutAnchor(scale() * 1.5);
+}
+
 void LQScrollView::zoomOut() {
-    geometry().setScale(scale() * 0.5);
-    setAnchorPoint(anchorPoint());
-    scrollToAnchorPoint();
+    zoomAboutAnchor(scale() * 0.5);
     setAnchorPoint(centerAnchorPoint(anchorPoint()));
     scrollToAnchorPoint();
 }
 
 void LQScrollView::zoomToActualSize() {
-    geometry().setScale(1.0);
-    setAnchorPoint(anchorPoint());
-    scrollToAnchorPoint();
+    zoomAboutAnchor(1.0);
 }
 
 void LQScrollView::zoomToFit() {
@@ -215,30 +188,6 @@ void LQScrollView::setAnchorPoint(const QPointF& anchor) {
 void LQScrollView::scrollToAnchorPoint() {
     // The visible rectangle is derived from the anchor; scrolling is a repaint.
     update();
-}
-
-QPointF LQScrollView::centerAnchorPoint(const QPointF& anchor) const {
-    return geometry().centerAnchorPoint(anchor);
-}
-
-QPointF LQScrollView::anchorPointWithLocation(const QPointF& documentPoint) const {
-    return geometry().anchorPointWithLocation(documentPoint);
-}
-
-QPointF LQScrollView::getContentOffset() const {
-    return geometry().contentOffset();
-}
-
-QRectF LQScrollView::getTransformRect() const {
-    return geometry().transformRect();
-}
-
-QRectF LQScrollView::getVisibleRect() const {
-    return geometry().visibleRect();
-}
-
-QPointF LQScrollView::translatedSquiggleFromPoint(const QPointF& viewportPoint) const {
-    return geometry().imagePoint(viewportPoint);
 }
 
 LQCanvasTool::Pointer LQScrollView::pointerAt(const QPointF& viewportPoint) const {
@@ -288,39 +237,27 @@ void LQScrollView::wheelEvent(QWheelEvent* event) {
     if (gestureBegins)
         enableScroll();
     hidePanZoomView();
-    const QPointF delta = wheelDelta(*event);
+    const QPointF delta = LQZoomGesture::wheelDelta(*event);
     if (_scrollEnabled) {
         panWithDelta(delta);
         return;
     }
-    if (_lastZoomDate)
-        _zoomGesture = false;
-    if (gestureBegins)
-        _zoomGesture = true;
-    const double zoomDelta =
-        delta.y() / (event->inverted() ? -kZoomDeltaDivisor : kZoomDeltaDivisor);
-    zoomWithEvent(scale() + zoomDelta, event->position(), gestureBegins);
+    _zoomGesture.wheelTurned(gestureBegins);
+    zoomWithEvent(scale() + LQZoomGesture::zoomDelta(*event, delta), event->position(),
+                  gestureBegins);
 }
 
 void LQScrollView::panWithDelta(const QPointF& delta) {
-    const double k = (scale() + 1.0) / kPanDeltaDivisor;
-    setAnchorPoint(geometry().pannedAnchorPoint(delta * k));
+    setAnchorPoint(geometry().pannedAnchorPoint(LQZoomGesture::panStep(delta, scale())));
     _scrollIndicators->showForGeometry(geometry());
     scrollToAnchorPoint();
 }
 
 void LQScrollView::zoomWithEvent(double scale, const QPointF& position, bool gestureBegins) {
     setScale(scale);
-    if (gestureBegins || !_zoomGesture) {
-        const QPointF target = anchorPointWithLocation(geometry().documentPoint(position));
-        const Clock::time_point now = Clock::now();
-        if (!_lastZoomDate || now - *_lastZoomDate > kZoomBurst ||
-            std::abs(target.x() - _targetAnchorPoint.x()) > kTargetJump ||
-            std::abs(target.y() - _targetAnchorPoint.y()) > kTargetJump)
-            _targetAnchorPoint = target;
-        _lastZoomDate = now;
-    }
-    setAnchorPoint(geometry().driftedAnchorPoint(_targetAnchorPoint));
+    const QPointF aimed = anchorPointWithLocation(geometry().documentPoint(position));
+    const QPointF target = _zoomGesture.targetFor(aimed, gestureBegins, Clock::now());
+    setAnchorPoint(geometry().driftedAnchorPoint(target));
     scrollToAnchorPoint();
     // The brush circle follows the new scale.
     if (_tool)
@@ -330,7 +267,7 @@ void LQScrollView::zoomWithEvent(double scale, const QPointF& position, bool ges
 void LQScrollView::magnifyWithEvent(double magnification, const QPointF& position) {
     enableScroll();
     hidePanZoomView();
-    zoomWithEvent(scale() + magnification, position, std::exchange(_magnifyBegins, false));
+    zoomWithEvent(scale() + magnification, position, _zoomGesture.takePinchBegin());
 }
 
 bool LQScrollView::event(QEvent* event) {
@@ -338,7 +275,7 @@ bool LQScrollView::event(QEvent* event) {
         return QWidget::event(event);
     const auto* gesture = static_cast<QNativeGestureEvent*>(event);
     if (gesture->gestureType() == Qt::BeginNativeGesture)
-        _magnifyBegins = true;
+        _zoomGesture.pinchBegins();
     else if (gesture->gestureType() == Qt::ZoomNativeGesture)
         magnifyWithEvent(gesture->value(), gesture->position());
     return true;
@@ -393,62 +330,18 @@ void LQScrollView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().window());
     if (hasImage()) {
         const QRectF area = geometry().viewportImageRect() & QRectF(event->rect());
+        LQCanvasLayerPainter layers(painter, geometry());
         if (_workingImageShown) {
-            drawImageLayer(painter, *_workingImageView, area);
+            layers.drawImage(*_workingImageView, area);
             painter.fillRect(area, kWorkingImageTint);
         } else {
-            drawAlphaPattern(painter, area);
+            layers.drawAlphaPattern(area);
         }
-        drawImageLayer(painter, *_imageView, area);
+        layers.drawImage(*_imageView, area);
         if (!_squiggleView->isHidden())
-            drawStrokeOverlay(painter, area);
+            layers.drawStrokes(_strokeLayers, *_squiggleView, area);
         if (_tool)
             _tool->paintOverlay(painter, area);
     }
     _scrollIndicators->draw(painter);
-}
-
-void LQScrollView::drawLayer(QPainter& painter, const QImage& copy, const QSizeF& copyPixel,
-                             const QRectF& area) const {
-    if (copy.isNull() || area.isEmpty())
-        return;
-    const QTransform toViewport =
-        QTransform::fromScale(copyPixel.width(), copyPixel.height()) * geometry().pixelTransform();
-    const QRect source =
-        LQCanvasGeometry::withFilterReach(toViewport.inverted().mapRect(area)) & copy.rect();
-    painter.save();
-    painter.setClipRect(area);
-    painter.setTransform(toViewport);
-    // Filtering pays only when a copy is reduced on screen; enlarged pixels
-    // stay sharp, which is what a brush needs.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, toViewport.m11() < 1.0);
-    painter.drawImage(source.topLeft(), copy, source);
-    painter.restore();
-}
-
-void LQScrollView::drawImageLayer(QPainter& painter, const LQCanvasImageView& view,
-                                  const QRectF& area) const {
-    const QImage copy = view.imageForScale(scale());
-    const QSizeF image = geometry().imageSize();
-    if (!copy.isNull())
-        drawLayer(painter, copy,
-                  QSizeF(image.width() / copy.width(), image.height() / copy.height()), area);
-}
-
-void LQScrollView::drawAlphaPattern(QPainter& painter, const QRectF& area) const {
-    // Screen-sized squares: a scaled checkerboard would flicker at low zoom.
-    painter.setBrushOrigin(geometry().viewportImageRect().topLeft());
-    painter.fillRect(area, QBrush(alphaPattern()));
-}
-
-void LQScrollView::drawStrokeOverlay(QPainter& painter, const QRectF& area) {
-    if (area.isEmpty())
-        return;
-    const double level = LQCanvasImageView::levelForScale(scale());
-    const QImage& layer = _strokeLayers.layer(
-        level, geometry().imageTransform().inverted().mapRect(area), *_squiggleView);
-    painter.save();
-    painter.setOpacity(ASCSquiggleView::kScreenOpacity);
-    drawLayer(painter, layer, QSizeF(1.0 / level, 1.0 / level), area);
-    painter.restore();
 }

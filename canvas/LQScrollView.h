@@ -3,6 +3,7 @@
 #include "LQCanvasGeometry.h"
 #include "LQCanvasTool.h"
 #include "LQStrokeLayerCache.h"
+#include "LQZoomGesture.h"
 
 #include <QImage>
 #include <QPointF>
@@ -62,15 +63,21 @@ public:
     void setAnchorPoint(const QPointF& anchor);
     QPointF anchorPoint() const { return _geometry.anchorPoint(); }
     void scrollToAnchorPoint();
-    QPointF centerAnchorPoint(const QPointF& anchor) const;
-    QPointF anchorPointWithLocation(const QPointF& documentPoint) const;
-    QRectF getTransformRect() const;
-    QRectF getVisibleRect() const;
-    QPointF getContentOffset() const;
+    QPointF centerAnchorPoint(const QPointF& anchor) const {
+        return geometry().centerAnchorPoint(anchor);
+    }
+    QPointF anchorPointWithLocation(const QPointF& documentPoint) const {
+        return geometry().anchorPointWithLocation(documentPoint);
+    }
+    QRectF getTransformRect() const { return geometry().transformRect(); }
+    QRectF getVisibleRect() const { return geometry().visibleRect(); }
+    QPointF getContentOffset() const { return geometry().contentOffset(); }
 
     void squiggleFix();
     void windowDidResize();
-    QPointF translatedSquiggleFromPoint(const QPointF& viewportPoint) const;
+    QPointF translatedSquiggleFromPoint(const QPointF& viewportPoint) const {
+        return geometry().imagePoint(viewportPoint);
+    }
     bool scrollEnabled() const { return _scrollEnabled; }
     void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
     void enableScroll();
@@ -114,17 +121,10 @@ private:
     void updateModeOverlay();
     LQCanvasTool::Pointer pointerAt(const QPointF& viewportPoint) const;
 
+    void zoomAboutAnchor(double scale);
     void panWithDelta(const QPointF& delta);
     void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
     void magnifyWithEvent(double magnification, const QPointF& position);
-
-    // `copy` is the image, or a copy of it whose pixels cover `copyPixel`
-    // image pixels each.
-    void drawLayer(QPainter& painter, const QImage& copy, const QSizeF& copyPixel,
-                   const QRectF& area) const;
-    void drawImageLayer(QPainter& painter, const LQCanvasImageView& view, const QRectF& area) const;
-    void drawAlphaPattern(QPainter& painter, const QRectF& area) const;
-    void drawStrokeOverlay(QPainter& painter, const QRectF& area);
 
     LQEditingHost* _host = nullptr;
     LQUndoManager* _document = nullptr;
@@ -140,10 +140,7 @@ private:
     // display while the user paints.
     LQCanvasImageView* _workingImageView = nullptr;
     bool _workingImageShown = false;
-    QPointF _targetAnchorPoint;
-    std::optional<Clock::time_point> _lastZoomDate;
-    bool _zoomGesture = false;
-    bool _magnifyBegins = false;
+    LQZoomGesture _zoomGesture;
     std::optional<Clock::time_point> _lastResizeDate;
     QPointF _resizeAnchorPoint{0.0, 0.0};
     LQScrollIndicators* _scrollIndicators = nullptr;
