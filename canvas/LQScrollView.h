@@ -1,17 +1,20 @@
 #pragma once
 
+#include "LQCanvasGeometry.h"
+#include "LQCanvasTool.h"
+#include "LQStrokeLayerCache.h"
+#include "LQZoomGesture.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
-#include <QRegion>
 #include <QString>
-#include <QTransform>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 
 class ASCSquiggleView;
@@ -19,8 +22,8 @@ class LQBrushView;
 class LQCanvasImageView;
 class LQEditingHost;
 class LQEventView;
+class LQScrollIndicators;
 class LQUndoManager;
-class QTimer;
 
 // The editing canvas: the image on display over a checkerboard, zoom and pan
 // about an anchor point, and the editing overlays stacked on the image.
@@ -34,7 +37,7 @@ public:
     static inline const QString ToggleScrollNotification =
         QStringLiteral("ToggleScrollNotification");
     enum Mode : int32_t { BrushMode = 0, CropMode = 1, MontageMode = 2 };
-    static constexpr double kMaximumScale = 4.0;
+    static constexpr double kMaximumScale = LQCanvasGeometry::kMaximumScale;
 
     // Shows `document` and follows its changes.
     explicit LQScrollView(LQUndoManager& document, QWidget* parent = nullptr);
@@ -53,20 +56,26 @@ public:
     void zoomToActualSize();
     void zoomToFit();
     void setScale(double scale);
-    double scale() const { return _scale; }
-    double fitScale() const { return _fitScale; }
+    double scale() const { return _geometry.scale(); }
+    double fitScale() const { return _geometry.fitScale(); }
     void setAnchorPoint(const QPointF& anchor);
-    QPointF anchorPoint() const { return _anchorPoint; }
+    QPointF anchorPoint() const { return _geometry.anchorPoint(); }
     void scrollToAnchorPoint();
-    QPointF centerAnchorPoint(const QPointF& anchor) const;
-    QPointF anchorPointWithLocation(const QPointF& documentPoint) const;
-    QRectF getTransformRect() const;
-    QRectF getVisibleRect() const;
-    QPointF getContentOffset() const;
+    QPointF centerAnchorPoint(const QPointF& anchor) const {
+        return geometry().centerAnchorPoint(anchor);
+    }
+    QPointF anchorPointWithLocation(const QPointF& documentPoint) const {
+        return geometry().anchorPointWithLocation(documentPoint);
+    }
+    QRectF getTransformRect() const { return geometry().transformRect(); }
+    QRectF getVisibleRect() const { return geometry().visibleRect(); }
+    QPointF getContentOffset() const { return geometry().contentOffset(); }
 
     void squiggleFix();
     void windowDidResize();
-    QPointF translatedSquiggleFromPoint(const QPointF& viewportPoint) const;
+    QPointF translatedSquiggleFromPoint(const QPointF& viewportPoint) const {
+        return geometry().imagePoint(viewportPoint);
+    }
     bool scrollEnabled() const { return _scrollEnabled; }
     void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
     void enableScroll();
@@ -76,6 +85,10 @@ public:
     ASCSquiggleView* squiggleView() const { return _squiggleView; }
     LQBrushView* brushView() const { return _brushView; }
     LQEventView* eventView() const { return _eventView; }
+
+    // Shows the image last given to setImage, tinted, under the image on
+    // display (while the user paints).
+    void setWorkingImageShown(bool shown);
 
 protected:
     bool event(QEvent* event) override;
@@ -90,62 +103,30 @@ protected:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct ScrollIndicator {
-        QRectF frame;
-        bool shown = false;
-    };
 
     void followDocument();
     void setSquiggleView(ASCSquiggleView* view);
-    bool hasImage() const { return _initialWidth > 0 && _initialHeight > 0; }
+    bool hasImage() const { return geometry().hasImage(); }
+    // Qt resizes a hidden widget without a resize event: the viewport size
+    // is taken from the widget whenever the geometry is read.
+    LQCanvasGeometry& geometry() const;
     void hidePanZoomView();
     void updateContentViews();
-    void setFitScale();
-    // Where the crop and montage overlays will follow the geometry.
-    void updateModeOverlay() {}
+    // Null for a mode without a tool: the canvas ignores its pointer input.
+    LQCanvasTool* toolForMode(int32_t mode) const;
+    // The active tool's overlay follows the geometry.
+    void updateModeOverlay();
+    LQCanvasTool::Pointer pointerAt(const QPointF& viewportPoint) const;
 
-    // Image coordinates (y up) to viewport coordinates.
-    QTransform imageTransform() const;
-    // QImage pixels (row 0 at the top) to viewport coordinates.
-    QTransform pixelTransform() const;
-    QRectF viewportImageRect() const;
-    QRect viewportRectOfImageRect(const QRectF& imageRect) const;
-
+    void zoomAboutAnchor(double scale);
     void panWithDelta(const QPointF& delta);
     void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
     void magnifyWithEvent(double magnification, const QPointF& position);
-    void mouseMoved(const QPointF& position);
-    void placeBrushView(const QPointF& position);
-    void setPointerInside(bool inside);
-    void updateScrollBar();
-    void setScrollIndicator(ScrollIndicator& indicator, const QRectF& frame);
-    void startScrollTimer();
-    void hideScrollBarsWhenIdle();
-
-    // Changes the overlay in a way the stroke layers follow by themselves.
-    void keepingStrokeLayers(const std::function<void()>& change);
-    void invalidateStrokeLayers(const QRectF& imageRect);
-    QTransform imageToStrokeLayer(double level) const;
-    const QImage& strokeLayer(double level, const QRectF& imageArea);
-    void drawStrokeSegment(const QPointF& from, const QPointF& to);
-    void startStroke(const QPointF& point);
-    void extendStroke(const QPointF& point);
-
-    // `copy` is the image, or a copy of it whose pixels cover `copyPixel`
-    // image pixels each.
-    void drawLayer(QPainter& painter, const QImage& copy, const QSizeF& copyPixel,
-                   const QRectF& area) const;
-    void drawImageLayer(QPainter& painter, const LQCanvasImageView& view, const QRectF& area) const;
-    void drawAlphaPattern(QPainter& painter, const QRectF& area) const;
-    void drawStrokeOverlay(QPainter& painter, const QRectF& area);
-    void drawScrollIndicators(QPainter& painter) const;
 
     LQEditingHost* _host = nullptr;
     LQUndoManager& _document;
     int32_t _mode = BrushMode;
-    double _scale = 1.0;
-    double _fitScale = 1.0;
-    QPointF _anchorPoint{0.5, 0.5};
+    mutable LQCanvasGeometry _geometry;
     bool _scrollEnabled = false;
     LQCanvasImageView* _imageView = nullptr;
     ASCSquiggleView* _squiggleView = nullptr;
@@ -156,26 +137,12 @@ private:
     // display while the user paints.
     LQCanvasImageView* _workingImageView = nullptr;
     bool _workingImageShown = false;
-    double _initialWidth = 0.0;
-    double _initialHeight = 0.0;
-    QPointF _targetAnchorPoint;
-    std::optional<Clock::time_point> _lastZoomDate;
-    bool _zoomGesture = false;
-    bool _magnifyBegins = false;
+    LQZoomGesture _zoomGesture;
     std::optional<Clock::time_point> _lastResizeDate;
     QPointF _resizeAnchorPoint{0.0, 0.0};
-    ScrollIndicator _horizontalBar;
-    ScrollIndicator _verticalBar;
-    Clock::time_point _scrollBarDate;
-    QTimer* _scrollTimer = nullptr;
-    // The strokes drawn at reductions of the image, like the photo's copies:
-    // zooming and panning reuse them, and only what changed is drawn again.
-    // They also keep the eraser, which clears pixels, from punching through
-    // the photo.
-    struct StrokeLayer {
-        QImage image;
-        QRegion valid;
-    };
-    std::map<double, StrokeLayer> _strokeLayers;
-    bool _keepStrokeLayers = false;
+    LQScrollIndicators* _scrollIndicators = nullptr;
+    LQStrokeLayerCache _strokeLayers;
+    // Indexed by mode; crop and montage have no tool yet.
+    std::array<std::unique_ptr<LQCanvasTool>, 3> _tools;
+    LQCanvasTool* _tool = nullptr;
 };

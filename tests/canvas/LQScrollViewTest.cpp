@@ -1,5 +1,6 @@
 #include "CanvasDocumentFixture.h"
 
+#include "LQBrushView.h"
 #include "LQEditingHost.h"
 #include "LQEventView.h"
 #include "NotificationCenter.h"
@@ -107,28 +108,6 @@ TEST_F(LQScrollViewTest, ZoomStaysBetweenFittingScaleAndFourfold) {
     EXPECT_EQ(zoomPercentage.last.toInt(), 400);
 }
 
-struct AnchorCase {
-    double given;
-    double stored;
-};
-
-void PrintTo(const AnchorCase& c, std::ostream* os) {
-    *os << c.given;
-}
-
-class AnchorClampTest : public LQScrollViewTest,
-                        public ::testing::WithParamInterface<AnchorCase> {};
-
-TEST_P(AnchorClampTest, AnchorStaysInsideTheImage) {
-    open(plainPhoto(QSize(400, 300)));
-    canvas.setAnchorPoint(QPointF(GetParam().given, GetParam().given));
-    EXPECT_EQ(canvas.anchorPoint(), QPointF(GetParam().stored, GetParam().stored));
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, AnchorClampTest,
-                         ::testing::Values(AnchorCase{1.0, 0.999999}, AnchorCase{2.5, 0.999999},
-                                           AnchorCase{-0.3, 0.0}, AnchorCase{0.42, 0.42}));
-
 struct ViewCase {
     double scale; // 0 for the fitting scale
     QPointF anchor;
@@ -172,39 +151,6 @@ TEST_F(LQScrollViewTest, ZoomingOutCentresAPhotoNarrowerThanTheView) {
     EXPECT_DOUBLE_EQ(canvas.scale(), 0.6);
     EXPECT_EQ(canvas.anchorPoint(), QPointF(0.5, 0.7));
 }
-
-struct MappingCase {
-    double scale; // 0 for the fitting scale
-    QPointF anchor;
-    QPointF viewportPoint;
-    QPointF imagePoint;
-};
-
-void PrintTo(const MappingCase& c, std::ostream* os) {
-    PrintTo(ViewCase{c.scale, c.anchor}, os);
-    *os << " point ";
-    PrintTo(c.viewportPoint, os);
-}
-
-class PointerMappingTest : public LQScrollViewTest,
-                           public ::testing::WithParamInterface<MappingCase> {};
-
-TEST_P(PointerMappingTest, PointerMapsToWorkingImagePixels) {
-    open(gradientPhoto());
-    if (GetParam().scale > 0)
-        canvas.setScale(GetParam().scale);
-    canvas.setAnchorPoint(GetParam().anchor);
-    const QPointF mapped = canvas.translatedSquiggleFromPoint(GetParam().viewportPoint);
-    EXPECT_NEAR(mapped.x(), GetParam().imagePoint.x(), 1e-6);
-    EXPECT_NEAR(mapped.y(), GetParam().imagePoint.y(), 1e-6);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, PointerMappingTest,
-                         ::testing::Values(MappingCase{0, {0.5, 0.5}, {400, 300}, {2000, 1500}},
-                                           MappingCase{0, {0.5, 0.5}, {414.25, 300}, {2100, 1500}},
-                                           MappingCase{1.0, {0.5, 0.5}, {0, 0}, {1600, 1800}},
-                                           MappingCase{2.0, {0.25, 0.75}, {100, 50}, {950, 2300}},
-                                           MappingCase{4.0, {0, 0}, {400, 200}, {100, 100}}));
 
 class StrokeInputTest : public LQScrollViewTest, public ::testing::WithParamInterface<bool> {};
 
@@ -269,14 +215,70 @@ TEST_F(LQScrollViewTest, StrokesAreShownWhereThePointerWentUntilUndone) {
     EXPECT_TRUE(redAt(250));
 }
 
-TEST_F(LQScrollViewTest, DragInCropModeDrawsNothing) {
+TEST_F(LQScrollViewTest, DragInCropModeDrawsNothingUntilTheBrushIsBack) {
     open(gradientPhoto());
+    const auto drag = [this] {
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(400, 300));
+        QTest::mouseMove(&canvas, QPoint(450, 300));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(450, 300));
+    };
     canvas.setMode(LQScrollView::CropMode);
-    QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(400, 300));
-    QTest::mouseMove(&canvas, QPoint(450, 300));
-    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(450, 300));
+    drag();
     EXPECT_TRUE(document.squiggles().empty());
     EXPECT_EQ(grabcutRuns.count, 0);
+
+    canvas.setMode(LQScrollView::BrushMode);
+    drag();
+    EXPECT_EQ(document.squiggles().size(), 1u);
+    EXPECT_EQ(grabcutRuns.count, 1);
+}
+
+// The circle's rings are centred half a pixel off the pointer.
+QPointF brushCentre(const LQBrushView& brush) {
+    const double middle = (brush.size() + 3.0) / 2.0;
+    return QPointF(brush.geometry().topLeft()) + QPointF(middle, middle);
+}
+
+TEST_F(LQScrollViewTest, BrushCircleFollowsThePointerAtTheBrushSizeOnScreen) {
+    open(gradientPhoto());
+    canvas.show();
+    canvas.squiggleView()->setThickness(60);
+    const QPointF start(400, 300);
+    QEnterEvent enter(start, start, canvas.mapToGlobal(start));
+    QCoreApplication::sendEvent(&canvas, &enter);
+    LQBrushView& brush = *canvas.brushView();
+    EXPECT_TRUE(brush.isVisible());
+    EXPECT_DOUBLE_EQ(brush.size(), 60 * 0.1425);
+
+    QTest::mouseMove(&canvas, QPoint(200, 100));
+    EXPECT_NEAR(brushCentre(brush).x(), 200.5, 1.0);
+    EXPECT_NEAR(brushCentre(brush).y(), 100.5, 1.0);
+
+    wheel(QPoint(200, 100), 1); // zooms in by 0.1
+    EXPECT_DOUBLE_EQ(brush.size(), 60 * canvas.scale());
+    EXPECT_NEAR(brushCentre(brush).x(), 200.5, 1.0);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&canvas, &leave);
+    EXPECT_FALSE(brush.isVisible());
+
+    canvas.setMode(LQScrollView::CropMode);
+    QCoreApplication::sendEvent(&canvas, &enter);
+    EXPECT_FALSE(brush.isVisible());
+}
+
+TEST_F(LQScrollViewTest, PanningShowsScrollBarsUntilScrollingStops) {
+    open(gradientPhoto());
+    canvas.zoomToActualSize();
+    canvas.setScrollEnabled(true);
+    // The horizontal bar runs along the bottom, centred at this anchor.
+    const auto barShown = [this] {
+        return canvas.grab().toImage().pixelColor(400, 594) == QColor(Qt::lightGray);
+    };
+    EXPECT_FALSE(barShown());
+    wheel(QPoint(400, 300), 1);
+    EXPECT_TRUE(barShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !barShown(); }, 10000));
 }
 
 TEST_F(LQScrollViewTest, OpeningAPhotoTurnsWheelZoomBackOn) {

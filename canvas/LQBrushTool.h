@@ -1,0 +1,32 @@
+#pragma once
+
+#include "LQCanvasTool.h"
+
+class LQScrollView;
+class LQStrokeLayerCache;
+
+// Marks what to keep and what to remove: a drag adds a stroke to the
+// document through the canvas's stroke overlay, the brush circle follows the
+// pointer, and letting go asks for a cut-out. While the pointer is over the
+// canvas the strokes and the working image show.
+class LQBrushTool : public LQCanvasTool {
+public:
+    LQBrushTool(LQScrollView& canvas, LQStrokeLayerCache& strokeLayers);
+
+    void setActive(bool active) override;
+    void press(const Pointer& pointer) override;
+    void move(const Pointer& pointer, bool dragging) override;
+    void release(const Pointer& pointer) override;
+    void enter(const Pointer& pointer) override;
+    void leave() override;
+
+private:
+    void placeBrushView(const QPointF& position);
+    void setPointerInside(bool inside);
+    void startStroke(const QPointF& point);
+    void extendStroke(const QPointF& point);
+    void drawStrokeSegment(const QPointF& from, const QPointF& to);
+
+    LQScrollView& _canvas;
+    LQStrokeLayerCache& _strokeLayers;
+};
