@@ -1,6 +1,7 @@
 #include "LQCanvasImageView.h"
 
 #include "ImageOpenCV.h"
+#include "MainQueue.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -52,8 +53,7 @@ void LQCanvasImageView::setImage(const QImage& image) {
     if (image.isNull())
         return;
     // Halving a large image takes longer than a frame: not on the main thread.
-    QThreadPool::globalInstance()->start([self = QPointer<LQCanvasImageView>(this), image,
-                                          generation] {
+    dispatchAsyncBackground([self = QPointer<LQCanvasImageView>(this), image, generation] {
         std::vector<QImage> reduced = halves(image);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

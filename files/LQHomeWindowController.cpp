@@ -33,8 +33,6 @@
 
 namespace {
 
-// Thumbnails wait behind work the user is waiting for.
-constexpr int kThumbnailPriority = -1;
 constexpr int kLogoSize = 44;
 constexpr int kAboutLogoSize = 96;
 constexpr int kCommandIconSize = 18;
@@ -432,17 +430,15 @@ void LQHomeWindowController::dispatchImageWithImageItem(int index) {
     }
     // The worker sees only values; the answer goes through the application
     // object, which outlives every window, and finds this window if it is still there.
-    QThreadPool::globalInstance()->start(
-        [self = QPointer<LQHomeWindowController>(this), path] {
-            QVariantMap properties;
-            const QImage image =
-                previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize, &properties);
-            dispatchAsyncMain(QCoreApplication::instance(), [self, path, image, properties] {
-                if (self)
-                    self->thumbnailDidLoad(path, image, properties);
-            });
-        },
-        kThumbnailPriority);
+    dispatchAsyncBackground([self = QPointer<LQHomeWindowController>(this), path] {
+        QVariantMap properties;
+        const QImage image =
+            previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize, &properties);
+        dispatchAsyncMain(QCoreApplication::instance(), [self, path, image, properties] {
+            if (self)
+                self->thumbnailDidLoad(path, image, properties);
+        });
+    });
 }
 
 void LQHomeWindowController::thumbnailDidLoad(const QString& path, const QImage& image,

@@ -36,9 +36,6 @@ void post(const QString& name) {
     NotificationCenter::defaultCenter().post(name);
 }
 
-// Background work, as the hub's thumbnails.
-constexpr int kDecodePriority = -1;
-
 void bringToFront(QWidget* window) {
     window->show();
     window->raise();
@@ -214,21 +211,14 @@ void LQMenuController::openImageURL(const QUrl& url, std::function<void()> after
     showBusy();
     // A large photo takes seconds to decode: the worker sees only the path and
     // answers through the application object, which outlives this controller.
-    QThreadPool::globalInstance()->start(
-        [self = QPointer<LQMenuController>(this), url, generation] {
-            // Qt's painting and image conversion split their work over this
-            // same pool and wait for it on the main thread; the pool gets a
-            // thread of its own back for as long as the decode holds this one.
-            QThreadPool::globalInstance()->releaseThread();
-            QImage image = loadPhoto(url.toLocalFile()).image;
-            QThreadPool::globalInstance()->reserveThread();
-            dispatchAsyncMain(QCoreApplication::instance(),
-                              [self, url, generation, image = std::move(image)] {
-                                  if (self && self->_openGeneration == generation)
-                                      self->photoDidLoad(url, image);
-                              });
-        },
-        kDecodePriority);
+    dispatchAsyncBackground([self = QPointer<LQMenuController>(this), url, generation] {
+        QImage image = loadPhoto(url.toLocalFile()).image;
+        dispatchAsyncMain(QCoreApplication::instance(),
+                          [self, url, generation, image = std::move(image)] {
+                              if (self && self->_openGeneration == generation)
+                                  self->photoDidLoad(url, image);
+                          });
+    });
 }
 
 void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
