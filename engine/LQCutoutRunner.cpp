@@ -2,16 +2,15 @@
 
 #include "LQGrabcutOperation.h"
 #include "LQTileManager.h"
-#include "NotificationCenter.h"
 
 LQCutoutRunner::LQCutoutRunner(QObject* parent)
     : QObject(parent), _tileManager(new LQTileManager(this)) {
     _tileManager->setProcessingState(this);
     _tileManager->setEdgeBlurRadius(LQTileManager::kDefaultEdgeBlurRadius);
     _tileManager->setFirstPassQuality(LQTileManager::kDefaultFirstPassQuality);
-    NotificationCenter::defaultCenter().addObserver(
-        this, LQTileManager::FinishGrabcutNotification,
-        [this](const QVariant& object) { didFinishGrabcut(object); });
+    // Our own engine's result only: other runners in the process have theirs.
+    connect(_tileManager, &LQTileManager::secondPassDidFinish, this,
+            &LQCutoutRunner::secondPassDidFinish);
 }
 
 LQCutoutRunner::~LQCutoutRunner() {
@@ -53,10 +52,10 @@ void LQCutoutRunner::firstPassDidFinish(LQGrabcutOperation* run, const QImage& r
         _delegate->cutoutRunDidFinish(false, QImage());
 }
 
-void LQCutoutRunner::didFinishGrabcut(const QVariant& object) {
+void LQCutoutRunner::secondPassDidFinish(const QImage& finalImage) {
     _processing = false;
     if (_delegate)
-        _delegate->cutoutRunDidFinish(true, object.value<QImage>());
+        _delegate->cutoutRunDidFinish(true, finalImage);
 }
 
 void LQCutoutRunner::cancelOperation() {

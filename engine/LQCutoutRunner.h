@@ -49,7 +49,7 @@ public:
 
 private:
     void firstPassDidFinish(LQGrabcutOperation* run, const QImage& result);
-    void didFinishGrabcut(const QVariant& object);
+    void secondPassDidFinish(const QImage& finalImage);
 
     LQTileManager* _tileManager = nullptr;
     LQCutoutRunnerDelegate* _delegate = nullptr;

@@ -2,10 +2,8 @@
 
 #include "GrabCutManager.h"
 #include "ImageOpenCV.h"
-#include "LQActivityIndicator.h"
 #include "LQGrabcutOperation.h"
 #include "LQProcessingState.h"
-#include "MainQueue.h"
 #include "MaskSmoothing.h"
 #include "NotificationCenter.h"
 
@@ -48,7 +46,6 @@ LQTileManager::LQTileManager(QObject* parent) : QObject(parent) {}
 LQTileManager::~LQTileManager() {
     // Running jobs (retired passes too) must return before this object goes away.
     qDeleteAll(findChildren<LQGrabcutOperation*>(Qt::FindDirectChildrenOnly));
-    delete _activityIndicator.data();
 }
 
 bool LQTileManager::isProcessing() const {
@@ -353,28 +350,16 @@ void LQTileManager::didAssembleMask(const QImage& assembled, const cv::Mat& guid
         _secondPassMask = assembled;
         _guideMat = guide;
     }
-    removeActivityIndicator();
     NotificationCenter::defaultCenter().post(
-        FinishGrabcutNotification, finalImage.isNull() ? QVariant() : QVariant(finalImage));
+        FinishGrabcutNotification, finalImage.isNull() ? QVariant() : QVariant(finalImage), this);
+    // Cleared before the owner hears of it: the owner may start the next run.
     cleanup();
+    emit secondPassDidFinish(finalImage);
 }
 
 QImage LQTileManager::originalImage() const {
     std::lock_guard lock(_fieldsLock);
     return _originalImage;
-}
-
-LQActivityIndicator* LQTileManager::getActivityIndicator() {
-    if (!_activityIndicator)
-        _activityIndicator = new LQActivityIndicator();
-    return _activityIndicator;
-}
-
-void LQTileManager::removeActivityIndicator() {
-    dispatchAsyncMain(this, [this] {
-        if (_activityIndicator)
-            _activityIndicator->removeFromSuperview();
-    });
 }
 
 QImage LQTileManager::smoothMask(const QImage& mask, const cv::Mat& guide) const {

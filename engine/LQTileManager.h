@@ -16,15 +16,16 @@
 #include <mutex>
 #include <vector>
 
-class LQActivityIndicator;
 class LQGrabcutOperation;
 class LQProcessingState;
 
 // The cut-out pipeline. A run segments a reduced copy of the working image
 // (first pass); when the image exceeds the first-pass budget, the tiles along
-// the subject's edge are segmented again at full resolution (second pass) and
-// the result is announced with FinishGrabcutNotification. The final mask is
-// feathered by a guided filter that follows the photo's colour edges.
+// the subject's edge are segmented again at full resolution (second pass). Its
+// result goes to the owner through secondPassDidFinish(); the app-wide
+// FinishGrabcutNotification follows, with this manager as its sender. The
+// final mask is feathered by a guided filter that follows the photo's colour
+// edges.
 //
 // Threads: grabcutImage() runs on a worker (one at a time, serialised by the
 // caller); everything else runs on the main thread.
@@ -71,8 +72,6 @@ public:
     void startSecondPass();
     void cancelOperation();
     void didFinishProcessingTiles();
-    LQActivityIndicator* getActivityIndicator();
-    void removeActivityIndicator();
 
     QImage smoothMaskWithMask(const QImage& mask) const;
     QImage getBlurredSecondPass();
@@ -90,6 +89,10 @@ public:
     // Tiles and edge tiles of the latest second pass.
     int32_t lastTileCount() const { return _lastTileCount; }
     int32_t lastEdgeTileCount() const { return _lastEdgeTileCount; }
+
+signals:
+    // The second pass is over; `finalImage` is null when it could not be made.
+    void secondPassDidFinish(const QImage& finalImage);
 
 private:
     // A snapshot of the tile geometry, for work off the main thread.
@@ -136,7 +139,6 @@ private:
     QSize _reducedSize;
 
     QPointer<LQGrabcutOperation> _operationQueue;
-    QPointer<LQActivityIndicator> _activityIndicator;
     std::vector<std::shared_ptr<LQTile>> _tiles;
     int32_t _completedTiles = 0;
     int32_t _lastTileCount = 0;

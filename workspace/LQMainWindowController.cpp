@@ -260,21 +260,24 @@ void LQMainWindowController::setupUndoMenuItems() {
 // ---- busy indicator and layout
 
 LQActivityIndicator* LQMainWindowController::activityIndicator() const {
-    return tileManager()->getActivityIndicator();
+    // Made on first use as a child of the window's view, which owns it.
+    if (!_activityIndicator) {
+        _activityIndicator = new LQActivityIndicator(_view);
+        _activityIndicator->hide();
+    }
+    return _activityIndicator;
 }
 
 void LQMainWindowController::showActivity_blockInterface(bool blockInterface) {
     LQActivityIndicator* indicator = activityIndicator();
     indicator->setInteractionEnabled(blockInterface);
-    if (indicator->parentWidget() != _view)
-        indicator->setParent(_view);
     indicator->startAnimation();
     centerActivity();
 }
 
 void LQMainWindowController::centerActivity() {
-    LQActivityIndicator* indicator = activityIndicator();
-    if (indicator->parentWidget() != _view)
+    LQActivityIndicator* indicator = _activityIndicator;
+    if (!indicator)
         return;
     if (indicator->interactionEnabled()) {
         indicator->setGeometry(_view->rect());
@@ -286,7 +289,10 @@ void LQMainWindowController::centerActivity() {
     indicator->raise();
 }
 
-void LQMainWindowController::hideActivity() { tileManager()->removeActivityIndicator(); }
+void LQMainWindowController::hideActivity() {
+    if (_activityIndicator)
+        _activityIndicator->removeFromSuperview();
+}
 
 void LQMainWindowController::windowDidResize() {
     _scrollView->windowDidResize();

@@ -107,6 +107,8 @@ private:
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
     QString _currentPath;
+    // Created by activityIndicator() on first use.
+    mutable QPointer<LQActivityIndicator> _activityIndicator;
     bool _mapViewImageNeedsUpdate = false;
     bool _awake = false;
 };

@@ -37,14 +37,19 @@ struct Recorder : LQCutoutRunnerDelegate {
     }
 };
 
-// Counts the engine's announcements while alive.
+// Counts the engine's announcements while alive: all of them, or one
+// engine's only.
 struct FinishCounter {
     std::unique_ptr<QObject> observer = std::make_unique<QObject>();
     int count = 0;
-    FinishCounter() {
-        NotificationCenter::defaultCenter().addObserver(
-            observer.get(), LQTileManager::FinishGrabcutNotification,
-            [this](const QVariant&) { ++count; });
+    explicit FinishCounter(const LQTileManager* sender = nullptr) {
+        auto count = [this](const QVariant&) { ++this->count; };
+        auto& center = NotificationCenter::defaultCenter();
+        if (sender)
+            center.addObserver(observer.get(), LQTileManager::FinishGrabcutNotification, sender,
+                               count);
+        else
+            center.addObserver(observer.get(), LQTileManager::FinishGrabcutNotification, count);
     }
 };
 
@@ -137,4 +142,36 @@ TEST(CutoutRun, CancellingBeforeTheFirstPassReturnsDropsTheResult) {
     ASSERT_TRUE(recorder.waitForFinish());
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder.finishes, 1);
+}
+
+TEST(CutoutRun, TwoRunnersAtOnceEachHandTheirOwnResultToTheirOwnDelegateOnce) {
+    // Both above the first-pass budget, and of different sizes so that a
+    // result reaching the wrong delegate shows.
+    const QSize sizes[] = {{900, 600}, {760, 700}};
+    LQCutoutRunner runners[2];
+    Recorder recorders[2];
+    std::unique_ptr<FinishCounter> announcements[2];
+    for (int i = 0; i < 2; ++i) {
+        runners[i].setDelegate(&recorders[i]);
+        announcements[i] = std::make_unique<FinishCounter>(runners[i].tileManager());
+    }
+    for (int i = 0; i < 2; ++i)
+        runners[i].startRun(TestImages::discScene(sizes[i]), TestImages::discSceneMarks(sizes[i]));
+    ASSERT_TRUE(TestImages::waitFor(
+        [&] { return recorders[0].finishes > 0 && recorders[1].finishes > 0; }));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recorders[i].secondPassStarts, 1);
+        EXPECT_EQ(recorders[i].finishes, 1);
+        EXPECT_TRUE(recorders[i].hadSecondPass);
+        ASSERT_EQ(recorders[i].finalImage.size(), sizes[i]);
+        QImage subject;
+        TestImages::discScene(sizes[i], &subject);
+        EXPECT_GE(
+            TestImages::maskIoU(TestImages::subjectFromAlpha(recorders[i].finalImage), subject),
+            0.97);
+        // The app-wide announcement names its engine.
+        EXPECT_EQ(announcements[i]->count, 1);
+    }
 }
