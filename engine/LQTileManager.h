@@ -74,7 +74,22 @@ public:
     void didFinishProcessingTiles();
 
     QImage smoothMaskWithMask(const QImage& mask) const;
+    // The last result feathered again at the current radius, here and now.
     QImage getBlurredSecondPass();
+
+    // What a re-blur needs, copied on the main thread for a worker.
+    struct BlurSource {
+        QImage image;
+        QImage mask;   // the last result's mask, before feathering
+        cv::Mat guide; // empty: made from `image` by the worker
+    };
+    BlurSource blurSource() const;
+    // On any thread: the cut-out of `source` feathered at `radius`; null
+    // when there is no result for its image.
+    static QImage blurredCutout(const BlurSource& source, double radius);
+    // The radius the last result was feathered at: a run reads it late, so
+    // a change during the run may or may not have been taken up.
+    double appliedEdgeBlurRadius() const;
 
     // Read-outs of the last run, for the window and for measurements.
     QImage firstPassMask() const;
@@ -111,10 +126,11 @@ private:
                               const TileGrid& grid);
     static QImage assembleMask(const std::vector<std::shared_ptr<LQTile>>& tiles,
                                const TileGrid& grid, const QSize& size);
-    void didAssembleMask(const QImage& assembled, const cv::Mat& guide, const QImage& finalImage);
+    void didAssembleMask(const QImage& assembled, const cv::Mat& guide, const QImage& finalImage,
+                         double radius);
     QImage originalImage() const;
     bool isProcessing() const;
-    QImage smoothMask(const QImage& mask, const cv::Mat& guide) const;
+    static QImage smoothMask(const QImage& mask, const cv::Mat& guide, double radius);
     void resetRunGeometry();
     void tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage);
 
@@ -130,6 +146,7 @@ private:
     QImage _secondPassMask;
     cv::Mat _guideMat;
     std::vector<std::shared_ptr<LQTile>> _preparedTiles;
+    double _appliedEdgeBlurRadius = 0.0;
 
     int32_t _horizontalCount = 0;
     int32_t _verticalCount = 0;

@@ -209,17 +209,20 @@ bool LQMainWindowController::getTileManagerIsProcessing() const {
 
 void LQMainWindowController::edgeBlurValueChanged(double radius) {
     tileManager()->setEdgeBlurRadius(radius);
-    if (getTileManagerIsProcessing() || !LQUndoManager::sharedManager().canUndo())
+    if (!LQUndoManager::sharedManager().canUndo())
         return;
-    showActivity_blockInterface(false);
-    dispatchAsyncMain(this, [this] {
-        const QImage blurred = tileManager()->getBlurredSecondPass();
-        hideActivity();
-        if (blurred.isNull())
-            startGrabcut();
-        else
-            LQUndoManager::sharedManager().setCurrentImage(blurred);
-    });
+    // A running cut-out takes the radius up itself, under the busy box it shows.
+    if (!getTileManagerIsProcessing())
+        showActivity_blockInterface(false);
+    _runner->requestReblur();
+}
+
+void LQMainWindowController::cutoutRunDidReblur(const QImage& blurred) {
+    hideActivity();
+    if (blurred.isNull())
+        startGrabcut();
+    else
+        LQUndoManager::sharedManager().setCurrentImage(blurred);
 }
 
 void LQMainWindowController::qualityValueChanged(double quality) {

@@ -88,6 +88,7 @@ private:
     // LQCutoutRunnerDelegate
     void cutoutRunDidProduceImage(const QImage& image) override;
     void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
+    void cutoutRunDidReblur(const QImage& blurred) override;
 
     void setupUi();
     void setupActions();

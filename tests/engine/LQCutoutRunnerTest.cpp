@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,8 @@ struct Recorder : LQCutoutRunnerDelegate {
         hadSecondPass = secondPass;
         finalImage = secondPass && !image.isNull() ? image : firstImage;
     }
+    std::vector<QImage> reblurs;
+    void cutoutRunDidReblur(const QImage& image) override { reblurs.push_back(image); }
     bool waitForFinish(int count = 1) {
         return QTest::qWaitFor([&] { return finishes >= count; }, 180000);
     }
@@ -175,3 +178,138 @@ TEST(CutoutRun, TwoRunnersAtOnceEachHandTheirOwnResultToTheirOwnDelegateOnce) {
         EXPECT_EQ(announcements[i]->count, 1);
     }
 }
+
+namespace {
+
+// Above the first-pass budget, so that runs end with a second pass.
+const QSize kTiledSize(900, 600);
+
+// A runner whose tiled run is over, ready to re-blur its result.
+struct FinishedRun {
+    LQCutoutRunner runner;
+    Recorder recorder;
+    LQTileManager& engine = *runner.tileManager();
+    FinishedRun() {
+        runner.setDelegate(&recorder);
+        engine.setEdgeBlurRadius(4);
+        runner.startRun(TestImages::discScene(kTiledSize), TestImages::discSceneMarks(kTiledSize));
+        EXPECT_TRUE(recorder.waitForFinish());
+        EXPECT_TRUE(recorder.hadSecondPass);
+    }
+    bool waitForReblurs() {
+        const bool idle = TestImages::waitFor([&] { return !runner.isReblurring(); });
+        QCoreApplication::processEvents(); // anything late would show now
+        return idle;
+    }
+    QImage blurredAt(double radius) {
+        const double current = engine.edgeBlurRadius();
+        engine.setEdgeBlurRadius(radius);
+        const QImage blurred = engine.getBlurredSecondPass();
+        engine.setEdgeBlurRadius(current);
+        return blurred;
+    }
+};
+
+} // namespace
+
+TEST(Reblur, QuickRequestsAreAnsweredAtTheLastRadiusOnly) {
+    FinishedRun run;
+    for (const double radius : {2.0, 12.0, 6.0}) {
+        run.engine.setEdgeBlurRadius(radius);
+        run.runner.requestReblur();
+    }
+    ASSERT_TRUE(run.waitForReblurs());
+    const QImage expected = run.blurredAt(6);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_NE(run.blurredAt(2), expected);
+    ASSERT_NE(run.blurredAt(12), expected);
+    // Every answer came after the last request, so none may be older.
+    ASSERT_FALSE(run.recorder.reblurs.empty());
+    for (const QImage& answer : run.recorder.reblurs)
+        EXPECT_TRUE(answer == expected);
+    EXPECT_EQ(run.recorder.finishes, 1);
+}
+
+TEST(Reblur, WithoutAResultTheAnswerIsNull) {
+    LQCutoutRunner runner;
+    Recorder recorder;
+    runner.setDelegate(&recorder);
+    runner.requestReblur();
+    ASSERT_TRUE(TestImages::waitFor([&] { return !recorder.reblurs.empty(); }));
+    EXPECT_TRUE(recorder.reblurs.front().isNull());
+}
+
+// When the radius changes during a second pass: before its tiles are done,
+// or after the assembly has feathered the mask at the old radius.
+enum class ChangeMoment { SecondPassStart, AssemblyAnnounced };
+
+class ReblurDuringARun : public ::testing::TestWithParam<ChangeMoment> {};
+
+TEST_P(ReblurDuringARun, TheRunEndsWithItsFinalImageAtTheNewRadius) {
+    LQCutoutRunner runner;
+    Recorder recorder;
+    runner.setDelegate(&recorder);
+    LQTileManager& engine = *runner.tileManager();
+    engine.setEdgeBlurRadius(2);
+    auto change = [&] {
+        engine.setEdgeBlurRadius(10);
+        runner.requestReblur();
+    };
+    auto observer = std::make_unique<QObject>();
+    if (GetParam() == ChangeMoment::SecondPassStart)
+        recorder.onSecondPassStart = change;
+    else
+        NotificationCenter::defaultCenter().addObserver(
+            observer.get(), LQTileManager::FinishGrabcutNotification, &engine,
+            [&](const QVariant&) { change(); });
+    runner.startRun(TestImages::discScene(kTiledSize), TestImages::discSceneMarks(kTiledSize));
+    ASSERT_TRUE(recorder.waitForFinish());
+    ASSERT_TRUE(TestImages::waitFor([&] { return !runner.isReblurring(); }));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(recorder.hadSecondPass);
+    EXPECT_EQ(recorder.finishes, 1);
+    EXPECT_TRUE(recorder.reblurs.empty());
+    EXPECT_FALSE(runner.getTileManagerIsProcessing());
+    const QImage expected = engine.getBlurredSecondPass(); // at 10
+    engine.setEdgeBlurRadius(2);
+    ASSERT_NE(engine.getBlurredSecondPass(), expected);
+    EXPECT_TRUE(recorder.finalImage == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ReblurDuringARun,
+                         ::testing::Values(ChangeMoment::SecondPassStart,
+                                           ChangeMoment::AssemblyAnnounced),
+                         [](const auto& info) {
+                             return info.param == ChangeMoment::SecondPassStart
+                                        ? "SecondPassStart"
+                                        : "AssemblyAnnounced";
+                         });
+
+enum class Interruption { Cancel, NewRun };
+
+class ReblurInterrupted : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(ReblurInterrupted, APendingReblurIsDropped) {
+    FinishedRun run;
+    run.engine.setEdgeBlurRadius(9);
+    run.runner.requestReblur();
+    // Another photo, so that the old result cannot pass for the new run's.
+    const QSize newSize(800, 700);
+    if (GetParam() == Interruption::Cancel) {
+        run.runner.cancelOperation();
+    } else {
+        run.runner.startRun(TestImages::discScene(newSize), TestImages::discSceneMarks(newSize));
+        ASSERT_TRUE(run.recorder.waitForFinish(2));
+        EXPECT_TRUE(run.recorder.hadSecondPass);
+        EXPECT_EQ(run.recorder.finalImage.size(), newSize);
+    }
+    ASSERT_TRUE(run.waitForReblurs());
+    EXPECT_TRUE(run.recorder.reblurs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, ReblurInterrupted,
+                         ::testing::Values(Interruption::Cancel, Interruption::NewRun),
+                         [](const auto& info) {
+                             return info.param == Interruption::Cancel ? "Cancel" : "NewRun";
+                         });

@@ -133,8 +133,13 @@ TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     const int requests = session.runRequests;
     const qint64 before = session.document.getCurrentImage().cacheKey();
     session.controller.edgeBlurValueChanged(0);
+    // Computed off the window's thread, under a busy box that lets input through.
+    LQActivityIndicator* indicator = session.controller.activityIndicator();
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_FALSE(indicator->interactionEnabled());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return session.document.getCurrentImage().cacheKey() != before; }, 30000));
     EXPECT_EQ(session.runRequests, requests);
     EXPECT_FALSE(session.controller.getTileManagerIsProcessing());
+    EXPECT_FALSE(indicator->isVisible());
 }
