@@ -7,13 +7,18 @@
 // `window_bench open` instead opens a 100-megapixel JPEG through the menu
 // controller, as a user does from the home hub, and reports the longest stall
 // of the event loop from the request until the photo has settled on screen.
+// `window_bench reblur [MEGAPIXELS]` (24 by default) cuts the photo out, then
+// changes the edge blur as the side panel does and reports the longest stall
+// from the change until the re-blurred cut-out has settled on screen.
 
+#include "ASCSquiggle.h"
 #include "BenchScene.h"
 #include "ImageFileIO.h"
 #include "LQCanvasImageView.h"
 #include "LQCutoutRunner.h"
 #include "LQMenuController.h"
 #include "LQScrollView.h"
+#include "LQTileManager.h"
 #include "LQUndoManager.h"
 #include "UserDefaults.h"
 #include "YBMainWindowController.h"
@@ -30,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -65,6 +71,12 @@ QString largeJpeg(const QImage& sample) {
             .convertToFormat(QImage::Format_RGB32);
     return large.save(file, "jpg", 90) ? file : QString();
 }
+
+constexpr double kReblurMegapixels = 24.0;
+constexpr double kReblurFromRadius = LQTileManager::kDefaultEdgeBlurRadius;
+constexpr double kReblurToRadius = 10.0;
+// After the new cut-out shows, the canvas may still be preparing its copies.
+constexpr int kReblurSettleMs = 1000;
 
 QByteArray machineLoad() {
     QFile loadavg(QStringLiteral("/proc/loadavg"));
@@ -152,6 +164,81 @@ int openLargePhotoBench(const QImage& sample) {
     return shown && fromHub.shownS >= 0 && fromWindow.shownS >= 0 ? 0 : 1;
 }
 
+int edgeBlurBench(QApplication& app, const Scene& scene) {
+    LQUndoManager document;
+    LQCutoutRunner windowRunner;
+    YBMainWindowController window(document, windowRunner);
+    window.resize(1950, 1100);
+    window.show();
+    window.openImage(scene.photo);
+    // The document holds a stroke, as after painting: the window re-blurs only then.
+    document.newActionWithSquiggle(std::make_shared<ASCSquiggle>(
+        QPointF(scene.photo.width() / 2.0, scene.photo.height() / 2.0)));
+    LQCutoutRunner& runner = *window.cutoutRunner();
+    LQTileManager& engine = *runner.tileManager();
+    engine.setEdgeBlurRadius(kReblurFromRadius);
+
+    QTimer poll;
+    poll.setInterval(kTickMs);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!window.getTileManagerIsProcessing())
+            app.quit();
+    });
+    QElapsedTimer cutOut;
+    cutOut.start();
+    runner.startRun(scene.photo, scene.marks);
+    poll.start();
+    app.exec();
+    poll.stop();
+    const double cutOutS = double(cutOut.nsecsElapsed()) / 1e9;
+
+    StallMeter meter;
+    QTimer ticker;
+    ticker.setInterval(kTickMs);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
+    double shownS = -1;
+    QElapsedTimer change;
+    QObject::connect(window.scrollView()->imageView(), &LQCanvasImageView::imageChanged, [&] {
+        if (shownS >= 0)
+            return;
+        shownS = double(change.nsecsElapsed()) / 1e9;
+        QTimer::singleShot(kReblurSettleMs, &app, &QCoreApplication::quit);
+    });
+    meter.clock.start();
+    ticker.start();
+    QTimer::singleShot(kTickMs * 4, &window, [&] {
+        change.start();
+        window.edgeBlurValueChanged(kReblurToRadius);
+    });
+    app.exec();
+    ticker.stop();
+
+    // What the window's thread used to spend on the same change.
+    QElapsedTimer sync;
+    sync.start();
+    const QImage blurred = engine.getBlurredSecondPass();
+    const double syncMs = double(sync.nsecsElapsed()) / 1e6;
+
+    std::printf("photo %dx%d (%.1f MP), %d tiles (%d on the edge), cut out in %.1f s\n",
+                scene.photo.width(), scene.photo.height(),
+                scene.photo.width() * double(scene.photo.height()) / 1e6, engine.lastTileCount(),
+                engine.lastEdgeTileCount(), cutOutS);
+    std::printf("edge blur %.0f -> %.0f: re-blurred cut-out on screen %.3f s\n", kReblurFromRadius,
+                kReblurToRadius, shownS);
+    std::printf("longest event-loop stall %.1f ms (target <= %.0f ms: %s), stalls over the "
+                "limit: %d\n",
+                meter.worstMs, kStallLimitMs, meter.worstMs <= kStallLimitMs ? "PASS" : "FAIL",
+                meter.stalls);
+    std::printf("the same re-blur on the window's thread would block it %.0f ms\n", syncMs);
+    std::printf("load average %s\n", machineLoad().constData());
+    std::printf(
+        "{\"reblur_megapixels\":%.1f,\"reblur_shown_s\":%.3f,\"reblur_worst_stall_ms\":%.1f,"
+        "\"reblur_stalls\":%d,\"reblur_sync_ms\":%.0f}\n",
+        scene.photo.width() * double(scene.photo.height()) / 1e6, shownS, meter.worstMs,
+        meter.stalls, syncMs);
+    return shownS >= 0 && !blurred.isNull() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,18 +247,25 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installImageAllocationLimit();
     const bool openCase = argc > 1 && QByteArray(argv[1]) == "open";
+    const bool reblurCase = argc > 1 && QByteArray(argv[1]) == "reblur";
+    const int sizeArg = reblurCase ? 2 : 1;
     const double megapixels =
-        argc > 1 && !openCase ? QString::fromLocal8Bit(argv[1]).toDouble() : 12.0;
+        openCase ? 12.0
+                 : (argc > sizeArg ? QString::fromLocal8Bit(argv[sizeArg]).toDouble()
+                                   : (reblurCase ? kReblurMegapixels : 12.0));
     const QString path = defaultSamplePhoto();
     const QImage sample = loadPhoto(path).image;
     if (openCase && !sample.isNull())
         return openLargePhotoBench(sample);
     if (sample.isNull() || megapixels <= 0) {
         std::fprintf(stderr,
-                     "usage: window_bench [MEGAPIXELS | open]  (needs the bundled samples)\n");
+                     "usage: window_bench [MEGAPIXELS | open | reblur [MEGAPIXELS]]  (needs the "
+                     "bundled samples)\n");
         return 2;
     }
     const Scene scene = makeScene(sample, path, megapixels);
+    if (reblurCase)
+        return edgeBlurBench(app, scene);
 
     LQUndoManager document;
     LQCutoutRunner runner;

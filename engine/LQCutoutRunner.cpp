@@ -2,16 +2,23 @@
 
 #include "LQGrabcutOperation.h"
 #include "LQTileManager.h"
-#include "NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+namespace {
+// Behind ordinary jobs of the shared pool: a re-blur is a refinement.
+constexpr int kReblurPriority = -1;
+} // namespace
 
 LQCutoutRunner::LQCutoutRunner(QObject* parent)
     : QObject(parent), _tileManager(new LQTileManager(this)) {
     _tileManager->setProcessingState(this);
     _tileManager->setEdgeBlurRadius(LQTileManager::kDefaultEdgeBlurRadius);
     _tileManager->setFirstPassQuality(LQTileManager::kDefaultFirstPassQuality);
-    NotificationCenter::defaultCenter().addObserver(
-        this, LQTileManager::FinishGrabcutNotification,
-        [this](const QVariant& object) { didFinishGrabcut(object); });
+    // Our own engine's result only: other runners in the process have theirs.
+    connect(_tileManager, &LQTileManager::secondPassDidFinish, this,
+            &LQCutoutRunner::secondPassDidFinish);
 }
 
 LQCutoutRunner::~LQCutoutRunner() {
@@ -48,15 +55,29 @@ void LQCutoutRunner::firstPassDidFinish(LQGrabcutOperation* run, const QImage& r
             _delegate->cutoutRunDidStartSecondPass();
         return;
     }
-    _processing = false;
-    if (_delegate)
-        _delegate->cutoutRunDidFinish(false, QImage());
+    finishRun(false, QImage());
+    // Its cut-out is already on screen: a later radius comes as a re-blur.
+    if (resultMissesLatestRadius())
+        requestReblur();
 }
 
-void LQCutoutRunner::didFinishGrabcut(const QVariant& object) {
+void LQCutoutRunner::secondPassDidFinish(const QImage& finalImage) {
+    // The radius moved after the assembly read it: the run ends with a re-blur.
+    if (!finalImage.isNull() && resultMissesLatestRadius()) {
+        scheduleReblur();
+        return;
+    }
+    finishRun(true, finalImage);
+}
+
+void LQCutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
     _processing = false;
     if (_delegate)
-        _delegate->cutoutRunDidFinish(true, object.value<QImage>());
+        _delegate->cutoutRunDidFinish(hadSecondPass, finalImage);
+}
+
+bool LQCutoutRunner::resultMissesLatestRadius() const {
+    return _tileManager->appliedEdgeBlurRadius() != _tileManager->edgeBlurRadius();
 }
 
 void LQCutoutRunner::cancelOperation() {
@@ -64,4 +85,58 @@ void LQCutoutRunner::cancelOperation() {
         _currentRun->retire();
     _tileManager->cancelOperation();
     _processing = false;
+    ++_reblurGeneration;
+    _reblurWanted = false;
+}
+
+void LQCutoutRunner::requestReblur() {
+    if (_processing)
+        return;
+    scheduleReblur();
+}
+
+void LQCutoutRunner::scheduleReblur() {
+    ++_reblurGeneration;
+    _reblurWanted = true;
+    // One at a time: the one computing now is answered by a fresh start.
+    if (!_reblurRunning)
+        startReblur();
+}
+
+void LQCutoutRunner::startReblur() {
+    _reblurWanted = false;
+    _reblurRunning = true;
+    const double radius = _tileManager->edgeBlurRadius();
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<LQCutoutRunner>(this), generation = _reblurGeneration, radius,
+         source = _tileManager->blurSource()] {
+            const QImage image = LQTileManager::blurredCutout(source, radius);
+            // Through the application object: the runner may be gone by now.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, generation, radius, image] {
+                    if (self)
+                        self->reblurDidFinish(generation, radius, image);
+                },
+                Qt::QueuedConnection);
+        },
+        kReblurPriority);
+}
+
+void LQCutoutRunner::reblurDidFinish(int generation, double radius, const QImage& image) {
+    _reblurRunning = false;
+    if (generation != _reblurGeneration) {
+        if (_reblurWanted)
+            startReblur();
+        return;
+    }
+    // Moved on without a request (set directly, or during a run's final re-blur).
+    if (radius != _tileManager->edgeBlurRadius()) {
+        startReblur();
+        return;
+    }
+    if (_processing)
+        finishRun(true, image);
+    else if (_delegate)
+        _delegate->cutoutRunDidReblur(image);
 }

@@ -25,11 +25,16 @@ public:
         Q_UNUSED(hadSecondPass);
         Q_UNUSED(finalImage);
     }
+    // The answer to requestReblur(): the last result at the latest radius,
+    // or null when there is no result to re-blur (a new run is needed).
+    virtual void cutoutRunDidReblur(const QImage&) {}
 };
 
 // Turns a request for a cut-out into one cancellable asynchronous run: the
 // first pass on a worker (one at a time across all runs), its result on the
 // main thread, then the engine's second pass when the image needs it.
+// Edge-blur changes re-feather the last result on a worker; the latest radius
+// always wins, a run's own result included.
 // The editing window and the command line drive runs through it.
 class LQCutoutRunner : public QObject, public LQProcessingState {
     Q_OBJECT
@@ -42,19 +47,36 @@ public:
 
     // Cancels the previous run, then starts a new one on these images.
     void startRun(const QImage& workingImage, const QImage& marksImage);
-    // Stops any run; its results are dropped.
+    // Stops any run; its results are dropped, and so are re-blurs under way.
     void cancelOperation();
+    // Feathers the last result again at the engine's current edge-blur radius,
+    // off the main thread, for cutoutRunDidReblur(). Requests made while one
+    // computes are answered once, at the latest radius; a running cut-out
+    // takes the radius up in its own result instead.
+    void requestReblur();
+    // A re-blur is computing or waiting to.
+    bool isReblurring() const { return _reblurRunning || _reblurWanted; }
     bool getTileManagerIsProcessing() const override { return _processing.load(); }
     LQGrabcutOperation* currentRun() const { return _currentRun; }
 
 private:
     void firstPassDidFinish(LQGrabcutOperation* run, const QImage& result);
-    void didFinishGrabcut(const QVariant& object);
+    void secondPassDidFinish(const QImage& finalImage);
+    void finishRun(bool hadSecondPass, const QImage& finalImage);
+    bool resultMissesLatestRadius() const;
+    void scheduleReblur();
+    void startReblur();
+    void reblurDidFinish(int generation, double radius, const QImage& image);
 
     LQTileManager* _tileManager = nullptr;
     LQCutoutRunnerDelegate* _delegate = nullptr;
     QPointer<LQGrabcutOperation> _currentRun;
     std::atomic<bool> _processing{false};
+    // Re-blur state, main thread only. A result counts only if no request,
+    // run or cancel came after it was started.
+    int _reblurGeneration = 0;
+    bool _reblurRunning = false;
+    bool _reblurWanted = false;
     // Two first passes never overlap: a new run's job waits for an old one.
     std::mutex _lock;
 };

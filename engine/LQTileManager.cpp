@@ -2,10 +2,8 @@
 
 #include "GrabCutManager.h"
 #include "ImageOpenCV.h"
-#include "LQActivityIndicator.h"
 #include "LQGrabcutOperation.h"
 #include "LQProcessingState.h"
-#include "MainQueue.h"
 #include "MaskSmoothing.h"
 #include "NotificationCenter.h"
 
@@ -48,7 +46,6 @@ LQTileManager::LQTileManager(QObject* parent) : QObject(parent) {}
 LQTileManager::~LQTileManager() {
     // Running jobs (retired passes too) must return before this object goes away.
     qDeleteAll(findChildren<LQGrabcutOperation*>(Qt::FindDirectChildrenOnly));
-    delete _activityIndicator.data();
 }
 
 bool LQTileManager::isProcessing() const {
@@ -96,11 +93,13 @@ QImage LQTileManager::grabcutImage(const QImage& image, const QImage& maskImage)
         _guideMat = guide;
     }
     // A cancelled run skips the feathering: nobody will see the result.
-    const QImage mask = isProcessing() ? smoothMask(firstMask, guide) : firstMask;
+    const double radius = edgeBlurRadius();
+    const QImage mask = isProcessing() ? smoothMask(firstMask, guide, radius) : firstMask;
     const QImage result = maskImageWithMask(image, mask);
     // The tile list and its counter belong to the main thread and are empty
     // in a run without tiling; only the worker's own fields are reset here.
     std::lock_guard lock(_fieldsLock);
+    _appliedEdgeBlurRadius = radius;
     _secondPassMask = QImage();
     _maskImage = QImage();
     resetRunGeometry();
@@ -336,15 +335,17 @@ void LQTileManager::didFinishProcessingTiles() {
     queue->addOperationWithBlock([this, queue, tiles = _tiles, grid = grid(), original] {
         const QImage assembled = assembleMask(tiles, grid, original.size());
         const cv::Mat guide = CVMat3(original);
-        const QImage finalImage = maskImageWithMask(original, smoothMask(assembled, guide));
-        queue->dispatchCompletion([this, assembled, guide, finalImage] {
-            didAssembleMask(assembled, guide, finalImage);
+        // Read as late as possible: a change made while the tiles ran counts.
+        const double radius = edgeBlurRadius();
+        const QImage finalImage = maskImageWithMask(original, smoothMask(assembled, guide, radius));
+        queue->dispatchCompletion([this, assembled, guide, finalImage, radius] {
+            didAssembleMask(assembled, guide, finalImage, radius);
         });
     });
 }
 
 void LQTileManager::didAssembleMask(const QImage& assembled, const cv::Mat& guide,
-                                    const QImage& finalImage) {
+                                    const QImage& finalImage, double radius) {
     if (!isProcessing())
         return;
     {
@@ -352,11 +353,13 @@ void LQTileManager::didAssembleMask(const QImage& assembled, const cv::Mat& guid
         _firstPassMask = QImage();
         _secondPassMask = assembled;
         _guideMat = guide;
+        _appliedEdgeBlurRadius = radius;
     }
-    removeActivityIndicator();
     NotificationCenter::defaultCenter().post(
-        FinishGrabcutNotification, finalImage.isNull() ? QVariant() : QVariant(finalImage));
+        FinishGrabcutNotification, finalImage.isNull() ? QVariant() : QVariant(finalImage), this);
+    // Cleared before the owner hears of it: the owner may start the next run.
     cleanup();
+    emit secondPassDidFinish(finalImage);
 }
 
 QImage LQTileManager::originalImage() const {
@@ -364,21 +367,7 @@ QImage LQTileManager::originalImage() const {
     return _originalImage;
 }
 
-LQActivityIndicator* LQTileManager::getActivityIndicator() {
-    if (!_activityIndicator)
-        _activityIndicator = new LQActivityIndicator();
-    return _activityIndicator;
-}
-
-void LQTileManager::removeActivityIndicator() {
-    dispatchAsyncMain(this, [this] {
-        if (_activityIndicator)
-            _activityIndicator->removeFromSuperview();
-    });
-}
-
-QImage LQTileManager::smoothMask(const QImage& mask, const cv::Mat& guide) const {
-    const double radius = edgeBlurRadius();
+QImage LQTileManager::smoothMask(const QImage& mask, const cv::Mat& guide, double radius) {
     if (radius == 0.0 || mask.isNull())
         return mask;
     const cv::Mat source = CVMat1(mask);
@@ -393,26 +382,36 @@ QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {
         std::lock_guard lock(_fieldsLock);
         guide = _guideMat;
     }
-    return smoothMask(mask, guide);
+    return smoothMask(mask, guide, edgeBlurRadius());
+}
+
+LQTileManager::BlurSource LQTileManager::blurSource() const {
+    std::lock_guard lock(_fieldsLock);
+    return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat};
+}
+
+QImage LQTileManager::blurredCutout(const BlurSource& source, double radius) {
+    // A mask of another photo (a run stopped half-way) is no result for this one.
+    if (source.mask.isNull() || source.image.isNull() || source.mask.size() != source.image.size())
+        return {};
+    const cv::Mat guide = source.guide.empty() ? CVMat3(source.image) : source.guide;
+    return maskImageWithMask(source.image, smoothMask(source.mask, guide, radius));
+}
+
+double LQTileManager::appliedEdgeBlurRadius() const {
+    std::lock_guard lock(_fieldsLock);
+    return _appliedEdgeBlurRadius;
 }
 
 QImage LQTileManager::getBlurredSecondPass() {
-    QImage original, mask;
-    cv::Mat guide;
-    {
+    BlurSource source = blurSource();
+    // A tiled run stopped before its assembly has no guide yet.
+    if (source.guide.empty() && !source.mask.isNull() && !source.image.isNull()) {
+        source.guide = CVMat3(source.image);
         std::lock_guard lock(_fieldsLock);
-        mask = _secondPassMask.isNull() ? _firstPassMask : _secondPassMask;
-        original = _originalImage;
-        guide = _guideMat;
+        _guideMat = source.guide;
     }
-    if (mask.isNull() || original.isNull())
-        return {};
-    if (guide.empty()) { // a tiled run that was stopped before its assembly
-        guide = CVMat3(original);
-        std::lock_guard lock(_fieldsLock);
-        _guideMat = guide;
-    }
-    return maskImageWithMask(original, smoothMask(mask, guide));
+    return blurredCutout(source, edgeBlurRadius());
 }
 
 QImage LQTileManager::firstPassMask() const {

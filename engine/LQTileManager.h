@@ -16,15 +16,16 @@
 #include <mutex>
 #include <vector>
 
-class LQActivityIndicator;
 class LQGrabcutOperation;
 class LQProcessingState;
 
 // The cut-out pipeline. A run segments a reduced copy of the working image
 // (first pass); when the image exceeds the first-pass budget, the tiles along
-// the subject's edge are segmented again at full resolution (second pass) and
-// the result is announced with FinishGrabcutNotification. The final mask is
-// feathered by a guided filter that follows the photo's colour edges.
+// the subject's edge are segmented again at full resolution (second pass). Its
+// result goes to the owner through secondPassDidFinish(); the app-wide
+// FinishGrabcutNotification follows, with this manager as its sender. The
+// final mask is feathered by a guided filter that follows the photo's colour
+// edges.
 //
 // Threads: grabcutImage() runs on a worker (one at a time, serialised by the
 // caller); everything else runs on the main thread.
@@ -71,11 +72,24 @@ public:
     void startSecondPass();
     void cancelOperation();
     void didFinishProcessingTiles();
-    LQActivityIndicator* getActivityIndicator();
-    void removeActivityIndicator();
 
     QImage smoothMaskWithMask(const QImage& mask) const;
+    // The last result feathered again at the current radius, here and now.
     QImage getBlurredSecondPass();
+
+    // What a re-blur needs, copied on the main thread for a worker.
+    struct BlurSource {
+        QImage image;
+        QImage mask;   // the last result's mask, before feathering
+        cv::Mat guide; // empty: made from `image` by the worker
+    };
+    BlurSource blurSource() const;
+    // On any thread: the cut-out of `source` feathered at `radius`; null
+    // when there is no result for its image.
+    static QImage blurredCutout(const BlurSource& source, double radius);
+    // The radius the last result was feathered at: a run reads it late, so
+    // a change during the run may or may not have been taken up.
+    double appliedEdgeBlurRadius() const;
 
     // Read-outs of the last run, for the window and for measurements.
     QImage firstPassMask() const;
@@ -90,6 +104,10 @@ public:
     // Tiles and edge tiles of the latest second pass.
     int32_t lastTileCount() const { return _lastTileCount; }
     int32_t lastEdgeTileCount() const { return _lastEdgeTileCount; }
+
+signals:
+    // The second pass is over; `finalImage` is null when it could not be made.
+    void secondPassDidFinish(const QImage& finalImage);
 
 private:
     // A snapshot of the tile geometry, for work off the main thread.
@@ -108,10 +126,11 @@ private:
                               const TileGrid& grid);
     static QImage assembleMask(const std::vector<std::shared_ptr<LQTile>>& tiles,
                                const TileGrid& grid, const QSize& size);
-    void didAssembleMask(const QImage& assembled, const cv::Mat& guide, const QImage& finalImage);
+    void didAssembleMask(const QImage& assembled, const cv::Mat& guide, const QImage& finalImage,
+                         double radius);
     QImage originalImage() const;
     bool isProcessing() const;
-    QImage smoothMask(const QImage& mask, const cv::Mat& guide) const;
+    static QImage smoothMask(const QImage& mask, const cv::Mat& guide, double radius);
     void resetRunGeometry();
     void tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage);
 
@@ -127,6 +146,7 @@ private:
     QImage _secondPassMask;
     cv::Mat _guideMat;
     std::vector<std::shared_ptr<LQTile>> _preparedTiles;
+    double _appliedEdgeBlurRadius = 0.0;
 
     int32_t _horizontalCount = 0;
     int32_t _verticalCount = 0;
@@ -136,7 +156,6 @@ private:
     QSize _reducedSize;
 
     QPointer<LQGrabcutOperation> _operationQueue;
-    QPointer<LQActivityIndicator> _activityIndicator;
     std::vector<std::shared_ptr<LQTile>> _tiles;
     int32_t _completedTiles = 0;
     int32_t _lastTileCount = 0;

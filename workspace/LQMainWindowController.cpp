@@ -206,17 +206,20 @@ bool LQMainWindowController::getTileManagerIsProcessing() const {
 
 void LQMainWindowController::edgeBlurValueChanged(double radius) {
     tileManager()->setEdgeBlurRadius(radius);
-    if (getTileManagerIsProcessing() || !_document.canUndo())
+    if (!_document.canUndo())
         return;
-    showActivity_blockInterface(false);
-    dispatchAsyncMain(this, [this] {
-        const QImage blurred = tileManager()->getBlurredSecondPass();
-        hideActivity();
-        if (blurred.isNull())
-            _document.requestGrabcut();
-        else
-            _document.setCurrentImage(blurred);
-    });
+    // A running cut-out takes the radius up itself, under the busy box it shows.
+    if (!getTileManagerIsProcessing())
+        showActivity_blockInterface(false);
+    _runner.requestReblur();
+}
+
+void LQMainWindowController::cutoutRunDidReblur(const QImage& blurred) {
+    hideActivity();
+    if (blurred.isNull())
+        _document.requestGrabcut();
+    else
+        _document.setCurrentImage(blurred);
 }
 
 void LQMainWindowController::qualityValueChanged(double quality) {
@@ -251,21 +254,24 @@ void LQMainWindowController::showCutOutView() {
 // ---- busy indicator and layout
 
 LQActivityIndicator* LQMainWindowController::activityIndicator() const {
-    return tileManager()->getActivityIndicator();
+    // Made on first use as a child of the window's view, which owns it.
+    if (!_activityIndicator) {
+        _activityIndicator = new LQActivityIndicator(_view);
+        _activityIndicator->hide();
+    }
+    return _activityIndicator;
 }
 
 void LQMainWindowController::showActivity_blockInterface(bool blockInterface) {
     LQActivityIndicator* indicator = activityIndicator();
     indicator->setInteractionEnabled(blockInterface);
-    if (indicator->parentWidget() != _view)
-        indicator->setParent(_view);
     indicator->startAnimation();
     centerActivity();
 }
 
 void LQMainWindowController::centerActivity() {
-    LQActivityIndicator* indicator = activityIndicator();
-    if (indicator->parentWidget() != _view)
+    LQActivityIndicator* indicator = _activityIndicator;
+    if (!indicator)
         return;
     if (indicator->interactionEnabled()) {
         indicator->setGeometry(_view->rect());
@@ -277,7 +283,10 @@ void LQMainWindowController::centerActivity() {
     indicator->raise();
 }
 
-void LQMainWindowController::hideActivity() { tileManager()->removeActivityIndicator(); }
+void LQMainWindowController::hideActivity() {
+    if (_activityIndicator)
+        _activityIndicator->removeFromSuperview();
+}
 
 void LQMainWindowController::windowDidResize() {
     _scrollView->windowDidResize();

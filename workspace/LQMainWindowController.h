@@ -91,6 +91,7 @@ private:
     // LQCutoutRunnerDelegate
     void cutoutRunDidProduceImage(const QImage& image) override;
     void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
+    void cutoutRunDidReblur(const QImage& blurred) override;
 
     void setupUi();
     void setupActions();
@@ -112,6 +113,8 @@ private:
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
     QString _currentPath;
+    // Created by activityIndicator() on first use.
+    mutable QPointer<LQActivityIndicator> _activityIndicator;
     bool _mapViewImageNeedsUpdate = false;
     bool _awake = false;
 };

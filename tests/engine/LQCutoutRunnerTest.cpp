@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,19 +33,26 @@ struct Recorder : LQCutoutRunnerDelegate {
         hadSecondPass = secondPass;
         finalImage = secondPass && !image.isNull() ? image : firstImage;
     }
+    std::vector<QImage> reblurs;
+    void cutoutRunDidReblur(const QImage& image) override { reblurs.push_back(image); }
     bool waitForFinish(int count = 1) {
         return QTest::qWaitFor([&] { return finishes >= count; }, 180000);
     }
 };
 
-// Counts the engine's announcements while alive.
+// Counts the engine's announcements while alive: all of them, or one
+// engine's only.
 struct FinishCounter {
     std::unique_ptr<QObject> observer = std::make_unique<QObject>();
     int count = 0;
-    FinishCounter() {
-        NotificationCenter::defaultCenter().addObserver(
-            observer.get(), LQTileManager::FinishGrabcutNotification,
-            [this](const QVariant&) { ++count; });
+    explicit FinishCounter(const LQTileManager* sender = nullptr) {
+        auto count = [this](const QVariant&) { ++this->count; };
+        auto& center = NotificationCenter::defaultCenter();
+        if (sender)
+            center.addObserver(observer.get(), LQTileManager::FinishGrabcutNotification, sender,
+                               count);
+        else
+            center.addObserver(observer.get(), LQTileManager::FinishGrabcutNotification, count);
     }
 };
 
@@ -138,3 +146,170 @@ TEST(CutoutRun, CancellingBeforeTheFirstPassReturnsDropsTheResult) {
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder.finishes, 1);
 }
+
+TEST(CutoutRun, TwoRunnersAtOnceEachHandTheirOwnResultToTheirOwnDelegateOnce) {
+    // Both above the first-pass budget, and of different sizes so that a
+    // result reaching the wrong delegate shows.
+    const QSize sizes[] = {{900, 600}, {760, 700}};
+    LQCutoutRunner runners[2];
+    Recorder recorders[2];
+    std::unique_ptr<FinishCounter> announcements[2];
+    for (int i = 0; i < 2; ++i) {
+        runners[i].setDelegate(&recorders[i]);
+        announcements[i] = std::make_unique<FinishCounter>(runners[i].tileManager());
+    }
+    for (int i = 0; i < 2; ++i)
+        runners[i].startRun(TestImages::discScene(sizes[i]), TestImages::discSceneMarks(sizes[i]));
+    ASSERT_TRUE(TestImages::waitFor(
+        [&] { return recorders[0].finishes > 0 && recorders[1].finishes > 0; }));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recorders[i].secondPassStarts, 1);
+        EXPECT_EQ(recorders[i].finishes, 1);
+        EXPECT_TRUE(recorders[i].hadSecondPass);
+        ASSERT_EQ(recorders[i].finalImage.size(), sizes[i]);
+        QImage subject;
+        TestImages::discScene(sizes[i], &subject);
+        EXPECT_GE(
+            TestImages::maskIoU(TestImages::subjectFromAlpha(recorders[i].finalImage), subject),
+            0.97);
+        // The app-wide announcement names its engine.
+        EXPECT_EQ(announcements[i]->count, 1);
+    }
+}
+
+namespace {
+
+// Above the first-pass budget, so that runs end with a second pass.
+const QSize kTiledSize(900, 600);
+
+// A runner whose tiled run is over, ready to re-blur its result.
+struct FinishedRun {
+    LQCutoutRunner runner;
+    Recorder recorder;
+    LQTileManager& engine = *runner.tileManager();
+    FinishedRun() {
+        runner.setDelegate(&recorder);
+        engine.setEdgeBlurRadius(4);
+        runner.startRun(TestImages::discScene(kTiledSize), TestImages::discSceneMarks(kTiledSize));
+        EXPECT_TRUE(recorder.waitForFinish());
+        EXPECT_TRUE(recorder.hadSecondPass);
+    }
+    bool waitForReblurs() {
+        const bool idle = TestImages::waitFor([&] { return !runner.isReblurring(); });
+        QCoreApplication::processEvents(); // anything late would show now
+        return idle;
+    }
+    QImage blurredAt(double radius) {
+        const double current = engine.edgeBlurRadius();
+        engine.setEdgeBlurRadius(radius);
+        const QImage blurred = engine.getBlurredSecondPass();
+        engine.setEdgeBlurRadius(current);
+        return blurred;
+    }
+};
+
+} // namespace
+
+TEST(Reblur, QuickRequestsAreAnsweredAtTheLastRadiusOnly) {
+    FinishedRun run;
+    for (const double radius : {2.0, 12.0, 6.0}) {
+        run.engine.setEdgeBlurRadius(radius);
+        run.runner.requestReblur();
+    }
+    ASSERT_TRUE(run.waitForReblurs());
+    const QImage expected = run.blurredAt(6);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_NE(run.blurredAt(2), expected);
+    ASSERT_NE(run.blurredAt(12), expected);
+    // Every answer came after the last request, so none may be older.
+    ASSERT_FALSE(run.recorder.reblurs.empty());
+    for (const QImage& answer : run.recorder.reblurs)
+        EXPECT_TRUE(answer == expected);
+    EXPECT_EQ(run.recorder.finishes, 1);
+}
+
+TEST(Reblur, WithoutAResultTheAnswerIsNull) {
+    LQCutoutRunner runner;
+    Recorder recorder;
+    runner.setDelegate(&recorder);
+    runner.requestReblur();
+    ASSERT_TRUE(TestImages::waitFor([&] { return !recorder.reblurs.empty(); }));
+    EXPECT_TRUE(recorder.reblurs.front().isNull());
+}
+
+// When the radius changes during a second pass: before its tiles are done,
+// or after the assembly has feathered the mask at the old radius.
+enum class ChangeMoment { SecondPassStart, AssemblyAnnounced };
+
+class ReblurDuringARun : public ::testing::TestWithParam<ChangeMoment> {};
+
+TEST_P(ReblurDuringARun, TheRunEndsWithItsFinalImageAtTheNewRadius) {
+    LQCutoutRunner runner;
+    Recorder recorder;
+    runner.setDelegate(&recorder);
+    LQTileManager& engine = *runner.tileManager();
+    engine.setEdgeBlurRadius(2);
+    auto change = [&] {
+        engine.setEdgeBlurRadius(10);
+        runner.requestReblur();
+    };
+    auto observer = std::make_unique<QObject>();
+    if (GetParam() == ChangeMoment::SecondPassStart)
+        recorder.onSecondPassStart = change;
+    else
+        NotificationCenter::defaultCenter().addObserver(
+            observer.get(), LQTileManager::FinishGrabcutNotification, &engine,
+            [&](const QVariant&) { change(); });
+    runner.startRun(TestImages::discScene(kTiledSize), TestImages::discSceneMarks(kTiledSize));
+    ASSERT_TRUE(recorder.waitForFinish());
+    ASSERT_TRUE(TestImages::waitFor([&] { return !runner.isReblurring(); }));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(recorder.hadSecondPass);
+    EXPECT_EQ(recorder.finishes, 1);
+    EXPECT_TRUE(recorder.reblurs.empty());
+    EXPECT_FALSE(runner.getTileManagerIsProcessing());
+    const QImage expected = engine.getBlurredSecondPass(); // at 10
+    engine.setEdgeBlurRadius(2);
+    ASSERT_NE(engine.getBlurredSecondPass(), expected);
+    EXPECT_TRUE(recorder.finalImage == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ReblurDuringARun,
+                         ::testing::Values(ChangeMoment::SecondPassStart,
+                                           ChangeMoment::AssemblyAnnounced),
+                         [](const auto& info) {
+                             return info.param == ChangeMoment::SecondPassStart
+                                        ? "SecondPassStart"
+                                        : "AssemblyAnnounced";
+                         });
+
+enum class Interruption { Cancel, NewRun };
+
+class ReblurInterrupted : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(ReblurInterrupted, APendingReblurIsDropped) {
+    FinishedRun run;
+    run.engine.setEdgeBlurRadius(9);
+    run.runner.requestReblur();
+    // Another photo, so that the old result cannot pass for the new run's.
+    const QSize newSize(800, 700);
+    if (GetParam() == Interruption::Cancel) {
+        run.runner.cancelOperation();
+    } else {
+        run.runner.startRun(TestImages::discScene(newSize), TestImages::discSceneMarks(newSize));
+        ASSERT_TRUE(run.recorder.waitForFinish(2));
+        EXPECT_TRUE(run.recorder.hadSecondPass);
+        EXPECT_EQ(run.recorder.finalImage.size(), newSize);
+    }
+    ASSERT_TRUE(run.waitForReblurs());
+    EXPECT_TRUE(run.recorder.reblurs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, ReblurInterrupted,
+                         ::testing::Values(Interruption::Cancel, Interruption::NewRun),
+                         [](const auto& info) {
+                             return info.param == Interruption::Cancel ? "Cancel" : "NewRun";
+                         });

@@ -3,6 +3,7 @@
 #include "ImageOpenCV.h"
 #include "NotificationCenter.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,15 +92,15 @@ TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
     manager.grabcutImage(photo, noMarks(size));
     ASSERT_TRUE(manager.needsTiling());
 
+    // The owner hears of it by signal; the app-wide announcement names its sender.
+    QSignalSpy finished(&manager, &LQTileManager::secondPassDidFinish);
     auto observer = std::make_unique<QObject>();
-    int finishes = 0;
+    int announcements = 0;
     int completedAtFinish = -1;
-    QImage finalImage;
     NotificationCenter::defaultCenter().addObserver(
-        observer.get(), LQTileManager::FinishGrabcutNotification, [&](const QVariant& object) {
-            ++finishes;
+        observer.get(), LQTileManager::FinishGrabcutNotification, &manager, [&](const QVariant&) {
+            ++announcements;
             completedAtFinish = manager.completedTileCount();
-            finalImage = object.value<QImage>();
         });
     manager.startSecondPass();
     EXPECT_EQ(manager.lastTileCount(), 70);
@@ -108,9 +109,12 @@ TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
         EXPECT_FALSE(tile->shouldNotDraw());
         EXPECT_TRUE(tile->maskImage().isNull());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finishes > 0; }, 60000));
+    ASSERT_TRUE(finished.wait(60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(announcements, 1);
+    const QImage finalImage = finished.first().first().value<QImage>();
     EXPECT_EQ(completedAtFinish, 70);
-    EXPECT_EQ(finishes, 1);
     ASSERT_EQ(finalImage.size(), size);
     EXPECT_EQ(finalImage.pixelColor(0, 0).alpha(), 255);
     EXPECT_EQ(finalImage.pixelColor(3999, 2999).alpha(), 255);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 TEST(NotificationCenter, DeliversTheObjectToObserversOfThatNameOnly) {
     auto observer = std::make_unique<QObject>();
@@ -45,4 +46,28 @@ TEST(NotificationCenter, AnObserverMayRemoveItselfWhileBeingNotified) {
     center.addObserver(second.get(), "TestDNotification", [&](const QVariant&) { ++calls; });
     center.post("TestDNotification");
     EXPECT_EQ(calls, 1);
+}
+
+TEST(NotificationCenter, AnObserverOfOneSenderHearsOnlyThatSender) {
+    auto observer = std::make_unique<QObject>();
+    auto mine = std::make_unique<QObject>();
+    auto other = std::make_unique<QObject>();
+    std::vector<int> filtered, unfiltered;
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver(observer.get(), "TestENotification", mine.get(),
+                       [&](const QVariant& object) { filtered.push_back(object.toInt()); });
+    center.addObserver(observer.get(), "TestENotification",
+                       [&](const QVariant& object) { unfiltered.push_back(object.toInt()); });
+    center.post("TestENotification", 1, mine.get());
+    center.post("TestENotification", 2, other.get());
+    center.post("TestENotification", 3);
+    EXPECT_EQ(filtered, std::vector<int>({1}));
+    EXPECT_EQ(unfiltered, std::vector<int>({1, 2, 3}));
+
+    // Once its sender is gone the filtered observation hears nothing, not
+    // even posts without a sender.
+    mine.reset();
+    center.post("TestENotification", 4);
+    center.post("TestENotification", 5, other.get());
+    EXPECT_EQ(filtered, std::vector<int>({1}));
 }

@@ -106,6 +106,21 @@ TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     EXPECT_FALSE(session.controller.activityIndicator()->isVisible());
 }
 
+TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
+    EditingSession session({1000, 700}); // above the first-pass budget
+    LQActivityIndicator* indicator = session.controller.activityIndicator();
+    session.keepStroke();
+    session.removeStroke();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session.controller.getTileManagerIsProcessing(); }, 30000));
+    EXPECT_TRUE(indicator->isVisible());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !session.controller.getTileManagerIsProcessing(); }, 120000));
+    EXPECT_GT(session.controller.tileManager()->lastTileCount(), 1);
+    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_FALSE(indicator->isAnimating());
+}
+
 TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     EditingSession session({600, 400});
     session.controller.edgeBlurValueChanged(8); // nothing painted: only stored
@@ -118,8 +133,13 @@ TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     const int requests = session.runRequests;
     const qint64 before = session.document.getCurrentImage().cacheKey();
     session.controller.edgeBlurValueChanged(0);
+    // Computed off the window's thread, under a busy box that lets input through.
+    LQActivityIndicator* indicator = session.controller.activityIndicator();
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_FALSE(indicator->interactionEnabled());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return session.document.getCurrentImage().cacheKey() != before; }, 30000));
     EXPECT_EQ(session.runRequests, requests);
     EXPECT_FALSE(session.controller.getTileManagerIsProcessing());
+    EXPECT_FALSE(indicator->isVisible());
 }

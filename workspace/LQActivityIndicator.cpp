@@ -34,7 +34,6 @@ void LQActivityIndicator::stopAnimation() { _timer.stop(); }
 void LQActivityIndicator::removeFromSuperview() {
     stopAnimation();
     hide();
-    setParent(nullptr);
 }
 
 QRect LQActivityIndicator::spinnerRect() const {

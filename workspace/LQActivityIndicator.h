@@ -18,7 +18,8 @@ public:
     void startAnimation();
     void stopAnimation();
     bool isAnimating() const { return _timer.isActive(); }
-    // Stops the spinner and takes the indicator out of its window.
+    // Stops the spinner and takes the indicator off screen. It stays the
+    // child of its window, which keeps owning it.
     void removeFromSuperview();
     QRect spinnerRect() const;
 
