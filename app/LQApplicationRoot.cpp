@@ -4,8 +4,8 @@
 
 #include <QTimer>
 
-LQApplicationRoot::LQApplicationRoot()
-    : _menuController(_document, _runner), _delegate(_document) {}
+LQApplicationRoot::LQApplicationRoot() : _menuController(_document, _runner), _delegate(_document) {
+}
 
 void LQApplicationRoot::listenTo(LQSingleInstance& instance) {
     QObject::connect(&instance, &LQSingleInstance::openFileRequested, &_delegate,

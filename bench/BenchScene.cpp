@@ -35,7 +35,6 @@ struct Marking {
     std::vector<Stroke> strokes;
 };
 
-
 Marking astronautMarking() {
     return {QSizeF(512, 512),
             {{true, {{225, 35}, {225, 165}, {215, 260}, {205, 480}}},
@@ -58,8 +57,7 @@ Marking catMarking() {
 // Any other photo: a keep stroke down the middle, a remove frame at the border.
 Marking centreMarking() {
     return {QSizeF(100, 100),
-            {{true, {{50, 30}, {50, 75}}},
-             {false, {{3, 3}, {97, 3}, {97, 97}, {3, 97}, {3, 3}}}}};
+            {{true, {{50, 30}, {50, 75}}}, {false, {{3, 3}, {97, 3}, {97, 97}, {3, 97}, {3, 3}}}}};
 }
 
 Marking markingFor(const QString& path, const QSize& sampleSize) {
@@ -112,7 +110,6 @@ Scene makeScene(const QImage& sample, const QString& path, double megapixels) {
     return {texturedPhoto(sample, size), drawMarks(markingFor(path, sample.size()), size)};
 }
 
-
 QString defaultSamplePhoto() {
     for (const char* dir : {TESSIVO_EXAMPLES_DIR, TESSIVO_SAMPLE_PHOTOS_DIR}) {
         for (const char* name : {"Photo_2.jpg", "Photo_1.jpg"}) {
@@ -123,4 +120,3 @@ QString defaultSamplePhoto() {
     }
     return {};
 }
-

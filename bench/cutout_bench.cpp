@@ -79,8 +79,9 @@ double secondsOf(const std::function<void()>& work) {
 }
 
 // `prepare` runs before each measurement, off the clock.
-double medianSeconds(const std::function<void()>& work, int repeats = kRepeats,
-                     const std::function<void()>& prepare = [] {}) {
+double medianSeconds(
+    const std::function<void()>& work, int repeats = kRepeats,
+    const std::function<void()>& prepare = [] {}) {
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {
         prepare();
@@ -196,8 +197,7 @@ struct GrabCutTiming {
 };
 
 // Times only cv::grabCut, on the labels the engine would read from `marks`.
-std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& marks,
-                                         int repeats) {
+std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& marks, int repeats) {
     GrabCutManager reader;
     const cv::Mat initial = reader.cvMatMaskerFromNSImage(marks);
     const cv::Mat rgb = CVMat3(image);
@@ -343,14 +343,15 @@ void printRow(const QString& measure, const QString& engine, const QString& base
 void printTable(const Figures& f, const Checks& c) {
     printRow("measure", "engine", "baseline", "ratio", "target", "verdict");
     printRow("first cut-out", number(f.engineFirst, 3, " s"),
-             number(f.bareReduced, 3, " s bare reduced grabCut"), number(c.firstCutout.value, 2, " x"),
-             "<= 1.5 x", verdict(c.firstCutout));
+             number(f.bareReduced, 3, " s bare reduced grabCut"),
+             number(c.firstCutout.value, 2, " x"), "<= 1.5 x", verdict(c.firstCutout));
     printRow("final cut-out", number(f.engineFinal, 3, " s"),
-             number(f.fullRes, 1, " s full-res grabCut"), number(c.finalSpeedup.value, 1, " x faster"),
-             ">= 10 x faster", verdict(c.finalSpeedup));
+             number(f.fullRes, 1, " s full-res grabCut"),
+             number(c.finalSpeedup.value, 1, " x faster"), ">= 10 x faster",
+             verdict(c.finalSpeedup));
     printRow("edge-blur change", number(f.edgeBlurChange, 3, " s"),
-             number(f.literalFilter, 3, " s 4-ch guided filter"), number(c.edgeBlur.value, 1, " %", 100),
-             "<= 15 %", verdict(c.edgeBlur));
+             number(f.literalFilter, 3, " s 4-ch guided filter"),
+             number(c.edgeBlur.value, 1, " %", 100), "<= 15 %", verdict(c.edgeBlur));
     printRow("IoU vs full-res", "", "", number(f.iou, 4), ">= 0.98", verdict(c.iou));
     printRow("peak memory", number(f.enginePeakMb, 0, " MB"),
              number(f.overallPeakMb, 0, " MB overall"), "", "< 1500 MB at 24 MP",

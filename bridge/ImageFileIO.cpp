@@ -8,7 +8,9 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-void installImageAllocationLimit() { QImageReader::setAllocationLimit(kImageAllocationLimitMB); }
+void installImageAllocationLimit() {
+    QImageReader::setAllocationLimit(kImageAllocationLimitMB);
+}
 
 LoadedImage loadPhoto(const QString& path) {
     installImageAllocationLimit();

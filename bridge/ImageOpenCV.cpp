@@ -11,7 +11,9 @@ namespace {
 
 constexpr QImage::Format kStandardFormat = QImage::Format_RGBA8888_Premultiplied;
 
-bool isGrey(const QImage& image) { return image.format() == QImage::Format_Grayscale8; }
+bool isGrey(const QImage& image) {
+    return image.format() == QImage::Format_Grayscale8;
+}
 
 QSize pixelSize(const QSizeF& size) {
     return QSize(std::max(0, int(size.width())), std::max(0, int(size.height())));
@@ -31,7 +33,9 @@ cv::Mat writableViewOf(QImage& image) {
 }
 
 // Grey masks stay grey; everything else is brought to the standard rendering.
-QImage workingForm(const QImage& image) { return isGrey(image) ? image : CGImage(image); }
+QImage workingForm(const QImage& image) {
+    return isGrey(image) ? image : CGImage(image);
+}
 
 int cvInterpolation(int interpolation, const QSize& from, const QSize& to) {
     if (interpolation == ImageInterpolationNone)
@@ -57,7 +61,9 @@ QImage CGImage(const QImage& image) {
     return image.convertToFormat(kStandardFormat);
 }
 
-QImage CGImageWithColorSpaceName(const QImage& image, const QString&) { return CGImage(image); }
+QImage CGImageWithColorSpaceName(const QImage& image, const QString&) {
+    return CGImage(image);
+}
 
 cv::Mat CVMat(const QImage& image) {
     if (image.isNull())

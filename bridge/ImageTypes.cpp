@@ -8,8 +8,8 @@ namespace {
 // The photo types Tessivo takes, whatever else Qt's plug-ins can read (icons,
 // vector drawings and animations are not photos to cut out).
 const QStringList kPhotoExtensions = {
-    QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("tif"),
-    QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("webp")};
+    QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("tif"),
+    QStringLiteral("tiff"), QStringLiteral("bmp"),  QStringLiteral("webp")};
 
 QStringList computeReadableExtensions() {
     const QByteArrayList formats = QImageReader::supportedImageFormats();

@@ -71,11 +71,11 @@ void LQCanvasImageView::setImage(const LQCanvasImageView& other) {
     ++_generation;
     QObject::disconnect(_shareConnection);
     // Copies still being made for `other` are shared once they are ready.
-    _shareConnection = connect(&other, &LQCanvasImageView::reducedImagesChanged, this,
-                               [this, &other] {
-                                   if (other._image.cacheKey() == _image.cacheKey())
-                                       setReducedImages(other._reduced);
-                               });
+    _shareConnection =
+        connect(&other, &LQCanvasImageView::reducedImagesChanged, this, [this, &other] {
+            if (other._image.cacheKey() == _image.cacheKey())
+                setReducedImages(other._reduced);
+        });
     emit imageChanged();
 }
 

@@ -17,7 +17,8 @@ template <typename T> void dropAfter(std::vector<T>& items, int32_t index) {
 
 } // namespace
 
-LQUndoManager::LQUndoManager(QObject* parent) : QObject(parent) {}
+LQUndoManager::LQUndoManager(QObject* parent) : QObject(parent) {
+}
 
 namespace {
 
@@ -197,8 +198,7 @@ bool LQUndoManager::canUndo() const {
 }
 
 bool LQUndoManager::canRedo() const {
-    return !_undoActions.empty() &&
-           (_index == -1 || _index < qsizetype(_undoActions.size()) - 1);
+    return !_undoActions.empty() && (_index == -1 || _index < qsizetype(_undoActions.size()) - 1);
 }
 
 bool LQUndoManager::shouldSave() const {

@@ -91,8 +91,7 @@ cv::Mat GrabCutManager::doGrabCutWithMask(const QImage& image, const QImage& mas
                                           int32_t iterationCount) {
     const cv::Mat rgb = CVMat3(image);
     _markers = cvMatMaskerFromNSImage(maskImage);
-    if (_markers.empty() || rgb.empty() || _markers.size() != rgb.size() ||
-        !hasBothSides(_markers))
+    if (_markers.empty() || rgb.empty() || _markers.size() != rgb.size() || !hasBothSides(_markers))
         return {};
     try {
         cv::grabCut(rgb, _markers, cv::Rect(), bgModel, fgModel, iterationCount,

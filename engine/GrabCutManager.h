@@ -18,8 +18,7 @@ public:
 
     // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
     // empty matrix when the marks are not usable.
-    cv::Mat doGrabCutWithMask(const QImage& image, const QImage& maskImage,
-                              int32_t iterationCount);
+    cv::Mat doGrabCutWithMask(const QImage& image, const QImage& maskImage, int32_t iterationCount);
     // GrabCut labels read from the marks, or an empty matrix when unusable.
     cv::Mat cvMatMaskerFromNSImage(const QImage& maskImage);
     cv::Mat resultMaskToMatrix(const QSizeF& size) const;

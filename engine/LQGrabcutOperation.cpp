@@ -15,23 +15,25 @@ LQGrabcutOperation::~LQGrabcutOperation() {
 
 void LQGrabcutOperation::addOperationWithBlock(std::function<void()> job) {
     _pool.start([this, job = std::move(job)] {
-            ++_running;
-            if (!isCanceled())
-                job();
-            --_running;
-            // Posted through the application object: the queue itself may be
-            // on its way out, and a QPointer copy is safe from any thread.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self = _self] {
-                    if (self)
-                        self->jobDidReturn();
-                },
-                Qt::QueuedConnection);
-        });
+        ++_running;
+        if (!isCanceled())
+            job();
+        --_running;
+        // Posted through the application object: the queue itself may be
+        // on its way out, and a QPointer copy is safe from any thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self = _self] {
+                if (self)
+                    self->jobDidReturn();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void LQGrabcutOperation::cancelAllOperations() { _pool.clear(); }
+void LQGrabcutOperation::cancelAllOperations() {
+    _pool.clear();
+}
 
 void LQGrabcutOperation::retire() {
     setIsCanceled(1);

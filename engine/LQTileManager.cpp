@@ -41,7 +41,8 @@ cv::Mat greyView(const QImage& grey) {
 
 } // namespace
 
-LQTileManager::LQTileManager(QObject* parent) : QObject(parent) {}
+LQTileManager::LQTileManager(QObject* parent) : QObject(parent) {
+}
 
 LQTileManager::~LQTileManager() {
     // Running jobs (retired passes too) must return before this object goes away.
@@ -126,7 +127,8 @@ void LQTileManager::initFirstPass() {
         limit = target;
         _horizontalCount = countTilesForLength(width);
         _verticalCount = countTilesForLength(height);
-        _tileSize = QSizeF(std::floor(width / _horizontalCount), std::floor(height / _verticalCount));
+        _tileSize =
+            QSizeF(std::floor(width / _horizontalCount), std::floor(height / _verticalCount));
         _lastTileSize = QSizeF(lastTileWithSize(width), lastTileWithSize(height));
     }
 
@@ -176,7 +178,7 @@ QSizeF LQTileManager::tileSizeWithHorizontalIndex(int32_t horizontalIndex,
 }
 
 std::vector<std::shared_ptr<LQTile>> LQTileManager::makeTileImages(const QImage& image,
-                                                                  const TileGrid& grid) {
+                                                                   const TileGrid& grid) {
     std::vector<std::shared_ptr<LQTile>> tiles;
     for (int32_t v = 0; v < grid.rows; ++v) {
         for (int32_t h = 0; h < grid.columns; ++h) {
@@ -188,7 +190,9 @@ std::vector<std::shared_ptr<LQTile>> LQTileManager::makeTileImages(const QImage&
     return tiles;
 }
 
-void LQTileManager::initTileImages() { _tiles = makeTileImages(originalImage(), grid()); }
+void LQTileManager::initTileImages() {
+    _tiles = makeTileImages(originalImage(), grid());
+}
 
 LQTileManager::TileClass LQTileManager::classifyMaskTile(const QImage& maskTile) {
     const QImage grey = maskTile.convertToFormat(QImage::Format_Grayscale8);
@@ -206,8 +210,8 @@ LQTileManager::TileClass LQTileManager::classifyMaskTile(const QImage& maskTile)
     return black < kEdgeTilePixels ? TileClass::Background : TileClass::Foreground;
 }
 
-void LQTileManager::classifyTiles(std::vector<std::shared_ptr<LQTile>>& tiles,
-                                  const QImage& mask, const TileGrid& grid) {
+void LQTileManager::classifyTiles(std::vector<std::shared_ptr<LQTile>>& tiles, const QImage& mask,
+                                  const TileGrid& grid) {
     for (int32_t v = 0; v < grid.rows; ++v) {
         for (int32_t h = 0; h < grid.columns; ++h) {
             const size_t index = size_t(v) * size_t(grid.columns) + size_t(h);
@@ -230,7 +234,9 @@ void LQTileManager::classifyTiles(std::vector<std::shared_ptr<LQTile>>& tiles,
     }
 }
 
-void LQTileManager::initTileMaskImages() { classifyTiles(_tiles, firstPassMask(), grid()); }
+void LQTileManager::initTileMaskImages() {
+    classifyTiles(_tiles, firstPassMask(), grid());
+}
 
 void LQTileManager::resetRunGeometry() {
     _horizontalCount = 0;

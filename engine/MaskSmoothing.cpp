@@ -32,10 +32,9 @@ cv::Mat guidedFilterNearEdges(const cv::Mat& guide, const cv::Mat& mask, int rad
     for (int y = 0; y < mask.rows; y += kBlockSize) {
         for (int x = 0; x < mask.cols; x += kBlockSize) {
             const cv::Rect block = cv::Rect(x, y, kBlockSize, kBlockSize) & whole;
-            const cv::Rect reached =
-                cv::Rect(block.x - reach, block.y - reach, block.width + 2 * reach,
-                         block.height + 2 * reach) &
-                whole;
+            const cv::Rect reached = cv::Rect(block.x - reach, block.y - reach,
+                                              block.width + 2 * reach, block.height + 2 * reach) &
+                                     whole;
             if (varies(mask, reached))
                 blocks.push_back(block);
         }

@@ -342,7 +342,7 @@ void LQHomeWindowController::recentViewExamplesCheck() {
     }
     reloadRecentView();
     _tabButtons[RecentFilesTab]->setText(_samples.enabled() ? LQLocalizedString("Hub_Samples")
-                                                        : LQLocalizedString("Hub_RecentFiles"));
+                                                            : LQLocalizedString("Hub_RecentFiles"));
     _samplesCredit->setVisible(_samples.enabled());
     refreshHoverState();
 }

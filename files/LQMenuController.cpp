@@ -229,8 +229,7 @@ void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
         emit imageOpenFailed(url);
         return;
     }
-    LQRecentImageStore::createItemFromImage(image, url.toLocalFile(), _recentImagesArray,
-                                            _samples);
+    LQRecentImageStore::createItemFromImage(image, url.toLocalFile(), _recentImagesArray, _samples);
     // The editing window shows before the hub closes: closing the last
     // window would end the application.
     showMainWindow();

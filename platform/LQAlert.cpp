@@ -10,7 +10,9 @@ namespace {
 LQAlert::AnswerProvider answerProvider;
 } // namespace
 
-void LQAlert::setAnswerProvider(AnswerProvider provider) { answerProvider = std::move(provider); }
+void LQAlert::setAnswerProvider(AnswerProvider provider) {
+    answerProvider = std::move(provider);
+}
 
 int LQAlert::runWarning(const char* messageKey, const char* informativeKey,
                         const QStringList& buttonKeys, QWidget* parent) {

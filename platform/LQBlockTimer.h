@@ -12,6 +12,6 @@ class LQBlockTimer {
 public:
     static QTimer* scheduledTimerWithTimeInterval(double seconds, std::function<void()> block,
                                                   bool repeats, QObject* context);
-    static QTimer* timerWithTimeInterval(double seconds, std::function<void()> block,
-                                         bool repeats, QObject* context);
+    static QTimer* timerWithTimeInterval(double seconds, std::function<void()> block, bool repeats,
+                                         QObject* context);
 };

@@ -8,8 +8,8 @@ QString LQBundle::resourcePath() {
     const QString overridden = qEnvironmentVariable("TESSIVO_RESOURCES");
     if (!overridden.isEmpty())
         return QDir(overridden).absolutePath();
-    const QString candidate =
-        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/tessivo"));
+    const QString candidate = QDir(QCoreApplication::applicationDirPath())
+                                  .absoluteFilePath(QStringLiteral("../share/tessivo"));
     return QFileInfo(candidate).isDir() ? QFileInfo(candidate).canonicalFilePath() : QString();
 }
 
@@ -25,6 +25,5 @@ bool LQBundle::isBundledSample(const QString& path) {
     const QString file = QFileInfo(path).canonicalFilePath();
     // Canonical paths: a name that merely contains the folder's name, or a
     // link pointing elsewhere, does not count.
-    return !examples.isEmpty() && !file.isEmpty() &&
-           file.startsWith(examples + QLatin1Char('/'));
+    return !examples.isEmpty() && !file.isEmpty() && file.startsWith(examples + QLatin1Char('/'));
 }

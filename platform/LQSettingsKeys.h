@@ -35,14 +35,18 @@ public:
                                        QStringLiteral("https://tessivo.example/download")};
 
     // Written on every start, never read.
-    static inline const Key DisabledDictationMenuItem{
-        QStringLiteral("NSDisabledDictationMenuItem"), QMetaType::fromType<bool>(), true};
+    static inline const Key DisabledDictationMenuItem{QStringLiteral("NSDisabledDictationMenuItem"),
+                                                      QMetaType::fromType<bool>(), true};
     static inline const Key DisabledCharacterPaletteMenuItem{
         QStringLiteral("NSDisabledCharacterPaletteMenuItem"), QMetaType::fromType<bool>(), true};
 
     static QList<Key> all() {
-        return {RecentImages,       HomepageURL, SupportURL,
-                FeedbackURL,        UpdatesURL,  DisabledDictationMenuItem,
+        return {RecentImages,
+                HomepageURL,
+                SupportURL,
+                FeedbackURL,
+                UpdatesURL,
+                DisabledDictationMenuItem,
                 DisabledCharacterPaletteMenuItem};
     }
 };

@@ -8,7 +8,9 @@ namespace {
 constexpr const char* kStringTables[] = {":/i18n/Localizable.qm", ":/i18n/YBLocalizable.qm"};
 } // namespace
 
-QString LQLocalizedString(const char* key) { return qtTrId(key); }
+QString LQLocalizedString(const char* key) {
+    return qtTrId(key);
+}
 
 void installLocalizedStrings() {
     static bool installed = false;

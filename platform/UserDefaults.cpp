@@ -12,7 +12,9 @@ QSettings& UserDefaults::standard() {
     return settings;
 }
 
-void UserDefaults::setStandardForTesting(QSettings* settings) { testSettings = settings; }
+void UserDefaults::setStandardForTesting(QSettings* settings) {
+    testSettings = settings;
+}
 
 void UserDefaults::resetDefaults() {
     standard().clear();

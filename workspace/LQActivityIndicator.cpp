@@ -29,7 +29,9 @@ void LQActivityIndicator::startAnimation() {
     _timer.start();
 }
 
-void LQActivityIndicator::stopAnimation() { _timer.stop(); }
+void LQActivityIndicator::stopAnimation() {
+    _timer.stop();
+}
 
 void LQActivityIndicator::removeFromSuperview() {
     stopAnimation();
@@ -58,8 +60,18 @@ void LQActivityIndicator::paintEvent(QPaintEvent*) {
 
 // With interaction enabled the indicator is the target of every click over
 // it and ignores them, which blocks the window below.
-void LQActivityIndicator::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void LQActivityIndicator::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void LQActivityIndicator::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void LQActivityIndicator::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void LQActivityIndicator::wheelEvent(QWheelEvent* event) { event->accept(); }
+void LQActivityIndicator::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+void LQActivityIndicator::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+void LQActivityIndicator::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+void LQActivityIndicator::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+void LQActivityIndicator::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}

@@ -39,7 +39,8 @@ LQMainWindowController::LQMainWindowController(LQUndoManager& document, LQCutout
 
 LQMainWindowController::LQMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
                                                QWidget* parent, DeferLoad)
-    : QMainWindow(parent), _document(document), _runner(runner) {}
+    : QMainWindow(parent), _document(document), _runner(runner) {
+}
 
 LQMainWindowController::~LQMainWindowController() {
     // The runner outlives this window: its results must not reach it any more.
@@ -113,8 +114,8 @@ void LQMainWindowController::setupActions() {
     _undoAction = _document.createUndoAction(this);
     _undoAction->setShortcut(QKeySequence::Undo);
     _redoAction = _document.createRedoAction(this);
-    _redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                               QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    _redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addAction(_undoAction);
     addAction(_redoAction);
 
@@ -145,7 +146,8 @@ void LQMainWindowController::followDocument() {
         hidePanZoomView();
         showCutOutView();
     });
-    connect(&_document, &LQUndoManager::cropWillApply, this, &LQMainWindowController::showCutOutView);
+    connect(&_document, &LQUndoManager::cropWillApply, this,
+            &LQMainWindowController::showCutOutView);
 }
 
 void LQMainWindowController::load() {
@@ -163,7 +165,9 @@ void LQMainWindowController::load() {
     windowDidResize();
 }
 
-LQTileManager* LQMainWindowController::tileManager() const { return _runner.tileManager(); }
+LQTileManager* LQMainWindowController::tileManager() const {
+    return _runner.tileManager();
+}
 
 // ---- cut-out runs
 
@@ -198,7 +202,9 @@ void LQMainWindowController::cutoutRunDidFinish(bool hadSecondPass, const QImage
     _document.didFinishGrabcut();
 }
 
-void LQMainWindowController::cancelOperation() { _runner.cancelOperation(); }
+void LQMainWindowController::cancelOperation() {
+    _runner.cancelOperation();
+}
 
 bool LQMainWindowController::getTileManagerIsProcessing() const {
     return _runner.getTileManagerIsProcessing();
@@ -276,7 +282,8 @@ void LQMainWindowController::centerActivity() {
     if (indicator->interactionEnabled()) {
         indicator->setGeometry(_view->rect());
     } else {
-        const QPoint centre = _mainPanelContainerView->mapTo(_view, _mainPanelContainerView->rect().center());
+        const QPoint centre =
+            _mainPanelContainerView->mapTo(_view, _mainPanelContainerView->rect().center());
         indicator->setGeometry(QRect(centre.x() - kBusyBoxSize / 2, centre.y() - kBusyBoxSize / 2,
                                      kBusyBoxSize, kBusyBoxSize));
     }

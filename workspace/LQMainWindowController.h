@@ -39,7 +39,9 @@ public:
 
     // LQEditingHost
     void hidePanZoomView() override {}
-    void setMapViewImageNeedsUpdate(bool needsUpdate) override { _mapViewImageNeedsUpdate = needsUpdate; }
+    void setMapViewImageNeedsUpdate(bool needsUpdate) override {
+        _mapViewImageNeedsUpdate = needsUpdate;
+    }
 
     void cancelOperation();
     void hideActivity();

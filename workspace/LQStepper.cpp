@@ -29,7 +29,9 @@ void LQStepper::setRange(int minimum, int maximum) {
     setValue(_value);
 }
 
-void LQStepper::setValue(int value) { _value = std::clamp(value, _minimum, _maximum); }
+void LQStepper::setValue(int value) {
+    _value = std::clamp(value, _minimum, _maximum);
+}
 
 void LQStepper::step(int delta) {
     setValue(_value + delta);

@@ -41,6 +41,10 @@ void LQValueControls::setValue(double value) {
     refreshText();
 }
 
-double LQValueControls::value() const { return double(_slider->value()); }
+double LQValueControls::value() const {
+    return double(_slider->value());
+}
 
-void LQValueControls::refreshText() { _textField->setText(QString::number(_slider->value())); }
+void LQValueControls::refreshText() {
+    _textField->setText(QString::number(_slider->value()));
+}

@@ -4,7 +4,9 @@
 
 namespace {
 
-QImage filled(int w, int h, QColor color) { return imageWithColor(color, QSizeF(w, h)); }
+QImage filled(int w, int h, QColor color) {
+    return imageWithColor(color, QSizeF(w, h));
+}
 
 // Every pixel gets a distinct, position-derived colour.
 QImage gradient(int w, int h) {

@@ -73,8 +73,9 @@ TEST(ImageTypes, TheDesktopFileListsTheReadableTypes) {
     const QMimeDatabase types;
     QStringList readable;
     for (const QString& extension : readableImageExtensions())
-        readable << types.mimeTypeForFile(QStringLiteral("photo.") + extension,
-                                          QMimeDatabase::MatchExtension)
+        readable << types
+                        .mimeTypeForFile(QStringLiteral("photo.") + extension,
+                                         QMimeDatabase::MatchExtension)
                         .name();
     EXPECT_EQ(toSet(desktopMimeTypes()), toSet(readable));
 }

@@ -54,13 +54,11 @@ TEST_P(LQDropViewTest, DropOpensPhotosAndFoldersOnly) {
     EXPECT_EQ(opened.last.toUrl(), url);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, LQDropViewTest,
-                         ::testing::Values(DropCase{"Beach.JPG", false, true},
-                                           DropCase{"scan.tiff", false, true},
-                                           DropCase{"Phone.WEBP", false, true},
-                                           DropCase{"notes.txt", false, false},
-                                           DropCase{"photo.png.zip", false, false},
-                                           DropCase{"Holiday", true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Items, LQDropViewTest,
+    ::testing::Values(DropCase{"Beach.JPG", false, true}, DropCase{"scan.tiff", false, true},
+                      DropCase{"Phone.WEBP", false, true}, DropCase{"notes.txt", false, false},
+                      DropCase{"photo.png.zip", false, false}, DropCase{"Holiday", true, true}));
 
 TEST(LQDropViewUrls, FirstDraggedItemDecides) {
     const QUrl photo = QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"));

@@ -68,8 +68,7 @@ TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
         int marked = 0;
         for (const auto& run : c.runs)
             marked += run.second;
-        EXPECT_EQ(counts.at(c.unmarkedLabel), c.size.width() * c.size.height() - marked)
-            << c.name;
+        EXPECT_EQ(counts.at(c.unmarkedLabel), c.size.width() * c.size.height() - marked) << c.name;
     }
 }
 
@@ -93,8 +92,8 @@ TEST(GrabCutMarks, PixelClassesInColourAndBlackAndWhiteModes) {
         const Bytes remove = c.blackAndWhite ? Bytes{255, 255, 255, 255} : kRemove;
         const Bytes keep = c.blackAndWhite ? Bytes{0, 0, 0, 255} : kKeep;
         const Bytes filler = c.blackAndWhite ? Bytes{128, 128, 128, 255} : Bytes{0, 0, 0, 0};
-        const QImage marks = marksWith(
-            {20, 20}, {{c.bytes, 1}, {remove, 10}, {keep, 10}, {filler, 379}});
+        const QImage marks =
+            marksWith({20, 20}, {{c.bytes, 1}, {remove, 10}, {keep, 10}, {filler, 379}});
         const cv::Mat labels = manager.cvMatMaskerFromNSImage(marks);
         ASSERT_FALSE(labels.empty());
         EXPECT_EQ(labels.at<uchar>(0, 0), c.label)

@@ -12,9 +12,13 @@
 
 namespace {
 
-QImage blankPhoto(const QSize& size) { return imageWithColor(QColor(90, 120, 150), QSizeF(size)); }
+QImage blankPhoto(const QSize& size) {
+    return imageWithColor(QColor(90, 120, 150), QSizeF(size));
+}
 
-QImage noMarks(const QSize& size) { return imageWithColor(QColor(0, 0, 0, 0), QSizeF(size)); }
+QImage noMarks(const QSize& size) {
+    return imageWithColor(QColor(0, 0, 0, 0), QSizeF(size));
+}
 
 QImage greyWithCounts(int black, int white) {
     QImage mask(30, 20, QImage::Format_Grayscale8);
@@ -76,8 +80,11 @@ TEST(TileClassification, CountsOfPureBlackAndWhite) {
     struct {
         int black, white;
         C expected;
-    } cases[] = {{5, 5, C::Edge}, {4, 500, C::Background}, {4, 0, C::Background},
-                 {5, 4, C::Foreground}, {0, 0, C::Background}};
+    } cases[] = {{5, 5, C::Edge},
+                 {4, 500, C::Background},
+                 {4, 0, C::Background},
+                 {5, 4, C::Foreground},
+                 {0, 0, C::Background}};
     for (const auto& c : cases)
         EXPECT_EQ(LQTileManager::classifyMaskTile(greyWithCounts(c.black, c.white)), c.expected)
             << c.black << " black, " << c.white << " white";

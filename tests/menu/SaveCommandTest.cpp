@@ -150,10 +150,7 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
         std::function<bool()> carriedOn;
     } cases[] = {
         {"Home", [&] { menu->mainMenu().homeMenuItem()->trigger(); },
-         [&] {
-             return menu->homeWindowController() != nullptr &&
-                    !document.shouldSave();
-         }},
+         [&] { return menu->homeWindowController() != nullptr && !document.shouldSave(); }},
         {"Open", [&] { menu->mainMenu().openMenuItem()->trigger(); },
          [&] { return openPanels == 1; }},
         {"outside open",

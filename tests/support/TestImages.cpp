@@ -11,10 +11,16 @@ namespace TestImages {
 
 namespace {
 
-QPointF centre(const QSize& size) { return QPointF(size.width() / 2.0, size.height() / 2.0); }
-double discRadius(const QSize& size) { return std::min(size.width(), size.height()) * 0.3; }
+QPointF centre(const QSize& size) {
+    return QPointF(size.width() / 2.0, size.height() / 2.0);
+}
+double discRadius(const QSize& size) {
+    return std::min(size.width(), size.height()) * 0.3;
+}
 
-uchar clampByte(int v) { return uchar(std::clamp(v, 0, 255)); }
+uchar clampByte(int v) {
+    return uchar(std::clamp(v, 0, 255));
+}
 
 } // namespace
 

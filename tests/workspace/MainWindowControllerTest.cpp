@@ -46,7 +46,9 @@ struct EditingSession {
     }
     bool waitForCutOut() {
         return QTest::qWaitFor(
-            [&] { return !controller.getTileManagerIsProcessing() && document.getDidFinishGrabcut(); },
+            [&] {
+                return !controller.getTileManagerIsProcessing() && document.getDidFinishGrabcut();
+            },
             120000);
     }
     void keepStroke() {

@@ -1,8 +1,8 @@
 #include "ASCSquiggle.h"
 #include "ASCSquiggleView.h"
 #include "ImageOpenCV.h"
-#include "LQStepper.h"
 #include "LQScrollView.h"
+#include "LQStepper.h"
 #include "LQUndoManager.h"
 #include "LQValueControls.h"
 #include "NotificationCenter.h"
@@ -117,8 +117,7 @@ TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
     w.panel.showHideCropView();
     w.panel.showHideCutOutView();
     EXPECT_EQ(requests, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.document.getDidFinishGrabcut(); },
-                                60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.document.getDidFinishGrabcut(); }, 60000));
     w.panel.showHideCropView();
     w.panel.showHideCutOutView();
     EXPECT_EQ(requests, 2);

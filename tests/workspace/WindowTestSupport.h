@@ -13,7 +13,8 @@ inline QPoint viewportPointForImagePoint(const LQScrollView& canvas, const QPoin
     const QRectF vis = canvas.getVisibleRect();
     const QSizeF image = canvas.squiggleView()->size();
     const double x = tr.x() + imagePoint.x() / image.width() * tr.width() - vis.x();
-    const double y = vis.y() + vis.height() - (tr.y() + imagePoint.y() / image.height() * tr.height());
+    const double y =
+        vis.y() + vis.height() - (tr.y() + imagePoint.y() / image.height() * tr.height());
     return QPoint(int(x), int(y));
 }
 
