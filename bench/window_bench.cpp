@@ -164,13 +164,22 @@ int openLargePhotoBench(const QImage& sample) {
     return shown && fromHub.shownS >= 0 && fromWindow.shownS >= 0 ? 0 : 1;
 }
 
-int edgeBlurBench(QApplication& app, const Scene& scene) {
+// An editing window of the bench's own, showing `photo`.
+struct BenchWindow {
+    explicit BenchWindow(const QImage& photo) {
+        window.resize(1950, 1100);
+        window.show();
+        window.openImage(photo);
+    }
     LQUndoManager document;
-    LQCutoutRunner windowRunner;
-    YBMainWindowController window(document, windowRunner);
-    window.resize(1950, 1100);
-    window.show();
-    window.openImage(scene.photo);
+    LQCutoutRunner runner;
+    YBMainWindowController window{document, runner};
+};
+
+int edgeBlurBench(QApplication& app, const Scene& scene) {
+    BenchWindow bench(scene.photo);
+    LQUndoManager& document = bench.document;
+    YBMainWindowController& window = bench.window;
     // The document holds a stroke, as after painting: the window re-blurs only then.
     document.newActionWithSquiggle(std::make_shared<ASCSquiggle>(
         QPointF(scene.photo.width() / 2.0, scene.photo.height() / 2.0)));
@@ -267,12 +276,8 @@ int main(int argc, char** argv) {
     if (reblurCase)
         return edgeBlurBench(app, scene);
 
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    YBMainWindowController window(document, runner);
-    window.resize(1950, 1100);
-    window.show();
-    window.openImage(scene.photo);
+    BenchWindow bench(scene.photo);
+    YBMainWindowController& window = bench.window;
     QCoreApplication::processEvents();
 
     StallMeter meter;
