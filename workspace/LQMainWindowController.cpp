@@ -291,8 +291,12 @@ void LQMainWindowController::centerActivity() {
 }
 
 void LQMainWindowController::hideActivity() {
-    if (_activityIndicator)
-        _activityIndicator->removeFromSuperview();
+    if (!_activityIndicator || _activityIndicator->isHidden())
+        return;
+    _activityIndicator->removeFromSuperview();
+    // The canvas under the box paints opaquely; ask for it explicitly so the
+    // box never lingers on screen after the work is done.
+    _view->update(_activityIndicator->geometry());
 }
 
 void LQMainWindowController::windowDidResize() {
