@@ -4,7 +4,7 @@
 #include "ImageOpenCV.h"
 
 #include <QCommandLineParser>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -12,6 +12,8 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -34,6 +36,9 @@ std::optional<double> nonNegativeNumber(const QString& text) {
 // Marks are painted over the upright photo, so they are read without EXIF
 // rotation.
 QImage loadMarks(const QString& path, QString* error) {
+    *error = notARegularFileReason(path);
+    if (!error->isEmpty())
+        return {};
     installImageAllocationLimit();
     QImageReader reader(path);
     reader.setAutoTransform(false);
@@ -41,6 +46,13 @@ QImage loadMarks(const QString& path, QString* error) {
     if (marks.isNull())
         *error = reader.errorString();
     return CGImage(marks);
+}
+
+// Same device and inode, whatever the paths or links that lead there.
+bool isSameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), error);
 }
 
 QString sizeText(const QSize& size) {
@@ -127,11 +139,30 @@ std::optional<int> LQCutoutCommand::parse(const QStringList& arguments, Options*
     return std::nullopt;
 }
 
+std::optional<QString> LQCutoutCommand::outputProblem(const Options& options) {
+    const QString& out = options.outputPath;
+    const QFileInfo dir(QFileInfo(out).absolutePath());
+    if (!dir.isDir())
+        return QStringLiteral("no such directory");
+    // QSaveFile writes a new file next to OUT and renames it over OUT.
+    if (!dir.isWritable())
+        return QStringLiteral("the folder is not writable");
+    if (!QFileInfo::exists(out))
+        return std::nullopt;
+    // Renaming over a device or a FIFO would replace it, not write into it.
+    if (const QString reason = notARegularFileReason(out); !reason.isEmpty())
+        return reason;
+    for (const QString& input : {options.photoPath, options.marksPath})
+        if (isSameFile(out, input))
+            return QStringLiteral("it is the input %1").arg(input);
+    return std::nullopt;
+}
+
 int LQCutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* marks) {
     // Checked before the slow part, so that a typo does not cost a whole run.
-    if (!QFileInfo(options.outputPath).absoluteDir().exists())
+    if (const std::optional<QString> problem = outputProblem(options))
         return fail(ExitUnwritableOutput,
-                    QStringLiteral("cannot write %1: no such directory").arg(options.outputPath));
+                    QStringLiteral("cannot write %1: %2").arg(options.outputPath, *problem));
     const LoadedImage loaded = loadPhoto(options.photoPath);
     if (loaded.image.isNull())
         return fail(ExitUnreadableInput,

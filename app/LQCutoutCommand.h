@@ -45,6 +45,8 @@ private:
 
     // The exit code when the command ends here (usage error or --help).
     static std::optional<int> parse(const QStringList& arguments, Options* options);
+    // Why OUT cannot take the result, found before any work; none when it can.
+    static std::optional<QString> outputProblem(const Options& options);
     static int loadInputs(const Options& options, QImage* photo, QImage* marks);
     int cutOut(const Options& options);
     void printTimings(const QSize& photoSize) const;

@@ -4,15 +4,35 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 void installImageAllocationLimit() {
     QImageReader::setAllocationLimit(kImageAllocationLimitMB);
 }
 
+QString notARegularFileReason(const QString& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    if (std::filesystem::is_regular_file(status))
+        return {};
+    if (status.type() == std::filesystem::file_type::not_found)
+        return QStringLiteral("no such file");
+    if (error)
+        return QString::fromStdString(error.message());
+    if (std::filesystem::is_directory(status))
+        return QStringLiteral("is a folder");
+    return QStringLiteral("not a regular file");
+}
+
 LoadedImage loadPhoto(const QString& path) {
+    if (QString reason = notARegularFileReason(path); !reason.isEmpty())
+        return {{}, reason};
     installImageAllocationLimit();
     QImageReader reader(path);
     reader.setAutoTransform(true);

@@ -14,6 +14,10 @@ struct LoadedImage {
 // enough for 100-megapixel photos; bounds what a hostile file can make us allocate.
 inline constexpr int kImageAllocationLimitMB = 1024;
 
+// Why `path` cannot be read as an image file, found without opening it; empty
+// for a regular file. A FIFO or a device would block the reader forever.
+QString notARegularFileReason(const QString& path);
+
 // Raises Qt's decode limit for the whole process (Qt refuses ~32 MP by default).
 void installImageAllocationLimit();
 

@@ -14,6 +14,8 @@
 
 #include <ostream>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kRunTimeoutMs = 120000;
@@ -53,6 +55,8 @@ public:
         EXPECT_TRUE(TestImages::discSceneMarks(size).save(marks()));
         EXPECT_TRUE(TestImages::discSceneMarks(size.transposed()).save(otherSizeMarks()));
         EXPECT_TRUE(writeFile(notAPhoto(), "not a photo\n"));
+        EXPECT_EQ(mkfifo(QFile::encodeName(fifo()).constData(), 0600), 0);
+        EXPECT_TRUE(QFile::link(photo(), photoLink()));
     }
     QString dir() const { return _dir.path(); }
     QString path(const QString& name) const { return _dir.filePath(name); }
@@ -61,9 +65,25 @@ public:
     QString out() const { return path(QStringLiteral("out.png")); }
     QString otherSizeMarks() const { return path(QStringLiteral("small.png")); }
     QString notAPhoto() const { return path(QStringLiteral("notes.jpg")); }
+    // A reader that opens it waits for a writer forever.
+    QString fifo() const { return path(QStringLiteral("pipe.png")); }
+    QString photoLink() const { return path(QStringLiteral("link.png")); }
     const QImage& subject() const { return _subject; }
+    // Names with their kind and contents: replacing the FIFO or an input shows.
     QStringList entries() const {
-        return QDir(dir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        QStringList out;
+        const QFileInfoList infos =
+            QDir(dir()).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+        for (const QFileInfo& info : infos)
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(info.fileName())
+                       .arg(info.isSymLink() ? 'l'
+                            : info.isFile()  ? 'f'
+                                             : 'o')
+                       .arg(info.isFile() && !info.isSymLink() ? qHash(readFile(info.filePath()))
+                                                               : 0)
+                       .arg(info.isSymLink() ? info.symLinkTarget() : QString());
+        return out;
     }
 
 private:
@@ -140,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Arguments name the fixture's files: PHOTO, MARKS, OUT, SMALL (marks of
-// another size), TEXT (not a photo), DIR (the fixture's directory) and MISSING
-// (a path in a directory that does not exist).
+// another size), TEXT (not a photo), DIR (the fixture's directory), MISSING
+// (a path in a directory that does not exist), FIFO, LINK (a symlink to the
+// photo) and MARKS2 (the marks by another path).
 struct FailureCase {
     const char* name;
     QStringList arguments;
@@ -163,6 +184,9 @@ QStringList resolved(const QStringList& arguments, const CutoutFiles& files) {
         {"SMALL", files.otherSizeMarks()},
         {"DIR", files.dir()},
         {"MISSING", files.path("none/out.png")},
+        {"FIFO", files.fifo()},
+        {"LINK", files.photoLink()},
+        {"MARKS2", files.dir() + "/../" + QFileInfo(files.dir()).fileName() + "/./marks.png"},
     };
     QStringList out;
     for (const QString& a : arguments)
@@ -204,7 +228,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"PHOTO", "MARKS", "-o", "MISSING"},
                     Code::ExitUnwritableOutput},
         FailureCase{
-            "OutputIsADirectory", {"PHOTO", "MARKS", "-o", "DIR"}, Code::ExitUnwritableOutput}),
+            "OutputIsADirectory", {"PHOTO", "MARKS", "-o", "DIR"}, Code::ExitUnwritableOutput},
+        FailureCase{"OutputIsAFifo", {"PHOTO", "MARKS", "-o", "FIFO"}, Code::ExitUnwritableOutput},
+        FailureCase{
+            "OutputIsThePhoto", {"PHOTO", "MARKS", "-o", "PHOTO"}, Code::ExitUnwritableOutput},
+        FailureCase{"OutputIsTheMarksByAnotherPath",
+                    {"PHOTO", "MARKS", "-o", "MARKS2"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"OutputIsALinkToThePhoto",
+                    {"PHOTO", "MARKS", "-o", "LINK"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"OutputLinkedFromThePhoto",
+                    {"LINK", "MARKS", "-o", "PHOTO"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"PhotoIsAFifo", {"FIFO", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"MarksAreAFifo", {"PHOTO", "FIFO", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"PhotoIsAFolder", {"DIR", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
@@ -215,6 +254,19 @@ TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
     EXPECT_EQ(runCutout({files.photo(), files.otherSizeMarks(), "-o", files.out()}).exitCode,
               LQCutoutCommand::ExitSizeMismatch);
     EXPECT_EQ(readFile(files.out()), previous);
+}
+
+TEST(CutoutCliOutputFolder, ReadOnlyFolderIsRefusedBeforeTheInputsAreRead) {
+    const CutoutFiles files(QSize(60, 40));
+    const QString locked = files.path("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (QFileInfo(locked).isWritable())
+        GTEST_SKIP() << "this user may write into any folder";
+    // Marks of another size would stop a run that checked its output late.
+    EXPECT_EQ(
+        runCutout({files.photo(), files.otherSizeMarks(), "-o", locked + "/out.png"}).exitCode,
+        LQCutoutCommand::ExitUnwritableOutput);
 }
 
 } // namespace
