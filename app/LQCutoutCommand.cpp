@@ -91,10 +91,12 @@ struct CommandLine {
                                QStringLiteral("First-pass quality, >= 0 (default %1).")
                                    .arg(LQTileManager::kDefaultFirstPassQuality),
                                QStringLiteral("Q")};
-    QCommandLineOption edgeBlur{QStringLiteral("edge-blur"),
-                                QStringLiteral("Edge blur radius in pixels, >= 0 (default %1).")
-                                    .arg(LQTileManager::kDefaultEdgeBlurRadius),
-                                QStringLiteral("R")};
+    QCommandLineOption edgeBlur{
+        QStringLiteral("edge-blur"),
+        QStringLiteral("Edge blur radius in pixels, >= 0 (default %1); above the photo's "
+                       "longer side it acts as that side.")
+            .arg(LQTileManager::kDefaultEdgeBlurRadius),
+        QStringLiteral("R")};
     QCommandLineOption timings{QStringLiteral("timings"),
                                QStringLiteral("Print the run's timings as JSON on stdout.")};
 };

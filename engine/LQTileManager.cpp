@@ -379,7 +379,10 @@ QImage LQTileManager::smoothMask(const QImage& mask, const cv::Mat& guide, doubl
     const cv::Mat source = CVMat1(mask);
     if (guide.rows != source.rows || guide.cols != source.cols)
         return mask;
-    return imageFromCVMat(guidedFilterNearEdges(guide, source, int(radius), kEdgeBlurEps));
+    // Bounded before the conversion: a double beyond int's range has no int value.
+    const double longer = std::max(source.cols, source.rows);
+    return imageFromCVMat(
+        guidedFilterNearEdges(guide, source, int(std::min(radius, longer)), kEdgeBlurEps));
 }
 
 QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {

@@ -156,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SuccessCase{"OnePass", QSize(300, 200), {}, false, true},
         SuccessCase{"TwoPassesHardEdges", QSize(900, 600), {"--edge-blur", "0"}, true, false},
-        SuccessCase{"HigherQualityInOnePass", QSize(900, 600), {"--quality", "1"}, false, true}),
+        SuccessCase{"HigherQualityInOnePass", QSize(900, 600), {"--quality", "1"}, false, true},
+        // Far beyond the photo: as wide as the photo, neither runaway nor overflowed to 0.
+        SuccessCase{"HugeEdgeBlur", QSize(300, 200), {"--edge-blur", "1e5"}, false, true},
+        SuccessCase{"EdgeBlurBeyondInt", QSize(300, 200), {"--edge-blur", "1e12"}, false, true},
+        SuccessCase{"HugeEdgeBlurTwoPasses", QSize(900, 600), {"--edge-blur", "1e9"}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Arguments name the fixture's files: PHOTO, MARKS, OUT, SMALL (marks of
