@@ -36,16 +36,11 @@ std::optional<double> nonNegativeNumber(const QString& text) {
 // Marks are painted over the upright photo, so they are read without EXIF
 // rotation.
 QImage loadMarks(const QString& path, QString* error) {
-    *error = notARegularFileReason(path);
-    if (!error->isEmpty())
-        return {};
-    installImageAllocationLimit();
     QImageReader reader(path);
     reader.setAutoTransform(false);
-    const QImage marks = reader.read();
-    if (marks.isNull())
-        *error = reader.errorString();
-    return CGImage(marks);
+    LoadedImage marks = readImageFile(reader);
+    *error = marks.error;
+    return CGImage(marks.image);
 }
 
 // Same device and inode, whatever the paths or links that lead there.

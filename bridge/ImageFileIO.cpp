@@ -8,8 +8,11 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QStringList>
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 void installImageAllocationLimit() {
@@ -30,15 +33,89 @@ QString notARegularFileReason(const QString& path) {
     return QStringLiteral("not a regular file");
 }
 
-LoadedImage loadPhoto(const QString& path) {
-    if (QString reason = notARegularFileReason(path); !reason.isEmpty())
+namespace {
+
+// Where decoder messages of the current thread go while a read collects them.
+thread_local QStringList* tDecoderMessages = nullptr;
+std::atomic<QtMessageHandler> gNextHandler{nullptr};
+std::mutex gHandlerLock;
+
+void collectingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (tDecoderMessages) {
+        tDecoderMessages->append(text);
+        return;
+    }
+    if (const QtMessageHandler next = gNextHandler.load())
+        next(type, context, text);
+}
+
+// Collects the messages Qt's decoders send on this thread. The handler stays
+// installed: restoring the previous one would race with reads on other
+// threads. Messages of other threads pass through to the handler before it.
+class DecoderMessages {
+public:
+    DecoderMessages() {
+        {
+            std::lock_guard lock(gHandlerLock);
+            const QtMessageHandler previous = qInstallMessageHandler(collectingHandler);
+            if (previous != collectingHandler)
+                gNextHandler.store(previous);
+        }
+        tDecoderMessages = &_messages;
+    }
+    ~DecoderMessages() { tDecoderMessages = nullptr; }
+    DecoderMessages(const DecoderMessages&) = delete;
+    DecoderMessages& operator=(const DecoderMessages&) = delete;
+
+    // libjpeg's words for data that ran out or made no sense; it still
+    // returns an image, grey where the data was missing.
+    QString damage() const {
+        for (const QString& text : _messages)
+            if (text.contains(QLatin1String("Premature end")) ||
+                text.contains(QLatin1String("Corrupt")))
+                return text.trimmed();
+        return {};
+    }
+
+private:
+    QStringList _messages;
+};
+
+bool exceedsAllocationLimit(const QSize& size) {
+    constexpr qint64 kBytesPerPixel = 4;
+    return size.isValid() && qint64(size.width()) * size.height() * kBytesPerPixel >
+                                 qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+}
+
+} // namespace
+
+LoadedImage readImageFile(QImageReader& reader) {
+    if (QString reason = notARegularFileReason(reader.fileName()); !reason.isEmpty())
         return {{}, reason};
     installImageAllocationLimit();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
+    DecoderMessages messages;
+    // Refused before decoding: a few bytes may claim gigapixels.
+    const QSize claimed = reader.size();
+    if (exceedsAllocationLimit(claimed))
+        return {{},
+                QStringLiteral("claims %1 x %2 pixels, more than Tessivo opens")
+                    .arg(claimed.width())
+                    .arg(claimed.height())};
     QImage image = reader.read();
     if (image.isNull())
         return {{}, reader.errorString()};
+    if (const QString damage = messages.damage(); !damage.isEmpty())
+        return {{}, damage};
+    return {image, {}};
+}
+
+LoadedImage loadPhoto(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    LoadedImage loaded = readImageFile(reader);
+    if (loaded.image.isNull())
+        return loaded;
+    QImage image = std::move(loaded.image);
     const QColorSpace space = image.colorSpace();
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));

@@ -55,6 +55,7 @@ public:
         EXPECT_TRUE(TestImages::discSceneMarks(size).save(marks()));
         EXPECT_TRUE(TestImages::discSceneMarks(size.transposed()).save(otherSizeMarks()));
         EXPECT_TRUE(writeFile(notAPhoto(), "not a photo\n"));
+        EXPECT_TRUE(writeFile(cutShort(), TestImages::damagedJpeg(size, QSize(), 0.6)));
         EXPECT_EQ(mkfifo(QFile::encodeName(fifo()).constData(), 0600), 0);
         EXPECT_TRUE(QFile::link(photo(), photoLink()));
     }
@@ -65,6 +66,7 @@ public:
     QString out() const { return path(QStringLiteral("out.png")); }
     QString otherSizeMarks() const { return path(QStringLiteral("small.png")); }
     QString notAPhoto() const { return path(QStringLiteral("notes.jpg")); }
+    QString cutShort() const { return path(QStringLiteral("cut.jpg")); }
     // A reader that opens it waits for a writer forever.
     QString fifo() const { return path(QStringLiteral("pipe.png")); }
     QString photoLink() const { return path(QStringLiteral("link.png")); }
@@ -166,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Arguments name the fixture's files: PHOTO, MARKS, OUT, SMALL (marks of
 // another size), TEXT (not a photo), DIR (the fixture's directory), MISSING
 // (a path in a directory that does not exist), FIFO, LINK (a symlink to the
-// photo) and MARKS2 (the marks by another path).
+// photo), MARKS2 (the marks by another path) and CUT (a JPEG of the photo's
+// size, cut short).
 struct FailureCase {
     const char* name;
     QStringList arguments;
@@ -189,6 +192,7 @@ QStringList resolved(const QStringList& arguments, const CutoutFiles& files) {
         {"DIR", files.dir()},
         {"MISSING", files.path("none/out.png")},
         {"FIFO", files.fifo()},
+        {"CUT", files.cutShort()},
         {"LINK", files.photoLink()},
         {"MARKS2", files.dir() + "/../" + QFileInfo(files.dir()).fileName() + "/./marks.png"},
     };
@@ -247,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Code::ExitUnwritableOutput},
         FailureCase{"PhotoIsAFifo", {"FIFO", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"MarksAreAFifo", {"PHOTO", "FIFO", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"PhotoCutShort", {"CUT", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"PhotoIsAFolder", {"DIR", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,6 @@
 #include "ImageFileIO.h"
 #include "ImageRotated.h"
+#include "TestImages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,5 +64,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  return previewImageWithURL(QUrl::fromLocalFile(path), 64).isNull();
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct JpegCase {
+    const char* name;
+    QSize claimed; // invalid: the true size
+    double keep;
+    bool loads;
+};
+
+void PrintTo(const JpegCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedJpeg : public ::testing::TestWithParam<JpegCase> {};
+
+// libjpeg fills missing data with grey and reports success: a photo cut short
+// must not open as if it were whole.
+TEST_P(DamagedJpeg, OpensOnlyWhenWhole) {
+    const JpegCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("photo.jpg");
+    QFile file(path);
+    const QByteArray bytes = TestImages::damagedJpeg(QSize(120, 80), c.claimed, c.keep);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    const LoadedImage loaded = loadPhoto(path);
+    EXPECT_EQ(loaded.image.isNull(), !c.loads) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.error.isEmpty(), c.loads);
+    if (c.loads) {
+        EXPECT_EQ(loaded.image.size(), QSize(120, 80));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedJpeg,
+                         ::testing::Values(JpegCase{"Whole", QSize(), 1.0, true},
+                                           JpegCase{"CutShort", QSize(), 0.6, false},
+                                           JpegCase{"ClaimsGigapixels", QSize(30000, 30000), 1.0,
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
