@@ -195,7 +195,10 @@ int LQCutoutCommand::cutOut(const Options& options) {
 
     const QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
     _firstImage = _finalImage = QImage();
-    if (cutout.isNull())
+    if (_failure == WorkFailure::OutOfMemory)
+        return fail(ExitCutoutFailed, QStringLiteral("not enough memory to make the cut-out"));
+    // A failed second pass leaves the first pass's rough edges: not a result.
+    if (cutout.isNull() || _failure != WorkFailure::None)
         return fail(ExitCutoutFailed, QStringLiteral("the cut-out could not be made"));
     QString error;
     if (!writePNG(cutout, options.outputPath, &error))

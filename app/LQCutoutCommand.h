@@ -32,6 +32,7 @@ public:
     void cutoutRunDidProduceImage(const QImage& image) override;
     void cutoutRunDidStartSecondPass() override;
     void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
+    void cutoutRunDidFail(WorkFailure failure) override { _failure = failure; }
 
 private:
     struct Options {
@@ -61,4 +62,5 @@ private:
     int _tiles = 0;
     int _edgeTiles = 0;
     QSize _reducedSize;
+    WorkFailure _failure = WorkFailure::None;
 };
