@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -148,6 +149,16 @@ QByteArray withoutChunk(const QByteArray& png, const char* type) {
     return out;
 }
 
+// Why saving failed, from errno where there is one: Qt loses the reason of a
+// failed flush, and cancelWriting() puts its own words in its place.
+QString saveFailure(const QSaveFile& file, int error) {
+    if (error == ENOSPC)
+        return QStringLiteral("no space left on device");
+    if (error != 0)
+        return QString::fromStdString(std::generic_category().message(error));
+    return file.errorString();
+}
+
 } // namespace
 
 bool writePNG(const QImage& image, const QString& path, QString* error) {
@@ -170,11 +181,14 @@ bool writePNG(const QImage& image, const QString& path, QString* error) {
         return fail(writer.errorString());
     }
     const QByteArray png = withoutChunk(encoded.data(), "pHYs");
-    if (file.write(png) != png.size()) {
+    errno = 0;
+    // commit() flushes on close without checking that every byte got written.
+    if (file.write(png) != png.size() || !file.flush()) {
+        const QString why = saveFailure(file, errno);
         file.cancelWriting();
-        return fail(file.errorString());
+        return fail(why);
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(saveFailure(file, errno));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "LQCutoutCommand.h"
 #include "TestImages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -12,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -26,8 +30,11 @@ struct Finished {
     QByteArray err;
 };
 
-Finished runCutout(const QStringList& arguments) {
+// `inChild` runs in the child between fork and exec.
+Finished runCutout(const QStringList& arguments, const std::function<void()>& inChild = {}) {
     QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(TESSIVO_CUTOUT_EXECUTABLE), arguments);
     const bool finished = process.waitForFinished(kRunTimeoutMs);
     EXPECT_TRUE(finished) << process.errorString().toStdString();
@@ -174,6 +181,7 @@ struct FailureCase {
     const char* name;
     QStringList arguments;
     int exitCode;
+    const char* says = ""; // part of the message
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -212,6 +220,7 @@ TEST_P(CutoutCliFailure, ExitsWithItsCodeAndWritesNothing) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_TRUE(run.err.startsWith("tessivo-cutout: ")) << run.err.toStdString();
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(files.entries(), before);
 }
@@ -252,7 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PhotoIsAFifo", {"FIFO", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"MarksAreAFifo", {"PHOTO", "FIFO", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"PhotoCutShort", {"CUT", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
-        FailureCase{"PhotoIsAFolder", {"DIR", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput}),
+        FailureCase{"PhotoIsAFolder",
+                    {"DIR", "MARKS", "-o", "OUT"},
+                    Code::ExitUnreadableInput,
+                    "is a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
@@ -263,6 +275,45 @@ TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
     EXPECT_EQ(runCutout({files.photo(), files.otherSizeMarks(), "-o", files.out()}).exitCode,
               LQCutoutCommand::ExitSizeMismatch);
     EXPECT_EQ(readFile(files.out()), previous);
+}
+
+// A PNG whose text chunk fails its checksum: libpng drops the chunk and warns
+// through Qt, but the pixels are whole.
+QByteArray pngWithDamagedText(const QImage& image) {
+    QImage tagged = image;
+    tagged.setText(QStringLiteral("Comment"), QStringLiteral("made by a test"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    tagged.save(&buffer, "PNG");
+    const qsizetype text = bytes.indexOf("tEXt");
+    if (text >= 0)
+        bytes[text + 4] = char(bytes[text + 4] ^ 0x20); // first letter of the keyword
+    return bytes;
+}
+
+TEST(CutoutCliMessages, DecoderWarningsStayOffStderr) {
+    const CutoutFiles files(QSize(120, 80));
+    ASSERT_TRUE(writeFile(files.photo(), pngWithDamagedText(QImage(files.photo()))));
+    const Finished run = runCutout({files.photo(), files.marks(), "-o", files.out()});
+    EXPECT_EQ(run.exitCode, LQCutoutCommand::ExitSuccess);
+    EXPECT_EQ(run.err, QByteArray());
+}
+
+// A file-size limit fails the write part-way, like a full disk: the bytes that
+// did not fit must not go unnoticed.
+TEST(CutoutCliFullDisk, FailedWriteLeavesNoFileAndSaysWhy) {
+    const CutoutFiles files(QSize(300, 200));
+    const QStringList before = files.entries();
+    const Finished run = runCutout({files.photo(), files.marks(), "-o", files.out()}, [] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(run.exitCode, LQCutoutCommand::ExitUnwritableOutput);
+    EXPECT_TRUE(run.err.contains("File too large")) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_EQ(files.entries(), before);
 }
 
 TEST(CutoutCliOutputFolder, ReadOnlyFolderIsRefusedBeforeTheInputsAreRead) {
