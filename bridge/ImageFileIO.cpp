@@ -84,8 +84,9 @@ private:
 
 bool exceedsAllocationLimit(const QSize& size) {
     constexpr qint64 kBytesPerPixel = 4;
-    return size.isValid() && qint64(size.width()) * size.height() * kBytesPerPixel >
-                                 qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return size.isValid() && QImageReader::allocationLimit() > 0 &&
+           qint64(size.width()) * size.height() * kBytesPerPixel >
+               qint64(QImageReader::allocationLimit()) * 1024 * 1024;
 }
 
 } // namespace
