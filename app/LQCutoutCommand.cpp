@@ -4,7 +4,7 @@
 #include "ImageOpenCV.h"
 
 #include <QCommandLineParser>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -12,6 +12,8 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -34,13 +36,18 @@ std::optional<double> nonNegativeNumber(const QString& text) {
 // Marks are painted over the upright photo, so they are read without EXIF
 // rotation.
 QImage loadMarks(const QString& path, QString* error) {
-    installImageAllocationLimit();
     QImageReader reader(path);
     reader.setAutoTransform(false);
-    const QImage marks = reader.read();
-    if (marks.isNull())
-        *error = reader.errorString();
-    return CGImage(marks);
+    LoadedImage marks = readImageFile(reader);
+    *error = marks.error;
+    return CGImage(marks.image);
+}
+
+// Same device and inode, whatever the paths or links that lead there.
+bool isSameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), error);
 }
 
 QString sizeText(const QSize& size) {
@@ -79,10 +86,12 @@ struct CommandLine {
                                QStringLiteral("First-pass quality, >= 0 (default %1).")
                                    .arg(LQTileManager::kDefaultFirstPassQuality),
                                QStringLiteral("Q")};
-    QCommandLineOption edgeBlur{QStringLiteral("edge-blur"),
-                                QStringLiteral("Edge blur radius in pixels, >= 0 (default %1).")
-                                    .arg(LQTileManager::kDefaultEdgeBlurRadius),
-                                QStringLiteral("R")};
+    QCommandLineOption edgeBlur{
+        QStringLiteral("edge-blur"),
+        QStringLiteral("Edge blur radius in pixels, >= 0 (default %1); above the photo's "
+                       "longer side it acts as that side.")
+            .arg(LQTileManager::kDefaultEdgeBlurRadius),
+        QStringLiteral("R")};
     QCommandLineOption timings{QStringLiteral("timings"),
                                QStringLiteral("Print the run's timings as JSON on stdout.")};
 };
@@ -127,11 +136,30 @@ std::optional<int> LQCutoutCommand::parse(const QStringList& arguments, Options*
     return std::nullopt;
 }
 
+std::optional<QString> LQCutoutCommand::outputProblem(const Options& options) {
+    const QString& out = options.outputPath;
+    const QFileInfo dir(QFileInfo(out).absolutePath());
+    if (!dir.isDir())
+        return QStringLiteral("no such directory");
+    // QSaveFile writes a new file next to OUT and renames it over OUT.
+    if (!dir.isWritable())
+        return QStringLiteral("the folder is not writable");
+    if (!QFileInfo::exists(out))
+        return std::nullopt;
+    // Renaming over a device or a FIFO would replace it, not write into it.
+    if (const QString reason = notARegularFileReason(out); !reason.isEmpty())
+        return reason;
+    for (const QString& input : {options.photoPath, options.marksPath})
+        if (isSameFile(out, input))
+            return QStringLiteral("it is the input %1").arg(input);
+    return std::nullopt;
+}
+
 int LQCutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* marks) {
     // Checked before the slow part, so that a typo does not cost a whole run.
-    if (!QFileInfo(options.outputPath).absoluteDir().exists())
+    if (const std::optional<QString> problem = outputProblem(options))
         return fail(ExitUnwritableOutput,
-                    QStringLiteral("cannot write %1: no such directory").arg(options.outputPath));
+                    QStringLiteral("cannot write %1: %2").arg(options.outputPath, *problem));
     const LoadedImage loaded = loadPhoto(options.photoPath);
     if (loaded.image.isNull())
         return fail(ExitUnreadableInput,
@@ -167,7 +195,10 @@ int LQCutoutCommand::cutOut(const Options& options) {
 
     const QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
     _firstImage = _finalImage = QImage();
-    if (cutout.isNull())
+    if (_failure == WorkFailure::OutOfMemory)
+        return fail(ExitCutoutFailed, QStringLiteral("not enough memory to make the cut-out"));
+    // A failed second pass leaves the first pass's rough edges: not a result.
+    if (cutout.isNull() || _failure != WorkFailure::None)
         return fail(ExitCutoutFailed, QStringLiteral("the cut-out could not be made"));
     QString error;
     if (!writePNG(cutout, options.outputPath, &error))

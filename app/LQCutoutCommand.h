@@ -32,6 +32,7 @@ public:
     void cutoutRunDidProduceImage(const QImage& image) override;
     void cutoutRunDidStartSecondPass() override;
     void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
+    void cutoutRunDidFail(WorkFailure failure) override { _failure = failure; }
 
 private:
     struct Options {
@@ -45,6 +46,8 @@ private:
 
     // The exit code when the command ends here (usage error or --help).
     static std::optional<int> parse(const QStringList& arguments, Options* options);
+    // Why OUT cannot take the result, found before any work; none when it can.
+    static std::optional<QString> outputProblem(const Options& options);
     static int loadInputs(const Options& options, QImage* photo, QImage* marks);
     int cutOut(const Options& options);
     void printTimings(const QSize& photoSize) const;
@@ -59,4 +62,5 @@ private:
     int _tiles = 0;
     int _edgeTiles = 0;
     QSize _reducedSize;
+    WorkFailure _failure = WorkFailure::None;
 };

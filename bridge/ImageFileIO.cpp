@@ -4,21 +4,120 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QStringList>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
 
 void installImageAllocationLimit() {
     QImageReader::setAllocationLimit(kImageAllocationLimitMB);
 }
 
-LoadedImage loadPhoto(const QString& path) {
+QString notARegularFileReason(const QString& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    if (std::filesystem::is_regular_file(status))
+        return {};
+    if (status.type() == std::filesystem::file_type::not_found)
+        return QStringLiteral("no such file");
+    if (error)
+        return QString::fromStdString(error.message());
+    if (std::filesystem::is_directory(status))
+        return QStringLiteral("is a folder");
+    return QStringLiteral("not a regular file");
+}
+
+namespace {
+
+// Where decoder messages of the current thread go while a read collects them.
+thread_local QStringList* tDecoderMessages = nullptr;
+std::atomic<QtMessageHandler> gNextHandler{nullptr};
+std::mutex gHandlerLock;
+
+void collectingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (tDecoderMessages) {
+        tDecoderMessages->append(text);
+        return;
+    }
+    if (const QtMessageHandler next = gNextHandler.load())
+        next(type, context, text);
+}
+
+// Collects the messages Qt's decoders send on this thread. The handler stays
+// installed: restoring the previous one would race with reads on other
+// threads. Messages of other threads pass through to the handler before it.
+class DecoderMessages {
+public:
+    DecoderMessages() {
+        {
+            std::lock_guard lock(gHandlerLock);
+            const QtMessageHandler previous = qInstallMessageHandler(collectingHandler);
+            if (previous != collectingHandler)
+                gNextHandler.store(previous);
+        }
+        tDecoderMessages = &_messages;
+    }
+    ~DecoderMessages() { tDecoderMessages = nullptr; }
+    DecoderMessages(const DecoderMessages&) = delete;
+    DecoderMessages& operator=(const DecoderMessages&) = delete;
+
+    // libjpeg's words for data that ran out or made no sense; it still
+    // returns an image, grey where the data was missing.
+    QString damage() const {
+        for (const QString& text : _messages)
+            if (text.contains(QLatin1String("Premature end")) ||
+                text.contains(QLatin1String("Corrupt")))
+                return text.trimmed();
+        return {};
+    }
+
+private:
+    QStringList _messages;
+};
+
+bool exceedsAllocationLimit(const QSize& size) {
+    constexpr qint64 kBytesPerPixel = 4;
+    return size.isValid() && QImageReader::allocationLimit() > 0 &&
+           qint64(size.width()) * size.height() * kBytesPerPixel >
+               qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+}
+
+} // namespace
+
+LoadedImage readImageFile(QImageReader& reader) {
+    if (QString reason = notARegularFileReason(reader.fileName()); !reason.isEmpty())
+        return {{}, reason};
     installImageAllocationLimit();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
+    DecoderMessages messages;
+    // Refused before decoding: a few bytes may claim gigapixels.
+    const QSize claimed = reader.size();
+    if (exceedsAllocationLimit(claimed))
+        return {{},
+                QStringLiteral("claims %1 x %2 pixels, more than Tessivo opens")
+                    .arg(claimed.width())
+                    .arg(claimed.height())};
     QImage image = reader.read();
     if (image.isNull())
         return {{}, reader.errorString()};
+    if (const QString damage = messages.damage(); !damage.isEmpty())
+        return {{}, damage};
+    return {image, {}};
+}
+
+LoadedImage loadPhoto(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    LoadedImage loaded = readImageFile(reader);
+    if (loaded.image.isNull())
+        return loaded;
+    QImage image = std::move(loaded.image);
     const QColorSpace space = image.colorSpace();
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
@@ -51,6 +150,16 @@ QByteArray withoutChunk(const QByteArray& png, const char* type) {
     return out;
 }
 
+// Why saving failed, from errno where there is one: Qt loses the reason of a
+// failed flush, and cancelWriting() puts its own words in its place.
+QString saveFailure(const QSaveFile& file, int error) {
+    if (error == ENOSPC)
+        return QStringLiteral("no space left on device");
+    if (error != 0)
+        return QString::fromStdString(std::generic_category().message(error));
+    return file.errorString();
+}
+
 } // namespace
 
 bool writePNG(const QImage& image, const QString& path, QString* error) {
@@ -73,11 +182,14 @@ bool writePNG(const QImage& image, const QString& path, QString* error) {
         return fail(writer.errorString());
     }
     const QByteArray png = withoutChunk(encoded.data(), "pHYs");
-    if (file.write(png) != png.size()) {
+    errno = 0;
+    // commit() flushes on close without checking that every byte got written.
+    if (file.write(png) != png.size() || !file.flush()) {
+        const QString why = saveFailure(file, errno);
         file.cancelWriting();
-        return fail(file.errorString());
+        return fail(why);
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(saveFailure(file, errno));
     return true;
 }

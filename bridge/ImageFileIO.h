@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+class QImageReader;
+
 // Opening photos for editing and writing results.
 
 struct LoadedImage {
@@ -13,6 +15,16 @@ struct LoadedImage {
 // Largest photo we agree to decode, in megabytes of decoded pixels. Generous
 // enough for 100-megapixel photos; bounds what a hostile file can make us allocate.
 inline constexpr int kImageAllocationLimitMB = 1024;
+
+// Why `path` cannot be read as an image file, found without opening it; empty
+// for a regular file. A FIFO or a device would block the reader forever.
+QString notARegularFileReason(const QString& path);
+
+// Decodes the file `reader` names, or returns null and why: the file is not
+// regular, claims more pixels than the allocation limit allows, or the decoder
+// reports it cut short or corrupt (it would fill the rest with grey). The
+// decoder's messages go into that reason instead of onto stderr.
+LoadedImage readImageFile(QImageReader& reader);
 
 // Raises Qt's decode limit for the whole process (Qt refuses ~32 MP by default).
 void installImageAllocationLimit();

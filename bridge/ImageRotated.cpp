@@ -1,5 +1,6 @@
 #include "ImageRotated.h"
 
+#include "ImageFileIO.h"
 #include "ImageOpenCV.h"
 
 #include <QImageIOHandler>
@@ -74,7 +75,8 @@ QImage turnedOnSquare(const QImage& source, float turn) {
 } // namespace
 
 QImage previewImageWithURL(const QUrl& url, int maxPixelSize, QVariantMap* imageProperties) {
-    if (!url.isLocalFile() || maxPixelSize < 1)
+    if (!url.isLocalFile() || maxPixelSize < 1 ||
+        !notARegularFileReason(url.toLocalFile()).isEmpty())
         return {};
     QImageReader reader(url.toLocalFile());
     // Turning is ours, after the reduced decode.

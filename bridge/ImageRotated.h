@@ -17,7 +17,8 @@ inline constexpr const char* kImagePropertyDepth = "Depth";
 
 // The preview (longer side at most maxPixelSize, decoded at that size, never
 // in full), upright, in the standard rendering; null for a missing or
-// non-local file, one that is not an image, or maxPixelSize below 1.
+// non-local file, one that is not a regular file (never opened: a FIFO
+// would block), one that is not an image, or maxPixelSize below 1.
 // `imageProperties` is replaced only when a preview was made.
 QImage previewImageWithURL(const QUrl& url, int maxPixelSize,
                            QVariantMap* imageProperties = nullptr);

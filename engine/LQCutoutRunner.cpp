@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <utility>
+
 namespace {
 // Behind ordinary jobs of the shared pool: a re-blur is a refinement.
 constexpr int kReblurPriority = -1;
@@ -49,6 +51,10 @@ void LQCutoutRunner::firstPassDidFinish(LQGrabcutOperation* run, const QImage& r
         _delegate->cutoutRunDidProduceImage(result);
     if (run->isCanceled())
         return;
+    if (_tileManager->lastFailure() != WorkFailure::None) {
+        finishRun(false, QImage());
+        return;
+    }
     if (_tileManager->needsTiling()) {
         _tileManager->startSecondPass();
         if (_delegate)
@@ -72,6 +78,11 @@ void LQCutoutRunner::secondPassDidFinish(const QImage& finalImage) {
 
 void LQCutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
     _processing = false;
+    const WorkFailure failure = _tileManager->lastFailure() != WorkFailure::None
+                                    ? _tileManager->lastFailure()
+                                    : std::exchange(_reblurFailure, WorkFailure::None);
+    if (_delegate && failure != WorkFailure::None)
+        _delegate->cutoutRunDidFail(failure);
     if (_delegate)
         _delegate->cutoutRunDidFinish(hadSecondPass, finalImage);
 }
@@ -110,20 +121,23 @@ void LQCutoutRunner::startReblur() {
     QThreadPool::globalInstance()->start(
         [self = QPointer<LQCutoutRunner>(this), generation = _reblurGeneration, radius,
          source = _tileManager->blurSource()] {
-            const QImage image = LQTileManager::blurredCutout(source, radius);
+            std::atomic<WorkFailure> failure{WorkFailure::None};
+            const QImage image =
+                guardedWork([&] { return LQTileManager::blurredCutout(source, radius); }, failure);
             // Through the application object: the runner may be gone by now.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, generation, radius, image] {
+                [self, generation, radius, image, failed = failure.load()] {
                     if (self)
-                        self->reblurDidFinish(generation, radius, image);
+                        self->reblurDidFinish(generation, radius, image, failed);
                 },
                 Qt::QueuedConnection);
         },
         kReblurPriority);
 }
 
-void LQCutoutRunner::reblurDidFinish(int generation, double radius, const QImage& image) {
+void LQCutoutRunner::reblurDidFinish(int generation, double radius, const QImage& image,
+                                     WorkFailure failure) {
     _reblurRunning = false;
     if (generation != _reblurGeneration) {
         if (_reblurWanted)
@@ -135,8 +149,10 @@ void LQCutoutRunner::reblurDidFinish(int generation, double radius, const QImage
         startReblur();
         return;
     }
-    if (_processing)
+    if (_processing) {
+        _reblurFailure = failure;
         finishRun(true, image);
-    else if (_delegate)
+    } else if (_delegate) {
         _delegate->cutoutRunDidReblur(image);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "LQGrabcutOperation.h"
 #include "LQProcessingState.h"
+#include "WorkFailure.h"
 
 #include <QImage>
 #include <QObject>
@@ -25,6 +26,9 @@ public:
         Q_UNUSED(hadSecondPass);
         Q_UNUSED(finalImage);
     }
+    // The run stopped short (before cutoutRunDidFinish, with a null image):
+    // a step ran out of memory or OpenCV refused it.
+    virtual void cutoutRunDidFail(WorkFailure) {}
     // The answer to requestReblur(): the last result at the latest radius,
     // or null when there is no result to re-blur (a new run is needed).
     virtual void cutoutRunDidReblur(const QImage&) {}
@@ -66,7 +70,7 @@ private:
     bool resultMissesLatestRadius() const;
     void scheduleReblur();
     void startReblur();
-    void reblurDidFinish(int generation, double radius, const QImage& image);
+    void reblurDidFinish(int generation, double radius, const QImage& image, WorkFailure failure);
 
     LQTileManager* _tileManager = nullptr;
     LQCutoutRunnerDelegate* _delegate = nullptr;
@@ -77,6 +81,7 @@ private:
     int _reblurGeneration = 0;
     bool _reblurRunning = false;
     bool _reblurWanted = false;
+    WorkFailure _reblurFailure = WorkFailure::None;
     // Two first passes never overlap: a new run's job waits for an old one.
     std::mutex _lock;
 };

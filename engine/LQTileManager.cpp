@@ -62,6 +62,16 @@ void LQTileManager::setEdgeBlurRadius(double radius) {
 }
 
 QImage LQTileManager::grabcutImage(const QImage& image, const QImage& maskImage) {
+    _failure.store(WorkFailure::None);
+    return guardedWork(
+        [&] {
+            willRunStep(Step::FirstPass);
+            return cutFirstPass(image, maskImage);
+        },
+        _failure);
+}
+
+QImage LQTileManager::cutFirstPass(const QImage& image, const QImage& maskImage) {
     {
         std::lock_guard lock(_fieldsLock);
         _originalImage = image;
@@ -279,11 +289,16 @@ void LQTileManager::startSecondPass() {
             if (tile->shouldNotDraw()) {
                 reported = imageWithColor(QColor(0, 0, 0, 0), QSizeF(tile->image().size()));
             } else if (!tile->maskImage().isNull()) {
-                GrabCutManager grabCut;
-                grabCut.setBlackAndWhiteMask(true);
-                const cv::Mat result =
-                    grabCut.doGrabCutWithMask(tile->image(), tile->maskImage(), kIterationCount);
-                tile->setMaskImage(maskFromResult(result, tile->image().size()));
+                guardedWork(
+                    [&] {
+                        willRunStep(Step::Tile);
+                        GrabCutManager grabCut;
+                        grabCut.setBlackAndWhiteMask(true);
+                        const cv::Mat result = grabCut.doGrabCutWithMask(
+                            tile->image(), tile->maskImage(), kIterationCount);
+                        tile->setMaskImage(maskFromResult(result, tile->image().size()));
+                    },
+                    _failure);
             }
             queue->dispatchCompletion([this, tile, reported] { tileDidFinish(tile, reported); });
         });
@@ -339,11 +354,22 @@ void LQTileManager::didFinishProcessingTiles() {
     // enough to stall the window: the pass's own queue does it.
     LQGrabcutOperation* queue = _operationQueue;
     queue->addOperationWithBlock([this, queue, tiles = _tiles, grid = grid(), original] {
-        const QImage assembled = assembleMask(tiles, grid, original.size());
-        const cv::Mat guide = CVMat3(original);
-        // Read as late as possible: a change made while the tiles ran counts.
-        const double radius = edgeBlurRadius();
-        const QImage finalImage = maskImageWithMask(original, smoothMask(assembled, guide, radius));
+        QImage assembled;
+        cv::Mat guide;
+        double radius = 0;
+        const QImage finalImage = guardedWork(
+            [&] {
+                willRunStep(Step::Assembly);
+                // A failed tile kept its grey band: no result beats a wrong one.
+                if (_failure.load() != WorkFailure::None)
+                    return QImage();
+                assembled = assembleMask(tiles, grid, original.size());
+                guide = CVMat3(original);
+                // Read as late as possible: a change made while the tiles ran counts.
+                radius = edgeBlurRadius();
+                return maskImageWithMask(original, smoothMask(assembled, guide, radius));
+            },
+            _failure);
         queue->dispatchCompletion([this, assembled, guide, finalImage, radius] {
             didAssembleMask(assembled, guide, finalImage, radius);
         });
@@ -379,7 +405,10 @@ QImage LQTileManager::smoothMask(const QImage& mask, const cv::Mat& guide, doubl
     const cv::Mat source = CVMat1(mask);
     if (guide.rows != source.rows || guide.cols != source.cols)
         return mask;
-    return imageFromCVMat(guidedFilterNearEdges(guide, source, int(radius), kEdgeBlurEps));
+    // Bounded before the conversion: a double beyond int's range has no int value.
+    const double longer = std::max(source.cols, source.rows);
+    return imageFromCVMat(
+        guidedFilterNearEdges(guide, source, int(std::min(radius, longer)), kEdgeBlurEps));
 }
 
 QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {

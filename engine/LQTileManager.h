@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LQTile.h"
+#include "WorkFailure.h"
 
 #include <QImage>
 #include <QObject>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -47,8 +49,16 @@ public:
     // Who says whether the current run is still wanted; absent means always.
     void setProcessingState(const LQProcessingState* state) { _processingState = state; }
 
-    // First half of a run, on a worker: returns the first cut-out.
+    // First half of a run, on a worker: returns the first cut-out, null when
+    // a step failed (see lastFailure()).
     QImage grabcutImage(const QImage& image, const QImage& maskImage);
+    // What stopped a worker step of the latest run; None when nothing did.
+    WorkFailure lastFailure() const { return _failure.load(); }
+
+    enum class Step { FirstPass, Tile, Assembly };
+    // Called on the worker as each step starts: a test makes a step fail by
+    // throwing from it. Set before a run.
+    void setStepHook(std::function<void(Step)> hook) { _stepHook = std::move(hook); }
     bool needsTiling() const { return _needsTiling; }
 
     double firstPassQuality() const { return _firstPassQuality.load(); }
@@ -120,6 +130,11 @@ private:
         QRectF rect(int32_t h, int32_t v) const;
     };
     TileGrid grid() const;
+    QImage cutFirstPass(const QImage& image, const QImage& maskImage);
+    void willRunStep(Step step) const {
+        if (_stepHook)
+            _stepHook(step);
+    }
     static std::vector<std::shared_ptr<LQTile>> makeTileImages(const QImage& image,
                                                                const TileGrid& grid);
     static void classifyTiles(std::vector<std::shared_ptr<LQTile>>& tiles, const QImage& mask,
@@ -163,4 +178,6 @@ private:
 
     std::atomic<double> _edgeBlurRadius{0.0};
     std::atomic<double> _firstPassQuality{0.0};
+    std::atomic<WorkFailure> _failure{WorkFailure::None};
+    std::function<void(Step)> _stepHook;
 };

@@ -3,6 +3,7 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/ximgproc/edge_filter.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -23,6 +24,9 @@ cv::Mat guidedFilterNearEdges(const cv::Mat& guide, const cv::Mat& mask, int rad
     cv::Mat out = mask.clone();
     if (radius <= 0 || mask.empty())
         return out;
+    // Beyond the longer side a window only adds border padding: minutes of it
+    // at huge radii, and 2 * radius must not overflow.
+    radius = std::min(radius, std::max(mask.cols, mask.rows));
 
     // A pixel's output depends on the source within 2 * radius: the filter
     // averages coefficients that are themselves window averages.

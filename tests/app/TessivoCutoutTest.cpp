@@ -1,6 +1,7 @@
 #include "LQCutoutCommand.h"
 #include "TestImages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -12,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,8 +30,11 @@ struct Finished {
     QByteArray err;
 };
 
-Finished runCutout(const QStringList& arguments) {
+// `inChild` runs in the child between fork and exec.
+Finished runCutout(const QStringList& arguments, const std::function<void()>& inChild = {}) {
     QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(TESSIVO_CUTOUT_EXECUTABLE), arguments);
     const bool finished = process.waitForFinished(kRunTimeoutMs);
     EXPECT_TRUE(finished) << process.errorString().toStdString();
@@ -53,6 +62,9 @@ public:
         EXPECT_TRUE(TestImages::discSceneMarks(size).save(marks()));
         EXPECT_TRUE(TestImages::discSceneMarks(size.transposed()).save(otherSizeMarks()));
         EXPECT_TRUE(writeFile(notAPhoto(), "not a photo\n"));
+        EXPECT_TRUE(writeFile(cutShort(), TestImages::damagedJpeg(size, QSize(), 0.6)));
+        EXPECT_EQ(mkfifo(QFile::encodeName(fifo()).constData(), 0600), 0);
+        EXPECT_TRUE(QFile::link(photo(), photoLink()));
     }
     QString dir() const { return _dir.path(); }
     QString path(const QString& name) const { return _dir.filePath(name); }
@@ -61,9 +73,26 @@ public:
     QString out() const { return path(QStringLiteral("out.png")); }
     QString otherSizeMarks() const { return path(QStringLiteral("small.png")); }
     QString notAPhoto() const { return path(QStringLiteral("notes.jpg")); }
+    QString cutShort() const { return path(QStringLiteral("cut.jpg")); }
+    // A reader that opens it waits for a writer forever.
+    QString fifo() const { return path(QStringLiteral("pipe.png")); }
+    QString photoLink() const { return path(QStringLiteral("link.png")); }
     const QImage& subject() const { return _subject; }
+    // Names with their kind and contents: replacing the FIFO or an input shows.
     QStringList entries() const {
-        return QDir(dir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        QStringList out;
+        const QFileInfoList infos =
+            QDir(dir()).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+        for (const QFileInfo& info : infos)
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(info.fileName())
+                       .arg(info.isSymLink() ? 'l'
+                            : info.isFile()  ? 'f'
+                                             : 'o')
+                       .arg(info.isFile() && !info.isSymLink() ? qHash(readFile(info.filePath()))
+                                                               : 0)
+                       .arg(info.isSymLink() ? info.symLinkTarget() : QString());
+        return out;
     }
 
 private:
@@ -136,16 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SuccessCase{"OnePass", QSize(300, 200), {}, false, true},
         SuccessCase{"TwoPassesHardEdges", QSize(900, 600), {"--edge-blur", "0"}, true, false},
-        SuccessCase{"HigherQualityInOnePass", QSize(900, 600), {"--quality", "1"}, false, true}),
+        SuccessCase{"HigherQualityInOnePass", QSize(900, 600), {"--quality", "1"}, false, true},
+        // Far beyond the photo: as wide as the photo, neither runaway nor overflowed to 0.
+        SuccessCase{"HugeEdgeBlur", QSize(300, 200), {"--edge-blur", "1e5"}, false, true},
+        SuccessCase{"EdgeBlurBeyondInt", QSize(300, 200), {"--edge-blur", "1e12"}, false, true},
+        SuccessCase{"HugeEdgeBlurTwoPasses", QSize(900, 600), {"--edge-blur", "1e9"}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Arguments name the fixture's files: PHOTO, MARKS, OUT, SMALL (marks of
-// another size), TEXT (not a photo), DIR (the fixture's directory) and MISSING
-// (a path in a directory that does not exist).
+// another size), TEXT (not a photo), DIR (the fixture's directory), MISSING
+// (a path in a directory that does not exist), FIFO, LINK (a symlink to the
+// photo), MARKS2 (the marks by another path) and CUT (a JPEG of the photo's
+// size, cut short).
 struct FailureCase {
     const char* name;
     QStringList arguments;
     int exitCode;
+    const char* says = ""; // part of the message
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -163,6 +199,10 @@ QStringList resolved(const QStringList& arguments, const CutoutFiles& files) {
         {"SMALL", files.otherSizeMarks()},
         {"DIR", files.dir()},
         {"MISSING", files.path("none/out.png")},
+        {"FIFO", files.fifo()},
+        {"CUT", files.cutShort()},
+        {"LINK", files.photoLink()},
+        {"MARKS2", files.dir() + "/../" + QFileInfo(files.dir()).fileName() + "/./marks.png"},
     };
     QStringList out;
     for (const QString& a : arguments)
@@ -180,6 +220,7 @@ TEST_P(CutoutCliFailure, ExitsWithItsCodeAndWritesNothing) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_TRUE(run.err.startsWith("tessivo-cutout: ")) << run.err.toStdString();
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(files.entries(), before);
 }
@@ -204,7 +245,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"PHOTO", "MARKS", "-o", "MISSING"},
                     Code::ExitUnwritableOutput},
         FailureCase{
-            "OutputIsADirectory", {"PHOTO", "MARKS", "-o", "DIR"}, Code::ExitUnwritableOutput}),
+            "OutputIsADirectory", {"PHOTO", "MARKS", "-o", "DIR"}, Code::ExitUnwritableOutput},
+        FailureCase{"OutputIsAFifo", {"PHOTO", "MARKS", "-o", "FIFO"}, Code::ExitUnwritableOutput},
+        FailureCase{
+            "OutputIsThePhoto", {"PHOTO", "MARKS", "-o", "PHOTO"}, Code::ExitUnwritableOutput},
+        FailureCase{"OutputIsTheMarksByAnotherPath",
+                    {"PHOTO", "MARKS", "-o", "MARKS2"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"OutputIsALinkToThePhoto",
+                    {"PHOTO", "MARKS", "-o", "LINK"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"OutputLinkedFromThePhoto",
+                    {"LINK", "MARKS", "-o", "PHOTO"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"PhotoIsAFifo", {"FIFO", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"MarksAreAFifo", {"PHOTO", "FIFO", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"PhotoCutShort", {"CUT", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"PhotoIsAFolder",
+                    {"DIR", "MARKS", "-o", "OUT"},
+                    Code::ExitUnreadableInput,
+                    "is a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
@@ -215,6 +275,58 @@ TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
     EXPECT_EQ(runCutout({files.photo(), files.otherSizeMarks(), "-o", files.out()}).exitCode,
               LQCutoutCommand::ExitSizeMismatch);
     EXPECT_EQ(readFile(files.out()), previous);
+}
+
+// A PNG whose text chunk fails its checksum: libpng drops the chunk and warns
+// through Qt, but the pixels are whole.
+QByteArray pngWithDamagedText(const QImage& image) {
+    QImage tagged = image;
+    tagged.setText(QStringLiteral("Comment"), QStringLiteral("made by a test"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    tagged.save(&buffer, "PNG");
+    const qsizetype text = bytes.indexOf("tEXt");
+    if (text >= 0)
+        bytes[text + 4] = char(bytes[text + 4] ^ 0x20); // first letter of the keyword
+    return bytes;
+}
+
+TEST(CutoutCliMessages, DecoderWarningsStayOffStderr) {
+    const CutoutFiles files(QSize(120, 80));
+    ASSERT_TRUE(writeFile(files.photo(), pngWithDamagedText(QImage(files.photo()))));
+    const Finished run = runCutout({files.photo(), files.marks(), "-o", files.out()});
+    EXPECT_EQ(run.exitCode, LQCutoutCommand::ExitSuccess);
+    EXPECT_EQ(run.err, QByteArray());
+}
+
+// A file-size limit fails the write part-way, like a full disk: the bytes that
+// did not fit must not go unnoticed.
+TEST(CutoutCliFullDisk, FailedWriteLeavesNoFileAndSaysWhy) {
+    const CutoutFiles files(QSize(300, 200));
+    const QStringList before = files.entries();
+    const Finished run = runCutout({files.photo(), files.marks(), "-o", files.out()}, [] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(run.exitCode, LQCutoutCommand::ExitUnwritableOutput);
+    EXPECT_TRUE(run.err.contains("File too large")) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_EQ(files.entries(), before);
+}
+
+TEST(CutoutCliOutputFolder, ReadOnlyFolderIsRefusedBeforeTheInputsAreRead) {
+    const CutoutFiles files(QSize(60, 40));
+    const QString locked = files.path("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (QFileInfo(locked).isWritable())
+        GTEST_SKIP() << "this user may write into any folder";
+    // Marks of another size would stop a run that checked its output late.
+    EXPECT_EQ(
+        runCutout({files.photo(), files.otherSizeMarks(), "-o", locked + "/out.png"}).exitCode,
+        LQCutoutCommand::ExitUnwritableOutput);
 }
 
 } // namespace

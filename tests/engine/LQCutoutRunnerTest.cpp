@@ -313,3 +313,73 @@ INSTANTIATE_TEST_SUITE_P(Interruptions, ReblurInterrupted,
                          [](const auto& info) {
                              return info.param == Interruption::Cancel ? "Cancel" : "NewRun";
                          });
+
+namespace {
+
+enum class Thrown { BadAlloc, OpenCVNoMemory, OpenCVOther };
+
+struct FailingStep {
+    const char* name;
+    LQTileManager::Step step;
+    Thrown thrown;
+    WorkFailure reported;
+};
+
+void PrintTo(const FailingStep& c, std::ostream* os) {
+    *os << c.name;
+}
+
+[[noreturn]] void throwIt(Thrown thrown) {
+    switch (thrown) {
+    case Thrown::BadAlloc:
+        throw std::bad_alloc();
+    case Thrown::OpenCVNoMemory:
+        CV_Error(cv::Error::StsNoMem, "out of memory");
+    case Thrown::OpenCVOther:
+        break;
+    }
+    CV_Error(cv::Error::StsBadArg, "refused");
+}
+
+class FailedStep : public ::testing::TestWithParam<FailingStep> {};
+
+// Thrown on a worker, these would end the process; the run ends instead,
+// once, without a result, and says why.
+TEST_P(FailedStep, EndsTheRunWithoutAResult) {
+    const FailingStep& c = GetParam();
+    LQCutoutRunner runner;
+    struct : Recorder {
+        std::vector<WorkFailure> failures;
+        void cutoutRunDidFail(WorkFailure failure) override { failures.push_back(failure); }
+    } recorder;
+    runner.setDelegate(&recorder);
+    runner.tileManager()->setStepHook([&c](LQTileManager::Step step) {
+        if (step == c.step)
+            throwIt(c.thrown);
+    });
+    runner.startRun(TestImages::discScene(kTiledSize), TestImages::discSceneMarks(kTiledSize));
+    ASSERT_TRUE(recorder.waitForFinish());
+    QCoreApplication::processEvents(); // a second finish would show now
+
+    EXPECT_EQ(recorder.finishes, 1);
+    EXPECT_EQ(recorder.failures, std::vector<WorkFailure>{c.reported});
+    EXPECT_EQ(recorder.hadSecondPass, c.step != LQTileManager::Step::FirstPass);
+    EXPECT_EQ(recorder.firstImage.isNull(), c.step == LQTileManager::Step::FirstPass);
+    EXPECT_TRUE(recorder.hadSecondPass ? recorder.finalImage == recorder.firstImage
+                                       : recorder.finalImage.isNull());
+}
+
+using Step = LQTileManager::Step;
+INSTANTIATE_TEST_SUITE_P(Steps, FailedStep,
+                         ::testing::Values(FailingStep{"FirstPassBadAlloc", Step::FirstPass,
+                                                       Thrown::BadAlloc, WorkFailure::OutOfMemory},
+                                           FailingStep{"FirstPassOpenCV", Step::FirstPass,
+                                                       Thrown::OpenCVOther, WorkFailure::Other},
+                                           FailingStep{"TileOpenCVNoMemory", Step::Tile,
+                                                       Thrown::OpenCVNoMemory,
+                                                       WorkFailure::OutOfMemory},
+                                           FailingStep{"AssemblyBadAlloc", Step::Assembly,
+                                                       Thrown::BadAlloc, WorkFailure::OutOfMemory}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Left half kept, right half removed.
@@ -83,4 +85,16 @@ TEST(MaskSmoothing, FeathersAcrossUniformColourButHoldsAtAColourEdge) {
     EXPECT_GE(soft, 4);
     EXPECT_LE(soft, 4 * 4 + 1); // a box of boxes: at most 4r + 1 wide
     EXPECT_LE(tight, 2) << soft;
+}
+
+TEST(MaskSmoothing, RadiusBeyondTheMaskActsAsItsLongerSide) {
+    QImage subject;
+    const QImage photo = TestImages::discScene({90, 60}, &subject);
+    const cv::Mat guide = CVMat3(photo);
+    const cv::Mat widest = guidedFilterNearEdges(guide, CVMat1(subject), 90, kEdgeBlurEps);
+    for (int radius : {91, 100000, std::numeric_limits<int>::max()}) {
+        const cv::Mat filtered =
+            guidedFilterNearEdges(guide, CVMat1(subject), radius, kEdgeBlurEps);
+        EXPECT_EQ(cv::norm(filtered, widest, cv::NORM_INF), 0.0) << "radius " << radius;
+    }
 }

@@ -1,5 +1,6 @@
 #include "TestImages.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
@@ -106,6 +107,22 @@ QImage subjectFromAlpha(const QImage& cutout) {
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     return QTest::qWaitFor(done, timeoutMs);
+}
+
+QByteArray damagedJpeg(const QSize& size, const QSize& claimed, double keep) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    discScene(size).convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG");
+    // Baseline frame header: FF C0, length (2), precision (1), height (2), width (2).
+    const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (claimed.isValid() && frame >= 0) {
+        bytes[frame + 5] = char(claimed.height() >> 8);
+        bytes[frame + 6] = char(claimed.height() & 0xFF);
+        bytes[frame + 7] = char(claimed.width() >> 8);
+        bytes[frame + 8] = char(claimed.width() & 0xFF);
+    }
+    return bytes.left(qsizetype(double(bytes.size()) * keep));
 }
 
 } // namespace TestImages

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -24,6 +25,11 @@ double maskIoU(const QImage& a, const QImage& b);
 
 // The alpha channel of a cut-out as a grey subject mask (opaque = 0).
 QImage subjectFromAlpha(const QImage& cutout);
+
+// discScene as JPEG bytes, with the frame size of its header replaced by
+// `claimed` when that is valid, and only the first `keep` (0 < keep <= 1) of
+// the bytes.
+QByteArray damagedJpeg(const QSize& size, const QSize& claimed, double keep);
 
 // Waits for `done` while processing events; false on timeout.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000);
