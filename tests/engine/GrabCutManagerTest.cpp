@@ -41,7 +41,7 @@ std::map<int, int> histogram(const cv::Mat& labels) {
     return counts;
 }
 
-// A striped warm disc on a background that is blue on the left and olive on
+// A striped warm disc with a purple cap on a background that is blue on the left and olive on
 // the right; `truth` receives the disc (Grayscale8, 0 inside).
 QImage twoToneScene(const QSize& size, QImage* truth) {
     QImage photo(size, QImage::Format_RGBA8888_Premultiplied);
@@ -54,9 +54,10 @@ QImage twoToneScene(const QSize& size, QImage* truth) {
             const int grain = (x * 7 + y * 13) % 11 - 5;
             QColor colour =
                 x < size.width() / 2 ? QColor(40, 70 + grain, 170) : QColor(150 + grain, 150, 70);
-            if (inside)
-                colour = ((x / 5 + y / 7) % 2) ? QColor(220, 120 + grain, 40)
-                                               : QColor(200, 160, 90 + grain);
+            if (inside) // striped, with a purple cap no keep stroke touches
+                colour = y > c.y() + r * 0.55    ? QColor(110, 40, 120 + grain)
+                         : ((x / 5 + y / 7) % 2) ? QColor(220, 120 + grain, 40)
+                                                 : QColor(200, 160, 90 + grain);
             photo.setPixelColor(x, y, colour);
             truth->scanLine(y)[x] = inside ? 0 : 255;
         }
@@ -100,7 +101,8 @@ QImage layoutMarks(const QSize& size, Layout layout) {
     case Layout::AllRemove:
         marks.fill(remove);
         break;
-    case Layout::KeepOnly:
+    case Layout::KeepOnly: // with nothing to compare, the cap needs its own stroke
+        painter.drawLine(c + QPointF(-r * 0.3, r * 0.75), c + QPointF(r * 0.3, r * 0.75));
         break;
     }
     return marks;
@@ -129,7 +131,7 @@ TEST(GrabCutSegmentation, UnmarkedPixelsFollowTheLayoutOfTheMarks) {
     } cases[] = {
         {"strokes on both sides, olive background unpainted", Layout::BothSidesOpen, truth},
         {"remove frame only", Layout::RemoveOnly, truth},
-        {"keep stroke only", Layout::KeepOnly, truth},
+        {"keep strokes only", Layout::KeepOnly, truth},
         {"remove colour outside a ring", Layout::LassoRing, truth},
         {"remove colour everywhere", Layout::AllRemove, nothing},
     };
