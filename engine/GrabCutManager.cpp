@@ -139,11 +139,9 @@ cv::Mat GrabCutManager::cvMatMaskerFromNSImage(const QImage& maskImage) {
     } else if (bg == 0) {
         // Keep marks only: what is not marked is probably background.
         labels.setTo(cv::GC_PR_BGD, labels == cv::GC_PR_FGD);
-    } else if (_blackAndWhiteMask) {
-        // A first-pass mask's grey band is centred on the edge it blurs.
-        labelByNearerMark(labels, false);
     } else if (fg > 0) {
-        labelUnmarked(labels);
+        // A first-pass mask's grey band is centred on the edge it blurs: the nearer side decides.
+        _blackAndWhiteMask ? labelByNearerMark(labels, false) : labelUnmarked(labels);
     }
     mask = labels;
     return labels;
