@@ -69,8 +69,8 @@ bool removeMarksEnclose(const cv::Mat& labels) {
     return painted * 4 >= border * 3 || open * 2 < all;
 }
 
-// Each unmarked pixel probably belongs with the nearer mark; beyond `reach`
-// of the keep marks, probably removed.
+// Each unmarked pixel probably belongs with the nearer mark; with
+// `limitReach`, pixels far from every keep mark are probably removed.
 void labelByNearerMark(cv::Mat& labels, bool limitReach) {
     cv::Mat toKeep, toRemove;
     cv::distanceTransform(labels != cv::GC_FGD, toKeep, cv::DIST_L2, 3);
