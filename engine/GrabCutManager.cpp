@@ -4,6 +4,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <vector>
+
 namespace {
 
 constexpr uchar kUnmarked = 255; // placeholder while reading; never a GrabCut label
@@ -35,6 +37,61 @@ bool hasBothSides(const cv::Mat& labels) {
             return true;
     }
     return false;
+}
+
+// Remove marks that enclose the subject: a lasso of remove colour over the
+// whole surround, or a frame around the subject. Either most of the border is
+// painted, or most unmarked pixels are walled off from the border.
+bool removeMarksEnclose(const cv::Mat& labels) {
+    const cv::Mat unmarked = labels == cv::GC_PR_FGD;
+    cv::Mat components, stats, centroids;
+    cv::connectedComponentsWithStats(unmarked, components, stats, centroids, 4);
+    std::vector<bool> touchesBorder(size_t(stats.rows), false);
+    int border = 0, painted = 0;
+    auto visit = [&](int y, int x) {
+        ++border;
+        painted += labels.at<uchar>(y, x) == cv::GC_BGD;
+        touchesBorder[size_t(components.at<int>(y, x))] = true;
+    };
+    for (int x = 0; x < labels.cols; ++x) {
+        visit(0, x);
+        visit(labels.rows - 1, x);
+    }
+    for (int y = 0; y < labels.rows; ++y) {
+        visit(y, 0);
+        visit(y, labels.cols - 1);
+    }
+    qint64 open = 0, all = 0;
+    for (int i = 1; i < stats.rows; ++i) { // component 0 is the marks
+        all += stats.at<int>(i, cv::CC_STAT_AREA);
+        open += touchesBorder[size_t(i)] ? stats.at<int>(i, cv::CC_STAT_AREA) : 0;
+    }
+    return painted * 4 >= border * 3 || open * 2 < all;
+}
+
+// Each unmarked pixel probably belongs with the nearer mark; with
+// `limitReach`, pixels far from every keep mark are probably removed.
+void labelByNearerMark(cv::Mat& labels, bool limitReach) {
+    cv::Mat toKeep, toRemove;
+    cv::distanceTransform(labels != cv::GC_FGD, toKeep, cv::DIST_L2, 3);
+    cv::distanceTransform(labels != cv::GC_BGD, toRemove, cv::DIST_L2, 3);
+    cv::Mat removed = toRemove < toKeep;
+    if (limitReach) {
+        // Half the usual gap people leave between their keep and remove strokes.
+        const double reach = 0.5 * cv::mean(toRemove, labels == cv::GC_FGD)[0];
+        removed |= toKeep > reach;
+    }
+    labels.setTo(cv::GC_PR_BGD, (labels == cv::GC_PR_FGD) & removed);
+}
+
+// Unmarked pixels when both kinds of marks exist; measured on generated
+// scenes marked sparsely, densely and with a lasso. Enclosing remove marks
+// put everything unpainted near the subject: the nearer mark decides. With
+// open strokes, "probably kept" let unpainted background of new colours stay
+// and "probably removed" lost the subject parts the keep strokes missed; the
+// nearer mark within reach of the keep strokes does well on both.
+void labelUnmarked(cv::Mat& labels) {
+    labelByNearerMark(labels, !removeMarksEnclose(labels));
 }
 
 } // namespace
@@ -82,6 +139,9 @@ cv::Mat GrabCutManager::cvMatMaskerFromNSImage(const QImage& maskImage) {
     } else if (bg == 0) {
         // Keep marks only: what is not marked is probably background.
         labels.setTo(cv::GC_PR_BGD, labels == cv::GC_PR_FGD);
+    } else if (fg > 0) {
+        // A first-pass mask's grey band is centred on the edge it blurs: the nearer side decides.
+        _blackAndWhiteMask ? labelByNearerMark(labels, false) : labelUnmarked(labels);
     }
     mask = labels;
     return labels;
@@ -91,7 +151,12 @@ cv::Mat GrabCutManager::doGrabCutWithMask(const QImage& image, const QImage& mas
                                           int32_t iterationCount) {
     const cv::Mat rgb = CVMat3(image);
     _markers = cvMatMaskerFromNSImage(maskImage);
-    if (_markers.empty() || rgb.empty() || _markers.size() != rgb.size() || !hasBothSides(_markers))
+    if (_markers.empty() || rgb.empty() || _markers.size() != rgb.size())
+        return {};
+    // Remove colour over every pixel asks for nothing to be kept.
+    if (cv::countNonZero(_markers != cv::GC_BGD) == 0)
+        return resultMaskToMatrix(QSizeF(image.width(), image.height()));
+    if (!hasBothSides(_markers))
         return {};
     try {
         cv::grabCut(rgb, _markers, cv::Rect(), bgModel, fgModel, iterationCount,

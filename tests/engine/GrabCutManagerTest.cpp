@@ -2,6 +2,9 @@
 
 #include "TestImages.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
@@ -38,7 +41,107 @@ std::map<int, int> histogram(const cv::Mat& labels) {
     return counts;
 }
 
+// A striped warm disc with a purple cap on a background that is blue on the left and olive on
+// the right; `truth` receives the disc (Grayscale8, 0 inside).
+QImage twoToneScene(const QSize& size, QImage* truth) {
+    QImage photo(size, QImage::Format_RGBA8888_Premultiplied);
+    *truth = QImage(size, QImage::Format_Grayscale8);
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    const double r = size.height() * 0.3;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const bool inside = QLineF(c, QPointF(x + 0.5, y + 0.5)).length() <= r;
+            const int grain = (x * 7 + y * 13) % 11 - 5;
+            QColor colour =
+                x < size.width() / 2 ? QColor(40, 70 + grain, 170) : QColor(150 + grain, 150, 70);
+            if (inside) // striped, with a purple cap no keep stroke touches
+                colour = y > c.y() + r * 0.55    ? QColor(110, 40, 120 + grain)
+                         : ((x / 5 + y / 7) % 2) ? QColor(220, 120 + grain, 40)
+                                                 : QColor(200, 160, 90 + grain);
+            photo.setPixelColor(x, y, colour);
+            truth->scanLine(y)[x] = inside ? 0 : 255;
+        }
+    return photo;
+}
+
+enum class Layout { BothSidesOpen, RemoveOnly, KeepOnly, LassoRing, AllRemove };
+
+// Marks as the brushes paint them on twoToneScene.
+QImage layoutMarks(const QSize& size, Layout layout) {
+    QImage marks(size, QImage::Format_RGBA8888_Premultiplied);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor keep(0, 204, 0), remove(204, 0, 0);
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    const double r = size.height() * 0.3;
+    auto pen = [](const QColor& colour, double width) {
+        return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    };
+    if (layout != Layout::RemoveOnly && layout != Layout::AllRemove) {
+        painter.setPen(pen(keep, 4));
+        painter.drawLine(c - QPointF(r * 0.5, r * 0.2), c + QPointF(r * 0.5, r * 0.2));
+    }
+    switch (layout) {
+    case Layout::BothSidesOpen: // the olive side stays unpainted
+        painter.setPen(pen(remove, 4));
+        painter.drawLine(QPointF(8, 10), QPointF(14, size.height() - 10));
+        break;
+    case Layout::RemoveOnly:
+        painter.setPen(pen(remove, 4));
+        painter.drawRect(QRectF(5, 5, size.width() - 10, size.height() - 10));
+        break;
+    case Layout::LassoRing: {
+        QPainterPath outside;
+        outside.addRect(QRectF(QPointF(0, 0), QSizeF(size)));
+        outside.addEllipse(c, r + 6, r + 6);
+        painter.fillPath(outside, remove);
+        break;
+    }
+    case Layout::AllRemove:
+        marks.fill(remove);
+        break;
+    case Layout::KeepOnly: // with nothing to compare, the cap needs its own stroke
+        painter.drawLine(c + QPointF(-r * 0.3, r * 0.75), c + QPointF(r * 0.3, r * 0.75));
+        break;
+    }
+    return marks;
+}
+
+// The subject a GrabCut result keeps, as a grey mask (0 kept).
+QImage keptSubject(const cv::Mat& result) {
+    cv::Mat grey;
+    cv::extractChannel(result, grey, 0);
+    return QImage(grey.data, grey.cols, grey.rows, int(grey.step), QImage::Format_Grayscale8)
+        .copy();
+}
+
 } // namespace
+
+TEST(GrabCutSegmentation, UnmarkedPixelsFollowTheLayoutOfTheMarks) {
+    const QSize size(120, 90);
+    QImage truth;
+    const QImage photo = twoToneScene(size, &truth);
+    QImage nothing(size, QImage::Format_Grayscale8);
+    nothing.fill(255);
+    const struct {
+        const char* name;
+        Layout layout;
+        const QImage& expected;
+    } cases[] = {
+        {"strokes on both sides, olive background unpainted", Layout::BothSidesOpen, truth},
+        {"remove frame only", Layout::RemoveOnly, truth},
+        {"keep strokes only", Layout::KeepOnly, truth},
+        {"remove colour outside a ring", Layout::LassoRing, truth},
+        {"remove colour everywhere", Layout::AllRemove, nothing},
+    };
+    for (const auto& c : cases) {
+        const cv::Mat result =
+            GrabCutManager().doGrabCutWithMask(photo, layoutMarks(size, c.layout), 5);
+        ASSERT_FALSE(result.empty()) << c.name;
+        EXPECT_GE(TestImages::maskIoU(keptSubject(result), c.expected), 0.9) << c.name;
+    }
+}
 
 struct MarksCase {
     const char* name;
@@ -73,17 +176,18 @@ TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
 }
 
 TEST(GrabCutMarks, PixelClassesInColourAndBlackAndWhiteModes) {
+    // Unmarked pixels get one of the probable labels, which one depends on the layout.
+    constexpr int kUnmarked = -1;
     struct {
         Bytes bytes;
         bool blackAndWhite;
         int label;
     } cases[] = {
-        {{120, 60, 0, 255}, false, cv::GC_PR_FGD}, // red above green: unmarked
-        {{0, 1, 0, 1}, false, cv::GC_FGD},         // faint antialiased keep edge
-        {{1, 0, 0, 1}, false, cv::GC_BGD},         // faint antialiased remove edge
-        {{0, 0, 0, 0}, true, cv::GC_FGD},          // transparent reads as black
-        {{128, 128, 128, 255}, true, cv::GC_PR_FGD},
-        {{255, 255, 255, 255}, true, cv::GC_BGD},
+        {{120, 60, 0, 255}, false, kUnmarked}, // red above green
+        {{0, 1, 0, 1}, false, cv::GC_FGD},     // faint antialiased keep edge
+        {{1, 0, 0, 1}, false, cv::GC_BGD},     // faint antialiased remove edge
+        {{0, 0, 0, 0}, true, cv::GC_FGD},      // transparent reads as black
+        {{128, 128, 128, 255}, true, kUnmarked}, {{255, 255, 255, 255}, true, cv::GC_BGD},
     };
     for (const auto& c : cases) {
         // Five of the pixel under test, plus enough of the other kinds to be usable.
@@ -96,8 +200,11 @@ TEST(GrabCutMarks, PixelClassesInColourAndBlackAndWhiteModes) {
             marksWith({20, 20}, {{c.bytes, 1}, {remove, 10}, {keep, 10}, {filler, 379}});
         const cv::Mat labels = manager.cvMatMaskerFromNSImage(marks);
         ASSERT_FALSE(labels.empty());
-        EXPECT_EQ(labels.at<uchar>(0, 0), c.label)
-            << int(c.bytes[0]) << "," << int(c.bytes[1]) << " bw " << c.blackAndWhite;
+        const int label = labels.at<uchar>(0, 0);
+        const bool probable = label == cv::GC_PR_FGD || label == cv::GC_PR_BGD;
+        EXPECT_TRUE(c.label == kUnmarked ? probable : label == c.label)
+            << label << " for " << int(c.bytes[0]) << "," << int(c.bytes[1]) << " bw "
+            << c.blackAndWhite;
     }
 }
 
@@ -122,8 +229,6 @@ TEST(GrabCutSegmentation, SegmentsASceneIntoTwoBytePatterns) {
 
 TEST(GrabCutSegmentation, UnusableOrOneSidedMarksGiveNoResultInsteadOfAborting) {
     const QImage photo = TestImages::discScene({60, 40});
-    const QImage allRemove = marksWith({60, 40}, {{kRemove, 60 * 40}});
-    EXPECT_TRUE(GrabCutManager().doGrabCutWithMask(photo, allRemove, 5).empty());
     EXPECT_TRUE(GrabCutManager().doGrabCutWithMask(photo, marksWith({60, 40}, {}), 5).empty());
     // Marks of another size than the photo are not usable either.
     EXPECT_TRUE(GrabCutManager()

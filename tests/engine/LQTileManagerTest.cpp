@@ -131,3 +131,17 @@ TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
     EXPECT_TRUE(manager.tiles().empty());
     EXPECT_EQ(manager.completedTileCount(), 0);
 }
+
+TEST(FirstPass, RemoveColourEverywhereGivesATransparentCutout) {
+    const QSize size(300, 200);
+    LQTileManager manager;
+    const QImage cutout =
+        manager.grabcutImage(blankPhoto(size), imageWithColor(QColor(204, 0, 0), QSizeF(size)))
+            .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    ASSERT_EQ(cutout.size(), size);
+    int opaque = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            opaque += cutout.constScanLine(y)[4 * x + 3] != 0;
+    EXPECT_EQ(opaque, 0);
+}
