@@ -2,6 +2,7 @@
 
 #include "ImageOpenCV.h"
 #include "NotificationCenter.h"
+#include "TestImages.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -130,4 +131,24 @@ TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
     EXPECT_TRUE(manager.firstPassMask().isNull());
     EXPECT_TRUE(manager.tiles().empty());
     EXPECT_EQ(manager.completedTileCount(), 0);
+}
+
+TEST(SecondPass, PutsRightMostOfTheOutlineTheEnlargedFirstPassGotWrong) {
+    // Waves finer than the reduced copy can show.
+    const QSize size(1200, 900);
+    QImage truth;
+    const QImage photo = TestImages::wavyScene(size, &truth);
+    LQTileManager manager;
+    manager.setEdgeBlurRadius(0);
+    manager.grabcutImage(photo, TestImages::discSceneMarks(size));
+    ASSERT_TRUE(manager.needsTiling());
+    const QImage enlarged = manager.firstPassMask();
+    QSignalSpy finished(&manager, &LQTileManager::secondPassDidFinish);
+    manager.startSecondPass();
+    ASSERT_GT(manager.lastEdgeTileCount(), 0);
+    ASSERT_TRUE(finished.wait(180000));
+    const double missedBefore = 1.0 - TestImages::maskIoU(enlarged, truth);
+    const double missedAfter = 1.0 - TestImages::maskIoU(manager.secondPassMask(), truth);
+    EXPECT_LT(missedAfter, 0.6 * missedBefore)
+        << "first pass enlarged " << missedBefore << ", refined " << missedAfter;
 }
