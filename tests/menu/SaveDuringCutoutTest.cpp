@@ -66,12 +66,6 @@ class SaveDuringARun : public SaveDuringCutoutTest,
 
 TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("disc_Tessivo.png")));
-    QStringList posted;
-    QObject observer;
-    for (const QString& name : {LQMenuController::SaveImageDidFinishWithSaveNotification,
-                                LQMenuController::SaveImageDidFinishNotification})
-        NotificationCenter::defaultCenter().addObserver(
-            &observer, name, [&posted, name](const QVariant&) { posted << name; });
     paintStrokes();
     LQTileManager& engine = *runner.tileManager();
     if (GetParam().moment == Moment::SecondPass) {
@@ -88,11 +82,11 @@ TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     EXPECT_TRUE(saveRequests.isEmpty());
     EXPECT_TRUE(window().isCutoutRunning());
     EXPECT_TRUE(window().activityIndicator()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }, 180000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !savesAnnounced.isEmpty(); }, 180000));
     QCoreApplication::processEvents();
     EXPECT_EQ(saveRequests.size(), 1);
-    EXPECT_EQ(posted, QStringList({LQMenuController::SaveImageDidFinishWithSaveNotification,
-                                   LQMenuController::SaveImageDidFinishNotification}));
+    EXPECT_EQ(savesAnnounced, QStringList({LQMenuController::SaveImageDidFinishWithSaveNotification,
+                                           LQMenuController::SaveImageDidFinishNotification}));
     EXPECT_FALSE(document.shouldSave());
     ASSERT_TRUE(waitForFinishedCutout());
     expectFinishedCutoutOnScreen();
