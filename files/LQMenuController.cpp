@@ -148,8 +148,9 @@ void LQMenuController::showHomeWindowMenuAction() {
 }
 
 void LQMenuController::openOutsideRequest(const QUrl& url) {
-    stopCutOut();
+    // The run goes on until the answer is known: Cancel keeps it, Save waits for it.
     if (!_document.shouldSave()) {
+        stopCutOut();
         later([this, url] { openNewImageWithURL(url); });
         return;
     }
@@ -158,21 +159,27 @@ void LQMenuController::openOutsideRequest(const QUrl& url) {
             _pendingOpenURL = url;
             saveThen([this] { continueOpenAfterSave(); });
         },
-        [this, url] { openNewImageWithURL(url); });
+        [this, url] {
+            stopCutOut();
+            openNewImageWithURL(url);
+        });
 }
 
 // ---- opening
 
 void LQMenuController::openImage(const QString& path) {
     activeWindowCheck();
-    stopCutOut();
     if (path.isEmpty()) {
+        // A cancelled panel leaves the run going.
         const LQFilePanels::OpenRequest request{openPanelFileTypes(), true};
         const QUrl url = LQFilePanels::runOpenPanel(request, frontWindow());
-        if (!url.isEmpty())
+        if (!url.isEmpty()) {
+            stopCutOut();
             openNewImageWithURL(url);
+        }
         return;
     }
+    stopCutOut();
     // Only files of the user are recorded; the samples keep the hub as it is.
     if (!LQBundle::isBundledSample(path))
         _samples.disable();
@@ -260,9 +267,12 @@ QString LQMenuController::defaultSaveName(const QUrl& url) {
 }
 
 void LQMenuController::saveImage() {
-    stopCutOut();
     if (!_mainWindowController || !_mainWindowController->isVisible()) {
         _pendingOpenURL.clear();
+        return;
+    }
+    if (_mainWindowController->isCutoutRunning()) {
+        saveWhenCutoutFinishes();
         return;
     }
     closeHomeWindow();
@@ -283,6 +293,21 @@ void LQMenuController::saveImage() {
     NotificationCenter::defaultCenter().removeObserver(this, SaveImageDidFinishNotification);
     LQAlert::runWarning(LQKey("Warning"), LQKey("CannotSaveCutOut"), {LQKey("OK")},
                         _mainWindowController.get());
+}
+
+void LQMenuController::saveWhenCutoutFinishes() {
+    // One save waits at most; a stroke meanwhile only means it waits for that run.
+    if (_saveWaitsForCutout)
+        return;
+    _saveWaitsForCutout = true;
+    _mainWindowController->showActivity_blockInterface(false);
+    connect(
+        _mainWindowController.get(), &LQMainWindowController::cutoutDidFinish, this,
+        [this] {
+            _saveWaitsForCutout = false;
+            saveImage();
+        },
+        Qt::SingleShotConnection);
 }
 
 bool LQMenuController::savePanelDidEnd(const QUrl& url) {

@@ -106,6 +106,8 @@ private:
                              const std::function<void()>& afterDiscard);
     void saveThen(std::function<void()> continuation);
     void continueOpenAfterSave();
+    // Saves the finished cut-out, not the one under way.
+    void saveWhenCutoutFinishes();
     void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
     void photoDidLoad(const QUrl& url, const QImage& image);
@@ -133,4 +135,5 @@ private:
     // Counts open requests: a decode that finishes after a newer request is dropped.
     quint64 _openGeneration = 0;
     std::function<void()> _afterOpen;
+    bool _saveWaitsForCutout = false;
 };

@@ -172,14 +172,18 @@ LQTileManager* LQMainWindowController::tileManager() const {
 // ---- cut-out runs
 
 void LQMainWindowController::startGrabcut() {
+    _grabcutQueued = true;
     dispatchAsyncMain(this, [this] { startGrabcut2(); });
 }
 
 void LQMainWindowController::startGrabcut2() {
+    _grabcutQueued = false;
     LQUndoManager& document = _document;
     // A request queued before the history was undone to nothing has nothing left to cut.
-    if (document.squiggles().empty() || document.index() == -1)
+    if (document.squiggles().empty() || document.index() == -1) {
+        announceWhenSettled();
         return;
+    }
     cancelOperation();
     showActivity_blockInterface(false);
     document.needsGrabcutUpdateCheck();
@@ -200,14 +204,30 @@ void LQMainWindowController::cutoutRunDidFinish(bool hadSecondPass, const QImage
         _document.setCurrentImage(finalImage);
     hideActivity();
     _document.didFinishGrabcut();
+    announceWhenSettled();
 }
 
 void LQMainWindowController::cancelOperation() {
     _runner.cancelOperation();
+    // Whoever waits for the cut-out must not wait forever for a run that is gone.
+    announceWhenSettled();
 }
 
 bool LQMainWindowController::getTileManagerIsProcessing() const {
     return _runner.getTileManagerIsProcessing();
+}
+
+bool LQMainWindowController::isCutoutRunning() const {
+    // A re-blur alone does not count: a cancel may drop its answer without a word.
+    return _grabcutQueued || _runner.getTileManagerIsProcessing();
+}
+
+void LQMainWindowController::announceWhenSettled() {
+    // Queued: a cancel is often followed at once by the request for a new run.
+    dispatchAsyncMain(this, [this] {
+        if (!isCutoutRunning())
+            emit cutoutDidFinish();
+    });
 }
 
 void LQMainWindowController::edgeBlurValueChanged(double radius) {

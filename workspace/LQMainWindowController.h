@@ -54,6 +54,9 @@ public:
     void startGrabcut2();
     void centerActivity();
     bool getTileManagerIsProcessing() const;
+    // A run or its queued start is under way: the picture on display is not
+    // yet the cut-out of the current strokes.
+    bool isCutoutRunning() const;
     void openImage(const QImage& image);
     void edgeBlurValueChanged(double radius);
     void qualityValueChanged(double quality);
@@ -79,6 +82,11 @@ public:
     QWidget* bottomPanelContainerView() const { return _bottomPanelContainerView; }
     QWidget* panZoomContainerView() const { return _panZoomContainerView; }
 
+signals:
+    // Nothing more is coming for the current strokes: their run finished, or
+    // the run was stopped with none to follow.
+    void cutoutDidFinish();
+
 protected:
     struct DeferLoad {};
     LQMainWindowController(LQUndoManager& document, LQCutoutRunner& runner, QWidget* parent,
@@ -98,6 +106,8 @@ private:
     void setupUi();
     void setupActions();
     void followDocument();
+    // Announces cutoutDidFinish() on the next turn, unless a run is under way by then.
+    void announceWhenSettled();
 
     LQMainWindowDelegate* _delegate = nullptr;
     LQUndoManager& _document;
@@ -118,5 +128,7 @@ private:
     // Created by activityIndicator() on first use.
     mutable QPointer<LQActivityIndicator> _activityIndicator;
     bool _mapViewImageNeedsUpdate = false;
+    // Between a request for a run and its start on the next turn of the event loop.
+    bool _grabcutQueued = false;
     bool _awake = false;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -130,6 +131,48 @@ TEST(CutoutRun, ANewRunCancelsTheRunningSecondPass) {
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(recorder.finishes, 1);
+}
+
+namespace {
+
+// Mask pixels that are neither pure subject nor pure background.
+qint64 greyPixels(const QImage& mask) {
+    const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
+    qint64 count = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        count += std::count_if(row, row + grey.width(), [](uchar v) { return v != 0 && v != 255; });
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(CutoutRun, ARestartDuringTheSecondPassAssemblesOnlyTheNewRunsRefinedTiles) {
+    // The old pass has many tiles and the new run a quick first pass: the
+    // restart finds tiles done, and the old queue still busy when the new
+    // pass starts.
+    const QSize oldSize(4000, 3000), size(1600, 1200);
+    LQCutoutRunner runner;
+    Recorder recorder;
+    runner.setDelegate(&recorder);
+    LQTileManager& engine = *runner.tileManager();
+    engine.setEdgeBlurRadius(0);
+    runner.startRun(TestImages::discScene(oldSize), TestImages::discSceneMarks(oldSize));
+    ASSERT_TRUE(TestImages::waitFor([&] { return engine.completedTileCount() >= 4; }));
+    ASSERT_LT(size_t(engine.completedTileCount()), engine.tiles().size());
+
+    QImage truth;
+    runner.startRun(TestImages::wavyScene(size, &truth), TestImages::discSceneMarks(size));
+    ASSERT_TRUE(recorder.waitForFinish());
+    ASSERT_TRUE(recorder.hadSecondPass);
+    const QImage assembled = engine.secondPassMask();
+    ASSERT_EQ(assembled.size(), size);
+    EXPECT_EQ(greyPixels(assembled), 0) << "unrefined first-pass tiles in the mask";
+    EXPECT_GE(TestImages::maskIoU(assembled, truth), 0.97);
+    // Unfeathered, the cut-out is exactly that mask.
+    EXPECT_TRUE(TestImages::subjectFromAlpha(recorder.finalImage) ==
+                assembled.convertToFormat(QImage::Format_Grayscale8));
 }
 
 TEST(CutoutRun, CancellingBeforeTheFirstPassReturnsDropsTheResult) {

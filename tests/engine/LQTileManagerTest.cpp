@@ -2,6 +2,7 @@
 
 #include "ImageOpenCV.h"
 #include "NotificationCenter.h"
+#include "TestImages.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -144,4 +145,24 @@ TEST(FirstPass, RemoveColourEverywhereGivesATransparentCutout) {
         for (int x = 0; x < size.width(); ++x)
             opaque += cutout.constScanLine(y)[4 * x + 3] != 0;
     EXPECT_EQ(opaque, 0);
+}
+
+TEST(SecondPass, PutsRightMostOfTheOutlineTheEnlargedFirstPassGotWrong) {
+    // Waves finer than the reduced copy can show.
+    const QSize size(1200, 900);
+    QImage truth;
+    const QImage photo = TestImages::wavyScene(size, &truth);
+    LQTileManager manager;
+    manager.setEdgeBlurRadius(0);
+    manager.grabcutImage(photo, TestImages::discSceneMarks(size));
+    ASSERT_TRUE(manager.needsTiling());
+    const QImage enlarged = manager.firstPassMask();
+    QSignalSpy finished(&manager, &LQTileManager::secondPassDidFinish);
+    manager.startSecondPass();
+    ASSERT_GT(manager.lastEdgeTileCount(), 0);
+    ASSERT_TRUE(finished.wait(180000));
+    const double missedBefore = 1.0 - TestImages::maskIoU(enlarged, truth);
+    const double missedAfter = 1.0 - TestImages::maskIoU(manager.secondPassMask(), truth);
+    EXPECT_LT(missedAfter, 0.6 * missedBefore)
+        << "first pass enlarged " << missedBefore << ", refined " << missedAfter;
 }

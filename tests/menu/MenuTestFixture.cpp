@@ -32,6 +32,10 @@ MenuTest::MenuTest() {
                      [this](const QUrl& url) { opened.append(url); });
     QObject::connect(menu.get(), &LQMenuController::imageOpenFailed,
                      [this](const QUrl& url) { openFailed.append(url); });
+    for (const QString& name : {LQMenuController::SaveImageDidFinishWithSaveNotification,
+                                LQMenuController::SaveImageDidFinishNotification})
+        NotificationCenter::defaultCenter().addObserver(
+            &saveObserver, name, [this, name](const QVariant&) { savesAnnounced << name; });
     menu->awakeFromNib();
 }
 

@@ -54,4 +54,7 @@ protected:
     // What the menu controller reported, in order.
     QList<QUrl> opened;
     QList<QUrl> openFailed;
+    // The save notifications posted, in order.
+    QStringList savesAnnounced;
+    QObject saveObserver;
 };

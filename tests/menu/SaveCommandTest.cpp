@@ -62,12 +62,6 @@ protected:
 } // namespace
 
 TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
-    QStringList posted;
-    QObject observer;
-    for (const QString& name : {LQMenuController::SaveImageDidFinishWithSaveNotification,
-                                LQMenuController::SaveImageDidFinishNotification})
-        NotificationCenter::defaultCenter().addObserver(
-            &observer, name, [&posted, name](const QVariant&) { posted << name; });
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("out/beach_Tessivo.png")));
     QDir().mkpath(path(QStringLiteral("out")));
 
@@ -86,8 +80,8 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     QFile file(saveAnswer.toLocalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("pHYs")) << "no resolution metadata";
-    EXPECT_EQ(posted, QStringList({LQMenuController::SaveImageDidFinishWithSaveNotification,
-                                   LQMenuController::SaveImageDidFinishNotification}));
+    EXPECT_EQ(savesAnnounced, QStringList({LQMenuController::SaveImageDidFinishWithSaveNotification,
+                                           LQMenuController::SaveImageDidFinishNotification}));
     EXPECT_FALSE(document.shouldSave());
     EXPECT_TRUE(alerts.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace TestImages {
@@ -23,40 +24,63 @@ uchar clampByte(int v) {
     return uchar(std::clamp(v, 0, 255));
 }
 
-} // namespace
+// How much of a pixel lies inside the subject: 1 inside, 0 outside.
+using Coverage = std::function<double(double dx, double dy)>;
 
-QImage discScene(const QSize& size, QImage* subject) {
+QImage paintScene(const QSize& size, const Coverage& coverage, QImage* subject) {
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
     QImage truth(size, QImage::Format_Grayscale8);
     std::mt19937 random(1234);
     std::uniform_int_distribution<int> noise(-18, 18);
     const QPointF c = centre(size);
-    const double r = discRadius(size);
     for (int y = 0; y < size.height(); ++y) {
         uchar* px = image.scanLine(y);
         uchar* t = truth.scanLine(y);
         for (int x = 0; x < size.width(); ++x, px += 4) {
-            const double dx = x + 0.5 - c.x(), dy = y + 0.5 - c.y();
-            const bool inside = dx * dx + dy * dy <= r * r;
+            const double inside = coverage(x + 0.5 - c.x(), y + 0.5 - c.y());
             const int n = noise(random);
-            if (inside) { // warm, lightly striped subject
-                const int stripe = ((x / 7 + y / 9) % 2) * 20;
-                px[0] = clampByte(210 + n - stripe);
-                px[1] = clampByte(120 + n + stripe / 2);
-                px[2] = clampByte(40 + n);
-            } else { // cool, checkered background
-                const int check = (((x / 12) + (y / 12)) % 2) * 30;
-                px[0] = clampByte(40 + n);
-                px[1] = clampByte(90 + n + check);
-                px[2] = clampByte(160 + n - check / 2);
-            }
+            // warm, lightly striped subject
+            const int stripe = ((x / 7 + y / 9) % 2) * 20;
+            const int fr = 210 + n - stripe, fg = 120 + n + stripe / 2, fb = 40 + n;
+            // cool, checkered background
+            const int check = (((x / 12) + (y / 12)) % 2) * 30;
+            const int br = 40 + n, bg = 90 + n + check, bb = 160 + n - check / 2;
+            auto mix = [inside](int f, int b) {
+                return clampByte(int(std::lround(inside * f + (1.0 - inside) * b)));
+            };
+            px[0] = mix(fr, br);
+            px[1] = mix(fg, bg);
+            px[2] = mix(fb, bb);
             px[3] = 255;
-            t[x] = inside ? 0 : 255;
+            t[x] = inside >= 0.5 ? 0 : 255;
         }
     }
     if (subject)
         *subject = truth;
     return image;
+}
+
+} // namespace
+
+QImage discScene(const QSize& size, QImage* subject) {
+    const double r = discRadius(size);
+    return paintScene(
+        size, [r](double dx, double dy) { return dx * dx + dy * dy <= r * r ? 1.0 : 0.0; },
+        subject);
+}
+
+QImage wavyScene(const QSize& size, QImage* subject) {
+    const double r = discRadius(size);
+    // Waves about 32 pixels long and 12 deep along the outline.
+    const double waves = std::round(2 * M_PI * r / 32.0);
+    constexpr double kDepth = 6.0;
+    return paintScene(
+        size,
+        [r, waves](double dx, double dy) {
+            const double outline = r + kDepth * std::sin(waves * std::atan2(dy, dx));
+            return std::clamp(outline - std::hypot(dx, dy) + 0.5, 0.0, 1.0);
+        },
+        subject);
 }
 
 QImage discSceneMarks(const QSize& size) {

@@ -16,6 +16,11 @@ namespace TestImages {
 // (Grayscale8: 0 subject, 255 background).
 QImage discScene(const QSize& size, QImage* subject = nullptr);
 
+// Like discScene, but the subject's outline is finely waved and its edge
+// soft (a pixel of blend), on the same textures: detail a reduced copy loses.
+// The marks of discSceneMarks fit it.
+QImage wavyScene(const QSize& size, QImage* subject = nullptr);
+
 // Marks for discScene: a keep stroke inside the disc and a remove stroke
 // frame near the border, drawn like the brushes draw them.
 QImage discSceneMarks(const QSize& size);

@@ -51,20 +51,8 @@ struct EditingSession {
             },
             120000);
     }
-    void keepStroke() {
-        controller.getSidePanel()->foregroundPressed();
-        const QSizeF s = canvas.squiggleView()->size();
-        dragThrough(canvas, {{s.width() * 0.4, s.height() * 0.5},
-                             {s.width() * 0.5, s.height() * 0.55},
-                             {s.width() * 0.6, s.height() * 0.5}});
-    }
-    void removeStroke() {
-        controller.getSidePanel()->backgroundPressed();
-        const QSizeF s = canvas.squiggleView()->size();
-        const double x0 = s.width() * 0.06, y0 = s.height() * 0.06;
-        const double x1 = s.width() * 0.94, y1 = s.height() * 0.94;
-        dragThrough(canvas, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-    }
+    void keepStroke() { paintKeepStroke(controller); }
+    void removeStroke() { paintRemoveFrame(controller); }
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ASCSquiggleView.h"
+#include "LQMainWindowController.h"
 #include "LQScrollView.h"
+#include "LQSidePanelViewController.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -28,4 +30,24 @@ inline void dragThrough(LQScrollView& canvas, std::initializer_list<QPointF> ima
         QTest::mouseMove(&canvas, last);
     }
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, last);
+}
+
+// A keep stroke across the middle of the photo, where the test scenes have their subject.
+inline void paintKeepStroke(LQMainWindowController& window) {
+    LQScrollView& canvas = *window.scrollView();
+    window.getSidePanel()->foregroundPressed();
+    const QSizeF s = canvas.squiggleView()->size();
+    dragThrough(canvas, {{s.width() * 0.4, s.height() * 0.5},
+                         {s.width() * 0.5, s.height() * 0.55},
+                         {s.width() * 0.6, s.height() * 0.5}});
+}
+
+// A remove stroke framing the photo just inside its border.
+inline void paintRemoveFrame(LQMainWindowController& window) {
+    LQScrollView& canvas = *window.scrollView();
+    window.getSidePanel()->backgroundPressed();
+    const QSizeF s = canvas.squiggleView()->size();
+    const double x0 = s.width() * 0.06, y0 = s.height() * 0.06;
+    const double x1 = s.width() * 0.94, y1 = s.height() * 0.94;
+    dragThrough(canvas, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
