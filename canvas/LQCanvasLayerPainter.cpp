@@ -23,7 +23,7 @@ LQCanvasLayerPainter::LQCanvasLayerPainter(QPainter& painter, const LQCanvasGeom
 }
 
 void LQCanvasLayerPainter::drawLayer(const QImage& copy, const QSizeF& copyPixel,
-                                     const QRectF& area) {
+                                     const QRectF& area, bool filtered) {
     if (copy.isNull() || area.isEmpty())
         return;
     const QTransform toViewport =
@@ -35,7 +35,7 @@ void LQCanvasLayerPainter::drawLayer(const QImage& copy, const QSizeF& copyPixel
     _painter.setTransform(toViewport);
     // Filtering pays only when a copy is reduced on screen; enlarged pixels
     // stay sharp, which is what a brush needs.
-    _painter.setRenderHint(QPainter::SmoothPixmapTransform, toViewport.m11() < 1.0);
+    _painter.setRenderHint(QPainter::SmoothPixmapTransform, filtered && toViewport.m11() < 1.0);
     _painter.drawImage(source.topLeft(), copy, source);
     _painter.restore();
 }
@@ -43,8 +43,15 @@ void LQCanvasLayerPainter::drawLayer(const QImage& copy, const QSizeF& copyPixel
 void LQCanvasLayerPainter::drawImage(const LQCanvasImageView& view, const QRectF& area) {
     const QImage copy = view.imageForScale(_geometry.scale());
     const QSizeF image = _geometry.imageSize();
-    if (!copy.isNull())
-        drawLayer(copy, QSizeF(image.width() / copy.width(), image.height() / copy.height()), area);
+    if (copy.isNull())
+        return;
+    // Until its reduced copies are made, a large photo stands in for them
+    // unfiltered: filtering all of its pixels down to the screen takes
+    // longer than a frame, and the copies replace it moments later.
+    const double wanted = LQCanvasImageView::levelForScale(_geometry.scale());
+    const bool standIn = copy.width() > 2.0 * wanted * image.width();
+    drawLayer(copy, QSizeF(image.width() / copy.width(), image.height() / copy.height()), area,
+              !standIn);
 }
 
 void LQCanvasLayerPainter::drawAlphaPattern(const QRectF& area) {

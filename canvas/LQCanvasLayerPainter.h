@@ -24,8 +24,9 @@ public:
 
 private:
     // `copy` is the image, or a copy of it whose pixels cover `copyPixel`
-    // image pixels each.
-    void drawLayer(const QImage& copy, const QSizeF& copyPixel, const QRectF& area);
+    // image pixels each. `filtered` allows smoothing where it is reduced.
+    void drawLayer(const QImage& copy, const QSizeF& copyPixel, const QRectF& area,
+                   bool filtered = true);
 
     QPainter& _painter;
     const LQCanvasGeometry& _geometry;
