@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSizeF>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -55,13 +54,11 @@ void LQCanvasImageView::setImage(const QImage& image) {
     // Halving a large image takes longer than a frame: not on the main thread.
     dispatchAsyncBackground([self = QPointer<LQCanvasImageView>(this), image, generation] {
         std::vector<QImage> reduced = halves(image);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, reduced = std::move(reduced), generation]() mutable {
-                if (self && self->_generation == generation)
-                    self->setReducedImages(std::move(reduced));
-            },
-            Qt::QueuedConnection);
+        dispatchAsyncMain(QCoreApplication::instance(),
+                          [self, reduced = std::move(reduced), generation]() mutable {
+                              if (self && self->_generation == generation)
+                                  self->setReducedImages(std::move(reduced));
+                          });
     });
 }
 

@@ -3,15 +3,11 @@
 #include "LQGrabcutOperation.h"
 #include "LQTileManager.h"
 
+#include "MainQueue.h"
+
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <utility>
-
-namespace {
-// Behind ordinary jobs of the shared pool: a re-blur is a refinement.
-constexpr int kReblurPriority = -1;
-} // namespace
 
 LQCutoutRunner::LQCutoutRunner(QObject* parent)
     : QObject(parent), _tileManager(new LQTileManager(this)) {
@@ -118,22 +114,18 @@ void LQCutoutRunner::startReblur() {
     _reblurWanted = false;
     _reblurRunning = true;
     const double radius = _tileManager->edgeBlurRadius();
-    QThreadPool::globalInstance()->start(
-        [self = QPointer<LQCutoutRunner>(this), generation = _reblurGeneration, radius,
-         source = _tileManager->blurSource()] {
-            std::atomic<WorkFailure> failure{WorkFailure::None};
-            const QImage image =
-                guardedWork([&] { return LQTileManager::blurredCutout(source, radius); }, failure);
-            // Through the application object: the runner may be gone by now.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, radius, image, failed = failure.load()] {
-                    if (self)
-                        self->reblurDidFinish(generation, radius, image, failed);
-                },
-                Qt::QueuedConnection);
-        },
-        kReblurPriority);
+    dispatchAsyncBackground([self = QPointer<LQCutoutRunner>(this), generation = _reblurGeneration,
+                             radius, source = _tileManager->blurSource()] {
+        std::atomic<WorkFailure> failure{WorkFailure::None};
+        const QImage image =
+            guardedWork([&] { return LQTileManager::blurredCutout(source, radius); }, failure);
+        // Through the application object: the runner may be gone by now.
+        dispatchAsyncMain(QCoreApplication::instance(),
+                          [self, generation, radius, image, failed = failure.load()] {
+                              if (self)
+                                  self->reblurDidFinish(generation, radius, image, failed);
+                          });
+    });
 }
 
 void LQCutoutRunner::reblurDidFinish(int generation, double radius, const QImage& image,
