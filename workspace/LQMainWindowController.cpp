@@ -187,10 +187,9 @@ void LQMainWindowController::startGrabcut2() {
     cancelOperation();
     showActivity_blockInterface(false);
     document.needsGrabcutUpdateCheck();
+    // The marks image is drawn whether or not the overlay shows, so the
+    // overlay keeps the visibility the pointer gave it.
     ASCSquiggleView* overlay = _scrollView->squiggleView();
-    if (overlay->isHidden())
-        overlay->setHidden(false);
-    overlay->display();
     _scrollView->squiggleFix();
     _runner.startRun(document.getOriginalImage(), overlay->image());
 }

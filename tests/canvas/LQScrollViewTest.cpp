@@ -180,6 +180,34 @@ TEST_P(StrokeInputTest, DragBecomesOneStrokeAndReleaseStartsOneCutOut) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, StrokeInputTest, ::testing::Values(false, true));
 
+// At the fitting scale the photo spans view x 115 .. 685: the margins beside
+// it are no part of the photo.
+TEST_F(LQScrollViewTest, AStrokeBesideThePhotoRecordsNothingUntilItReachesIt) {
+    open(gradientPhoto());
+    const auto drag = [this](int fromX, int toX) {
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(fromX, 300));
+        QTest::mouseMove(&canvas, QPoint((fromX + toX) / 2, 300));
+        QTest::mouseMove(&canvas, QPoint(toX, 300));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(toX, 300));
+    };
+    drag(400, 450);
+    document.undoAction();
+    const int runsBefore = grabcutRuns.count;
+
+    drag(20, 100);
+    EXPECT_TRUE(document.canRedo()); // the undone stroke is not replaced
+    EXPECT_EQ(document.squiggleIndex(), -1);
+    EXPECT_FALSE(document.shouldSave());
+    EXPECT_EQ(grabcutRuns.count, runsBefore);
+
+    drag(20, 200);
+    ASSERT_EQ(document.squiggles().size(), 1u);
+    EXPECT_FALSE(document.canRedo());
+    // The part drawn before the photo was reached stays in the stroke.
+    EXPECT_LT(pathPoints(document.squiggles().front()->basePath()).front().x(), 0.0);
+    EXPECT_EQ(grabcutRuns.count, runsBefore + 1);
+}
+
 bool looksRed(const QColor& color) {
     return color.red() > 2 * color.green() && color.red() > 2 * color.blue();
 }

@@ -80,6 +80,27 @@ TEST(EditingWindow, StrokesCutOutTheSubjectAndUndoBringsThePhotoBack) {
     EXPECT_TRUE(session.controller.redoMenuItem()->isEnabled());
 }
 
+// With the pointer away from the canvas only the cut-out shows: the runs
+// that undo and redo start must not bring the strokes back over it.
+TEST(EditingWindow, StrokesStayHiddenOverTheResultAcrossUndoAndRedo) {
+    EditingSession session({600, 400});
+    session.keepStroke();
+    session.removeStroke();
+    ASSERT_TRUE(session.waitForCutOut());
+    QTest::mouseMove(session.controller.getSidePanel(), QPoint(20, 20));
+    ASCSquiggleView& overlay = *session.canvas.squiggleView();
+    ASSERT_TRUE(overlay.isHidden());
+
+    for (QAction* step : {session.controller.undoMenuItem(), session.controller.redoMenuItem()}) {
+        const int requests = session.runRequests;
+        step->trigger();
+        QCoreApplication::processEvents(); // the queued run starts
+        ASSERT_EQ(session.runRequests, requests + 1);
+        ASSERT_TRUE(session.waitForCutOut());
+        EXPECT_TRUE(overlay.isHidden()) << step->text().toStdString();
+    }
+}
+
 TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     EditingSession session({600, 400});
     HideCounter hides;
