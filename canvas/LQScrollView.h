@@ -2,6 +2,7 @@
 
 #include "LQCanvasGeometry.h"
 #include "LQCanvasTool.h"
+#include "LQHandPan.h"
 #include "LQStrokeLayerCache.h"
 #include "LQZoomGesture.h"
 
@@ -98,6 +99,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -120,6 +124,8 @@ private:
 
     void zoomAboutAnchor(double scale);
     void panWithDelta(const QPointF& delta);
+    void panByDrag(const QPointF& viewportDelta);
+    void updateCursor();
     void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
     void magnifyWithEvent(double magnification, const QPointF& position);
 
@@ -138,6 +144,7 @@ private:
     LQCanvasImageView* _workingImageView = nullptr;
     bool _workingImageShown = false;
     LQZoomGesture _zoomGesture;
+    LQHandPan _handPan;
     std::optional<Clock::time_point> _lastResizeDate;
     QPointF _resizeAnchorPoint{0.0, 0.0};
     LQScrollIndicators* _scrollIndicators = nullptr;

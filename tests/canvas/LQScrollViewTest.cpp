@@ -342,3 +342,51 @@ TEST_F(LQScrollViewTest, WheelZoomDriftsTowardsThePointer) {
 }
 
 } // namespace
+
+class HandPanTest : public LQScrollViewTest, public ::testing::WithParamInterface<bool> {};
+
+// A middle drag, or a left drag with Space held, moves the photo with the
+// pointer and paints nothing.
+TEST_P(HandPanTest, DragMovesThePhotoWithThePointer) {
+    const bool withSpace = GetParam();
+    open(gradientPhoto());
+    canvas.show();
+    canvas.zoomToActualSize();
+    const QPoint from(400, 300), to(330, 380);
+    const QPointF grabbed = canvas.translatedSquiggleFromPoint(from);
+    const Qt::MouseButton button = withSpace ? Qt::LeftButton : Qt::MiddleButton;
+    if (withSpace)
+        QTest::keyPress(&canvas, Qt::Key_Space);
+    QTest::mousePress(&canvas, button, {}, from);
+    QTest::mouseMove(&canvas, QPoint(360, 340));
+    QTest::mouseMove(&canvas, to);
+    QTest::mouseRelease(&canvas, button, {}, to);
+    if (withSpace)
+        QTest::keyRelease(&canvas, Qt::Key_Space);
+
+    const QPointF under = canvas.translatedSquiggleFromPoint(to);
+    EXPECT_NEAR(under.x(), grabbed.x(), 1.0);
+    EXPECT_NEAR(under.y(), grabbed.y(), 1.0);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);
+    EXPECT_TRUE(document.squiggles().empty());
+    EXPECT_EQ(grabcutRuns.count, 0);
+
+    // Once Space is up the left button paints again.
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, from);
+    EXPECT_EQ(document.squiggles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HandPanTest, ::testing::Values(false, true));
+
+TEST_F(LQScrollViewTest, ShiftWheelPansSideways) {
+    open(gradientPhoto());
+    canvas.zoomToActualSize();
+    const QPoint at(400, 300);
+    QWheelEvent event(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&canvas, &event);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);
+    EXPECT_NE(canvas.anchorPoint().x(), 0.5);
+    EXPECT_DOUBLE_EQ(canvas.anchorPoint().y(), 0.5);
+}
