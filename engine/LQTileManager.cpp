@@ -281,10 +281,12 @@ void LQTileManager::startSecondPass() {
     _lastEdgeTileCount = int32_t(std::count_if(_tiles.begin(), _tiles.end(), [](const auto& tile) {
         return !tile->maskImage().isNull();
     }));
+    _completedEdgeTiles = 0;
     auto* queue = new LQGrabcutOperation(this);
     for (const std::shared_ptr<LQTile>& tile : _tiles) {
+        const bool edge = !tile->maskImage().isNull();
         // Runs on a worker: reads and writes only its own tile.
-        queue->addOperationWithBlock([this, queue, tile] {
+        queue->addOperationWithBlock([this, queue, tile, edge] {
             QImage reported = tile->image();
             if (tile->shouldNotDraw()) {
                 reported = imageWithColor(QColor(0, 0, 0, 0), QSizeF(tile->image().size()));
@@ -300,16 +302,19 @@ void LQTileManager::startSecondPass() {
                     },
                     _failure);
             }
-            queue->dispatchCompletion([this, tile, reported] { tileDidFinish(tile, reported); });
+            queue->dispatchCompletion(
+                [this, tile, reported, edge] { tileDidFinish(tile, reported, edge); });
         });
     }
     _operationQueue = queue;
 }
 
-void LQTileManager::tileDidFinish(const std::shared_ptr<LQTile>& tile,
-                                  const QImage& reportedImage) {
+void LQTileManager::tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage,
+                                  bool edge) {
     tile->setImage(reportedImage);
     ++_completedTiles;
+    if (edge)
+        emit secondPassProgress(++_completedEdgeTiles, _lastEdgeTileCount);
     if (size_t(_completedTiles) == _tiles.size())
         didFinishProcessingTiles();
 }

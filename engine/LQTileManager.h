@@ -118,6 +118,8 @@ public:
 signals:
     // The second pass is over; `finalImage` is null when it could not be made.
     void secondPassDidFinish(const QImage& finalImage);
+    // Edge tiles of the running second pass refined so far, of `total`.
+    void secondPassProgress(int done, int total);
 
 private:
     // A snapshot of the tile geometry, for work off the main thread.
@@ -147,7 +149,7 @@ private:
     bool isProcessing() const;
     static QImage smoothMask(const QImage& mask, const cv::Mat& guide, double radius);
     void resetRunGeometry();
-    void tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage);
+    void tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage, bool edge);
 
     const LQProcessingState* _processingState = nullptr;
 
@@ -175,6 +177,7 @@ private:
     int32_t _completedTiles = 0;
     int32_t _lastTileCount = 0;
     int32_t _lastEdgeTileCount = 0;
+    int32_t _completedEdgeTiles = 0;
 
     std::atomic<double> _edgeBlurRadius{0.0};
     std::atomic<double> _firstPassQuality{0.0};

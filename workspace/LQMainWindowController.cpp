@@ -1,5 +1,7 @@
 #include "LQMainWindowController.h"
 
+#include "LocalizedString.h"
+
 #include "ASCSquiggleView.h"
 #include "ImageNamed.h"
 #include "ImageOpenCV.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr int kTopBarHeight = 40;
 constexpr int kBottomBarHeight = 30;
 constexpr QSize kEmptyDocumentSize(10, 10);
+constexpr int kActivityMargin = 16;
 
 QWidget* region(const char* name, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -56,6 +59,10 @@ void LQMainWindowController::awakeFromNib() {
     setWindowIcon(LQImageNamed(QStringLiteral("tessivo")));
     setupUi();
     followDocument();
+    connect(tileManager(), &LQTileManager::secondPassProgress, this, [this](int done, int total) {
+        if (_activityIndicator && _activityIndicator->isVisible())
+            _activityIndicator->setStatus(LQLocalizedString("Activity_RefiningEdges"), done, total);
+    });
     // The canvas asks for scrolling to be flipped; the top bar's scroll toggle
     // will own this once the bars exist.
     NotificationCenter::defaultCenter().addObserver(
@@ -185,7 +192,7 @@ void LQMainWindowController::startGrabcut2() {
         return;
     }
     cancelOperation();
-    showActivity_blockInterface(false);
+    showActivity_blockInterface(false, LQLocalizedString("Activity_CuttingOut"));
     document.needsGrabcutUpdateCheck();
     // The marks image is drawn whether or not the overlay shows, so the
     // overlay keeps the visibility the pointer gave it.
@@ -196,6 +203,12 @@ void LQMainWindowController::startGrabcut2() {
 
 void LQMainWindowController::cutoutRunDidProduceImage(const QImage& image) {
     _document.setCurrentImage(image);
+}
+
+void LQMainWindowController::cutoutRunDidStartSecondPass() {
+    if (_activityIndicator && _activityIndicator->isVisible())
+        _activityIndicator->setStatus(LQLocalizedString("Activity_RefiningEdges"), 0,
+                                      tileManager()->lastEdgeTileCount());
 }
 
 void LQMainWindowController::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {
@@ -235,7 +248,7 @@ void LQMainWindowController::edgeBlurValueChanged(double radius) {
         return;
     // A running cut-out takes the radius up itself, under the busy box it shows.
     if (!getTileManagerIsProcessing())
-        showActivity_blockInterface(false);
+        showActivity_blockInterface(false, LQLocalizedString("Activity_SofteningEdge"));
     _runner.requestReblur();
 }
 
@@ -287,13 +300,17 @@ LQActivityIndicator* LQMainWindowController::activityIndicator() const {
     return _activityIndicator;
 }
 
-void LQMainWindowController::showActivity_blockInterface(bool blockInterface) {
+void LQMainWindowController::showActivity_blockInterface(bool blockInterface,
+                                                         const QString& label) {
     LQActivityIndicator* indicator = activityIndicator();
     indicator->setInteractionEnabled(blockInterface);
+    indicator->setStatus(label);
     indicator->startAnimation();
     centerActivity();
 }
 
+// Blocking, the indicator covers the window; otherwise its badge sits in the
+// canvas's lower right corner, off the subject the user is looking at.
 void LQMainWindowController::centerActivity() {
     LQActivityIndicator* indicator = _activityIndicator;
     if (!indicator)
@@ -301,10 +318,12 @@ void LQMainWindowController::centerActivity() {
     if (indicator->interactionEnabled()) {
         indicator->setGeometry(_view->rect());
     } else {
-        const QPoint centre =
-            _mainPanelContainerView->mapTo(_view, _mainPanelContainerView->rect().center());
-        indicator->setGeometry(QRect(centre.x() - kBusyBoxSize / 2, centre.y() - kBusyBoxSize / 2,
-                                     kBusyBoxSize, kBusyBoxSize));
+        const QPoint corner =
+            _mainPanelContainerView->mapTo(_view, _mainPanelContainerView->rect().bottomRight());
+        const QSize badge = LQActivityIndicator::kBadgeSize;
+        indicator->setGeometry(QRect(corner - QPoint(badge.width(), badge.height()) -
+                                         QPoint(kActivityMargin, kActivityMargin),
+                                     badge));
     }
     indicator->raise();
 }

@@ -25,7 +25,6 @@ class LQMainWindowController : public QMainWindow,
                                public LQCutoutRunnerDelegate {
     Q_OBJECT
 public:
-    static constexpr int kBusyBoxSize = 100;
     static constexpr int kBottomPanelHeight = 250;
 
     // Edits `document`, cutting it out through `runner`; both outlive the window.
@@ -45,7 +44,8 @@ public:
 
     void cancelOperation();
     void hideActivity();
-    void showActivity_blockInterface(bool blockInterface);
+    // `label` says what is being done.
+    void showActivity_blockInterface(bool blockInterface, const QString& label = {});
     void showCutOutView();
     LQScrollView* scrollView() const { return _scrollView; }
     LQUndoManager& document() const { return _document; }
@@ -100,6 +100,7 @@ protected:
 private:
     // LQCutoutRunnerDelegate
     void cutoutRunDidProduceImage(const QImage& image) override;
+    void cutoutRunDidStartSecondPass() override;
     void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
     void cutoutRunDidReblur(const QImage& blurred) override;
 

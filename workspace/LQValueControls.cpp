@@ -34,6 +34,9 @@ LQValueControls::LQValueControls(int minimum, int maximum, QWidget* parent) : QW
     connect(_stepper, &LQStepper::valueChanged, this,
             [this](int value) { emit controlValueCommitted(double(value)); });
     // A non-numeric entry reads as 0, like the platform's number conversion.
+    // Enter hands the keyboard back to the window, whose shortcuts act on the photo.
+    connect(_textField, &QLineEdit::returnPressed, _textField,
+            [this] { _textField->clearFocus(); });
     connect(_textField, &QLineEdit::editingFinished, this,
             [this] { emit controlValueCommitted(_textField->text().trimmed().toDouble()); });
 }

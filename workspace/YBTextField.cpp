@@ -3,27 +3,66 @@
 #include <QKeyEvent>
 
 YBTextField::YBTextField(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::returnPressed, this, [this] { clearFocus(); });
+    // The insertion point takes the text colour: white, to stand out on the dark field.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, Qt::white);
+    setPalette(palette);
+}
+
+YBTextField::Command YBTextField::commandForKey(const QKeyEvent& event) const {
+    if (event.modifiers() != Qt::ControlModifier)
+        return Command::None;
+    switch (event.key()) {
+    case Qt::Key_Z:
+        return isUndoAvailable() ? Command::Undo : Command::None;
+    case Qt::Key_X:
+        return hasSelectedText() ? Command::Cut : Command::None;
+    case Qt::Key_C:
+        return hasSelectedText() ? Command::Copy : Command::None;
+    case Qt::Key_V:
+        return Command::Paste;
+    default:
+        return Command::None;
+    }
+}
+
+bool YBTextField::performKeyEquivalent(QKeyEvent* event) {
+    switch (commandForKey(*event)) {
+    case Command::Undo:
+        undo();
+        return true;
+    case Command::Cut:
+        cut();
+        return true;
+    case Command::Copy:
+        copy();
+        return true;
+    case Command::Paste:
+        paste();
+        return true;
+    case Command::None:
+        break;
+    }
+    return false;
 }
 
 bool YBTextField::event(QEvent* event) {
+    // Claim the key before the menu's shortcuts only when the field will use it.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool editorCommand =
-            key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy);
-        if (editorCommand && !handlesShortcut(*key)) {
-            event->ignore();
+        if (key->modifiers() == Qt::ControlModifier &&
+            (key->key() == Qt::Key_Z || key->key() == Qt::Key_X || key->key() == Qt::Key_C ||
+             key->key() == Qt::Key_V)) {
+            event->setAccepted(commandForKey(*key) != Command::None);
             return true;
         }
     }
     return QLineEdit::event(event);
 }
 
-bool YBTextField::handlesShortcut(const QKeyEvent& key) const {
-    if (key.matches(QKeySequence::Undo))
-        return isUndoAvailable();
-    if (key.matches(QKeySequence::Redo))
-        return isRedoAvailable();
-    return hasSelectedText();
+void YBTextField::keyPressEvent(QKeyEvent* event) {
+    if (performKeyEquivalent(event))
+        event->accept();
+    else
+        QLineEdit::keyPressEvent(event);
 }

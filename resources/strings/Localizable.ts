@@ -319,6 +319,18 @@
         <source>Toggle &amp;Scrolling</source>
         <translation>Toggle &amp;Scrolling</translation>
     </message>
+    <message id="Activity_CuttingOut">
+        <source>Cutting out…</source>
+        <translation>Cutting out…</translation>
+    </message>
+    <message id="Activity_RefiningEdges">
+        <source>Refining edges…</source>
+        <translation>Refining edges…</translation>
+    </message>
+    <message id="Activity_SofteningEdge">
+        <source>Softening the edge…</source>
+        <translation>Softening the edge…</translation>
+    </message>
     <message id="EnterFullScreen">
         <source>Enter &amp;Full Screen</source>
         <translation>Enter &amp;Full Screen</translation>

@@ -4,6 +4,7 @@
 #include "LQScrollView.h"
 #include "LQTileManager.h"
 #include "LQUndoManager.h"
+#include "LocalizedString.h"
 #include "NotificationCenter.h"
 #include "TestImages.h"
 #include "WindowTestSupport.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,9 +120,35 @@ TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     EXPECT_FALSE(session.controller.activityIndicator()->isVisible());
 }
 
+// Records what the busy badge says each time it appears.
+class ShownLabels : public QObject {
+public:
+    explicit ShownLabels(LQActivityIndicator& indicator) : _indicator(indicator) {
+        indicator.installEventFilter(this);
+    }
+    QStringList labels;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            labels << _indicator.label();
+        return false;
+    }
+
+private:
+    LQActivityIndicator& _indicator;
+};
+
 TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     EditingSession session({1000, 700}); // above the first-pass budget
     LQActivityIndicator* indicator = session.controller.activityIndicator();
+    ShownLabels shown(*indicator);
+    // Read after the window has passed each step of the refinement on.
+    std::vector<std::pair<int, int>> progress;
+    QString refiningLabel;
+    QObject::connect(session.controller.tileManager(), &LQTileManager::secondPassProgress,
+                     indicator, [&] {
+                         progress.emplace_back(indicator->done(), indicator->total());
+                         refiningLabel = indicator->label();
+                     });
     session.keepStroke();
     session.removeStroke();
     ASSERT_TRUE(
@@ -130,6 +159,14 @@ TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     EXPECT_GT(session.controller.tileManager()->lastTileCount(), 1);
     EXPECT_FALSE(indicator->isVisible());
     EXPECT_FALSE(indicator->isAnimating());
+
+    ASSERT_FALSE(shown.labels.isEmpty());
+    EXPECT_EQ(shown.labels.front(), LQLocalizedString("Activity_CuttingOut"));
+    EXPECT_EQ(refiningLabel, LQLocalizedString("Activity_RefiningEdges"));
+    const int edgeTiles = session.controller.tileManager()->lastEdgeTileCount();
+    ASSERT_EQ(progress.size(), size_t(edgeTiles));
+    for (size_t i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], std::make_pair(int(i) + 1, edgeTiles));
 }
 
 TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
