@@ -241,13 +241,17 @@ TEST(GrabCutSegmentation, UnusableOrOneSidedMarksGiveNoResultInsteadOfAborting) 
 // Tiles run on whichever pool thread is free, each with its own generator
 // state: the cut-out must not depend on it.
 TEST(GrabCutSegmentation, EqualInputsGiveEqualResultsWhateverTheThreadRanBefore) {
+    // A patchwork of many colours: five colour clusters per side can be
+    // fitted to it in many ways, so k-means' start decides.
     QImage photo(96, 72, QImage::Format_RGBA8888_Premultiplied);
     uint32_t state = 12345;
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x) {
+    QPainter patches(&photo);
+    for (int y = 0; y < photo.height(); y += 6)
+        for (int x = 0; x < photo.width(); x += 6) {
             state = state * 1664525u + 1013904223u;
-            photo.setPixelColor(x, y, QColor::fromRgb(state | 0xff000000u));
+            patches.fillRect(QRect(x, y, 6, 6), QColor::fromRgb(state >> 8 | 0xff000000u));
         }
+    patches.end();
     QImage marks(photo.size(), QImage::Format_RGBA8888_Premultiplied);
     marks.fill(Qt::transparent);
     QPainter painter(&marks);
