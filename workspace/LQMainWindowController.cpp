@@ -1,15 +1,16 @@
 #include "LQMainWindowController.h"
 
-#include "LocalizedString.h"
-
 #include "ASCSquiggleView.h"
 #include "ImageNamed.h"
 #include "ImageOpenCV.h"
 #include "LQActivityIndicator.h"
+#include "LQAlert.h"
 #include "LQScrollView.h"
 #include "LQSidePanelViewController.h"
 #include "LQTileManager.h"
 #include "LQUndoManager.h"
+#include "LocalizedKey.h"
+#include "LocalizedString.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
 
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -215,8 +218,22 @@ void LQMainWindowController::cutoutRunDidFinish(bool hadSecondPass, const QImage
     if (hadSecondPass && !finalImage.isNull())
         _document.setCurrentImage(finalImage);
     hideActivity();
-    _document.didFinishGrabcut();
+    // A failed run leaves the cut-out unfinished, so that showing the
+    // cut-out section again retries it.
+    if (!std::exchange(_runFailed, false))
+        _document.didFinishGrabcut();
     announceWhenSettled();
+}
+
+// The strokes stay: with memory freed or a smaller photo the user can go on.
+// Queued, so the run has wound up before the question holds the window.
+void LQMainWindowController::cutoutRunDidFail(WorkFailure failure) {
+    _runFailed = true;
+    const char* reason = failure == WorkFailure::OutOfMemory ? LQKey("CutOutFailed_NoMemory")
+                                                             : LQKey("CutOutFailed");
+    dispatchAsyncMain(this, [this, reason] {
+        LQAlert::runWarning(LQKey("Warning"), reason, {LQKey("OK")}, this);
+    });
 }
 
 void LQMainWindowController::cancelOperation() {

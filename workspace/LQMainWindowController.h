@@ -103,6 +103,7 @@ private:
     void cutoutRunDidStartSecondPass() override;
     void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
     void cutoutRunDidReblur(const QImage& blurred) override;
+    void cutoutRunDidFail(WorkFailure failure) override;
 
     void setupUi();
     void setupActions();
@@ -130,6 +131,7 @@ private:
     mutable QPointer<LQActivityIndicator> _activityIndicator;
     bool _mapViewImageNeedsUpdate = false;
     // Between a request for a run and its start on the next turn of the event loop.
+    bool _runFailed = false;
     bool _grabcutQueued = false;
     bool _awake = false;
 };

@@ -331,6 +331,14 @@
         <source>Softening the edge…</source>
         <translation>Softening the edge…</translation>
     </message>
+    <message id="CutOutFailed_NoMemory">
+        <source>There is not enough memory to cut out this photo. Close other programs, or crop the photo, and paint again.</source>
+        <translation>There is not enough memory to cut out this photo. Close other programs, or crop the photo, and paint again.</translation>
+    </message>
+    <message id="CutOutFailed">
+        <source>The cut-out could not be made. Your strokes are kept: paint again to retry.</source>
+        <translation>The cut-out could not be made. Your strokes are kept: paint again to retry.</translation>
+    </message>
     <message id="EnterFullScreen">
         <source>Enter &amp;Full Screen</source>
         <translation>Enter &amp;Full Screen</translation>

@@ -1,5 +1,6 @@
 #include "ASCSquiggleView.h"
 #include "LQActivityIndicator.h"
+#include "LQAlert.h"
 #include "LQCanvasImageView.h"
 #include "LQScrollView.h"
 #include "LQTileManager.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -190,4 +192,32 @@ TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     EXPECT_EQ(session.runRequests, requests);
     EXPECT_FALSE(session.controller.getTileManagerIsProcessing());
     EXPECT_FALSE(indicator->isVisible());
+}
+
+// Running out of memory on a worker ends the run, says so, and keeps the
+// strokes and the photo as they were.
+TEST(EditingWindow, ACutOutThatRunsOutOfMemorySaysSoAndKeepsTheStrokes) {
+    EditingSession session({600, 400});
+    QStringList shown;
+    LQAlert::setAnswerProvider([&](const LQAlert::Request& request) {
+        shown << request.informativeKey;
+        return int(LQAlert::FirstButton);
+    });
+    session.controller.tileManager()->setStepHook([](LQTileManager::Step step) {
+        if (step == LQTileManager::Step::FirstPass)
+            throw std::bad_alloc();
+    });
+    session.keepStroke();
+    session.removeStroke();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
+    LQAlert::setAnswerProvider({});
+    session.controller.tileManager()->setStepHook({});
+
+    EXPECT_EQ(shown, QStringList{QStringLiteral("CutOutFailed_NoMemory")});
+    EXPECT_EQ(session.document.squiggles().size(), 2u);
+    EXPECT_TRUE(session.document.canUndo());
+    const QImage shownImage = session.document.getCurrentImage();
+    EXPECT_TRUE(shownImage.convertToFormat(session.photo.format()) == session.photo);
+    EXPECT_FALSE(session.controller.activityIndicator()->isVisible());
+    EXPECT_FALSE(session.document.getDidFinishGrabcut());
 }
