@@ -1,5 +1,6 @@
 #include "LQTileManager.h"
 
+#include "EdgeColourCleaning.h"
 #include "GrabCutManager.h"
 #include "ImageOpenCV.h"
 #include "LQGrabcutOperation.h"
@@ -106,7 +107,7 @@ QImage LQTileManager::cutFirstPass(const QImage& image, const QImage& maskImage)
     // A cancelled run skips the feathering: nobody will see the result.
     const double radius = edgeBlurRadius();
     const QImage mask = isProcessing() ? smoothMask(firstMask, guide, radius) : firstMask;
-    const QImage result = maskImageWithMask(image, mask);
+    const QImage result = cutoutWithMask(image, guide, mask, cleansEdgeColours());
     // The tile list and its counter belong to the main thread and are empty
     // in a run without tiling; only the worker's own fields are reset here.
     std::lock_guard lock(_fieldsLock);
@@ -372,7 +373,8 @@ void LQTileManager::didFinishProcessingTiles() {
                 guide = CVMat3(original);
                 // Read as late as possible: a change made while the tiles ran counts.
                 radius = edgeBlurRadius();
-                return maskImageWithMask(original, smoothMask(assembled, guide, radius));
+                return cutoutWithMask(original, guide, smoothMask(assembled, guide, radius),
+                                      cleansEdgeColours());
             },
             _failure);
         queue->dispatchCompletion([this, assembled, guide, finalImage, radius] {
@@ -427,7 +429,8 @@ QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {
 
 LQTileManager::BlurSource LQTileManager::blurSource() const {
     std::lock_guard lock(_fieldsLock);
-    return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat};
+    return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat,
+            cleansEdgeColours()};
 }
 
 QImage LQTileManager::blurredCutout(const BlurSource& source, double radius) {
@@ -435,7 +438,17 @@ QImage LQTileManager::blurredCutout(const BlurSource& source, double radius) {
     if (source.mask.isNull() || source.image.isNull() || source.mask.size() != source.image.size())
         return {};
     const cv::Mat guide = source.guide.empty() ? CVMat3(source.image) : source.guide;
-    return maskImageWithMask(source.image, smoothMask(source.mask, guide, radius));
+    return cutoutWithMask(source.image, guide, smoothMask(source.mask, guide, radius),
+                          source.cleanEdges);
+}
+
+QImage LQTileManager::cutoutWithMask(const QImage& image, const cv::Mat& guide, const QImage& mask,
+                                     bool cleanEdges) {
+    if (!cleanEdges || mask.isNull() || guide.empty() ||
+        guide.size() != cv::Size(mask.width(), mask.height()))
+        return maskImageWithMask(image, mask);
+    const cv::Mat alpha = cv::Scalar::all(255) - CVMat1(mask);
+    return maskImageWithMask(imageFromCVMat(cleanEdgeColours(guide, alpha)), mask);
 }
 
 double LQTileManager::appliedEdgeBlurRadius() const {

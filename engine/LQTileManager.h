@@ -65,6 +65,10 @@ public:
     void setFirstPassQuality(double quality);
     double edgeBlurRadius() const { return _edgeBlurRadius.load(); }
     void setEdgeBlurRadius(double radius);
+    // Whether cut-outs carry estimated subject colours at their feathered
+    // edge instead of the photo's, which hold some of the old background.
+    bool cleansEdgeColours() const { return _cleansEdgeColours.load(); }
+    void setCleansEdgeColours(bool clean) { _cleansEdgeColours.store(clean); }
 
     enum class TileClass { Edge, Background, Foreground };
     // Edge: at least kEdgeTilePixels pure black and pure white mask pixels;
@@ -92,11 +96,17 @@ public:
         QImage image;
         QImage mask;   // the last result's mask, before feathering
         cv::Mat guide; // empty: made from `image` by the worker
+        bool cleanEdges = true;
     };
     BlurSource blurSource() const;
     // On any thread: the cut-out of `source` feathered at `radius`; null
     // when there is no result for its image.
     static QImage blurredCutout(const BlurSource& source, double radius);
+    // `image` masked by `mask` (0 keep, 255 remove); with `cleanEdges` the
+    // partly kept pixels take their estimated subject colours. `guide` is
+    // `image` as three channels.
+    static QImage cutoutWithMask(const QImage& image, const cv::Mat& guide, const QImage& mask,
+                                 bool cleanEdges);
     // The radius the last result was feathered at: a run reads it late, so
     // a change during the run may or may not have been taken up.
     double appliedEdgeBlurRadius() const;
@@ -180,6 +190,7 @@ private:
     int32_t _completedEdgeTiles = 0;
 
     std::atomic<double> _edgeBlurRadius{0.0};
+    std::atomic<bool> _cleansEdgeColours{true};
     std::atomic<double> _firstPassQuality{0.0};
     std::atomic<WorkFailure> _failure{WorkFailure::None};
     std::function<void(Step)> _stepHook;
