@@ -259,23 +259,21 @@ void LQScrollView::panByDrag(const QPointF& viewportDelta) {
 }
 
 void LQScrollView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Space) {
-        event->ignore();
-        return;
-    }
-    if (!event->isAutoRepeat()) {
-        _handPan.setSpaceHeld(true);
-        updateCursor();
-    }
+    spaceKeyEvent(event, true);
 }
 
 void LQScrollView::keyReleaseEvent(QKeyEvent* event) {
+    spaceKeyEvent(event, false);
+}
+
+// Space held turns the left button into a hand; other keys go on to the window.
+void LQScrollView::spaceKeyEvent(QKeyEvent* event, bool down) {
     if (event->key() != Qt::Key_Space) {
         event->ignore();
         return;
     }
     if (!event->isAutoRepeat()) {
-        _handPan.setSpaceHeld(false);
+        _handPan.setSpaceHeld(down);
         updateCursor();
     }
 }

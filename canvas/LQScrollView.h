@@ -126,6 +126,7 @@ private:
     void panWithDelta(const QPointF& delta);
     void panByDrag(const QPointF& viewportDelta);
     void updateCursor();
+    void spaceKeyEvent(QKeyEvent* event, bool down);
     void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
     void magnifyWithEvent(double magnification, const QPointF& position);
 
