@@ -3,16 +3,21 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <array>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int kBlockSize = 128;
-// The coarse pass carries colours from well inside the subject across the
-// widest feathered band; the fine pass restores local detail.
-constexpr std::array<int, 2> kRadii = {40, 4};
-constexpr int kReach = kRadii[0] + kRadii[1];
+// Local means of the subject's and the background's colours, found on a
+// copy reduced by kCoarseScale (they are smooth anyway): a coarse step
+// carries colours from well inside the subject across the widest feathered
+// band, a fine one follows local detail. Only the final correction, which
+// makes them recompose each pixel, runs at full size, on edge pixels alone.
+constexpr int kCoarseRadius = 40;
+constexpr int kCoarseScale = 4;
+constexpr int kFineRadius = 8;
+constexpr int kReach = kCoarseRadius + kFineRadius;
 
 bool hasPartialAlpha(const cv::Mat& alpha) {
     for (int y = 0; y < alpha.rows; ++y) {
@@ -31,62 +36,117 @@ cv::Mat boxMean(const cv::Mat& m, int radius) {
     return out;
 }
 
-void clipToUnit(cv::Mat& m) {
-    cv::max(m, 0.0, m);
-    cv::min(m, 1.0, m);
+cv::Mat threeChannels(const cv::Mat& m) {
+    cv::Mat out;
+    cv::merge(std::vector<cv::Mat>(3, m), out);
+    return out;
 }
 
-// One blur-fusion step on float images (colours 0..1, alpha 0..1).
+// Local mean colours of the foreground and of the background within
+// `radius`, each weighted by how much of the pixel it covers.
+void localMeans(const cv::Mat& alpha, cv::Mat& fg, cv::Mat& bg, int radius) {
+    constexpr double kTiny = 1e-5;
+    const cv::Mat inverse = cv::Scalar::all(1.0) - alpha;
+    fg = boxMean(fg.mul(threeChannels(alpha)), radius) /
+         threeChannels(boxMean(alpha, radius) + kTiny);
+    bg = boxMean(bg.mul(threeChannels(inverse)), radius) /
+         threeChannels(boxMean(inverse, radius) + kTiny);
+}
+
+// The local means corrected so that, mixed by the alpha, they give the pixel.
+cv::Vec3f corrected(const cv::Vec3f& pixel, float a, const cv::Vec3f& fgMean,
+                    const cv::Vec3f& bgMean, cv::Vec3f* bgOut = nullptr) {
+    const cv::Vec3f residual = pixel - a * fgMean - (1.0f - a) * bgMean;
+    cv::Vec3f fg = fgMean + a * residual, bg = bgMean + (1.0f - a) * residual;
+    for (int c = 0; c < 3; ++c) {
+        fg[c] = std::clamp(fg[c], 0.0f, 1.0f);
+        bg[c] = std::clamp(bg[c], 0.0f, 1.0f);
+    }
+    if (bgOut)
+        *bgOut = bg;
+    return fg;
+}
+
+// One blur-fusion step on float images (colours 0..1, one-channel alpha 0..1).
 void fuse(const cv::Mat& image, const cv::Mat& alpha, cv::Mat& fg, cv::Mat& bg, int radius) {
-    constexpr float kTiny = 1e-5f;
-    cv::Mat alpha3, inverse3;
-    cv::merge(std::vector<cv::Mat>(3, alpha), alpha3);
-    inverse3 = cv::Scalar::all(1.0) - alpha3;
-    const cv::Mat alphaMean = boxMean(alpha3, radius) + cv::Scalar::all(kTiny);
-    const cv::Mat inverseMean = boxMean(inverse3, radius) + cv::Scalar::all(kTiny);
-    const cv::Mat fgBlur = boxMean(fg.mul(alpha3), radius) / alphaMean;
-    const cv::Mat bgBlur = boxMean(bg.mul(inverse3), radius) / inverseMean;
-    const cv::Mat residual = image - alpha3.mul(fgBlur) - inverse3.mul(bgBlur);
-    fg = fgBlur + alpha3.mul(residual);
-    bg = bgBlur + inverse3.mul(residual);
-    clipToUnit(fg);
-    clipToUnit(bg);
+    localMeans(alpha, fg, bg, radius);
+    for (int y = 0; y < image.rows; ++y) {
+        const cv::Vec3f* px = image.ptr<cv::Vec3f>(y);
+        const float* a = alpha.ptr<float>(y);
+        cv::Vec3f* f = fg.ptr<cv::Vec3f>(y);
+        cv::Vec3f* b = bg.ptr<cv::Vec3f>(y);
+        for (int x = 0; x < image.cols; ++x)
+            f[x] = corrected(px[x], a[x], f[x], b[x], &b[x]);
+    }
 }
 
-void cleanBlock(const cv::Mat& rgb, const cv::Mat& alpha, const cv::Rect& block, cv::Mat& out) {
-    const cv::Rect whole(0, 0, rgb.cols, rgb.rows);
-    const cv::Rect crop = cv::Rect(block.x - kReach, block.y - kReach, block.width + 2 * kReach,
-                                   block.height + 2 * kReach) &
-                          whole;
-    cv::Mat image, a;
-    rgb(crop).convertTo(image, CV_32FC3, 1.0 / 255.0);
-    alpha(crop).convertTo(a, CV_32F, 1.0 / 255.0);
-    cv::Mat fg = image.clone(), bg = image.clone();
-    for (const int radius : kRadii)
-        fuse(image, a, fg, bg, radius);
+cv::Rect grown(const cv::Rect& r, int by, const cv::Size& bounds) {
+    return cv::Rect(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by) &
+           cv::Rect(0, 0, bounds.width, bounds.height);
+}
 
-    const cv::Point offset = block.tl() - crop.tl();
+cv::Mat toUnitFloat(const cv::Mat& m) {
+    cv::Mat out;
+    m.convertTo(out, CV_MAKETYPE(CV_32F, m.channels()), 1.0 / 255.0);
+    return out;
+}
+
+// `small`, a copy of `area` reduced by kCoarseScale, enlarged over `part` of it.
+cv::Mat enlargedPart(const cv::Mat& small, const cv::Rect& area, const cv::Rect& part) {
+    const double s = 1.0 / kCoarseScale;
+    const cv::Point2d origin = part.tl() - area.tl();
+    const cv::Matx23d toSmall(s, 0, (origin.x + 0.5) * s - 0.5, 0, s, (origin.y + 0.5) * s - 0.5);
+    cv::Mat out;
+    cv::warpAffine(small, out, toSmall, part.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                   cv::BORDER_REPLICATE);
+    return out;
+}
+
+// The local foreground and background means over `part`, from what lies
+// within `area`, computed on a reduced copy: two blur-fusion steps, coarse
+// then fine.
+void localMeansOver(const cv::Mat& rgb, const cv::Mat& alpha, const cv::Rect& area,
+                    const cv::Rect& part, cv::Mat& fg, cv::Mat& bg) {
+    const cv::Size reduced(std::max(1, area.width / kCoarseScale),
+                           std::max(1, area.height / kCoarseScale));
+    cv::Mat smallImage, smallAlpha;
+    cv::resize(rgb(area), smallImage, reduced, 0, 0, cv::INTER_AREA);
+    cv::resize(alpha(area), smallAlpha, reduced, 0, 0, cv::INTER_AREA);
+    smallImage = toUnitFloat(smallImage);
+    smallAlpha = toUnitFloat(smallAlpha);
+    cv::Mat smallFg = smallImage.clone(), smallBg = smallImage.clone();
+    fuse(smallImage, smallAlpha, smallFg, smallBg, kCoarseRadius / kCoarseScale);
+    localMeans(smallAlpha, smallFg, smallBg, kFineRadius / kCoarseScale);
+    fg = enlargedPart(smallFg, area, part);
+    bg = enlargedPart(smallBg, area, part);
+}
+
+void cleanBlock(const cv::Mat& rgb, const cv::Mat& alpha, const cv::Rect& block, cv::Mat& cutout) {
+    cv::Mat fgMeans, bgMeans;
+    localMeansOver(rgb, alpha, grown(block, kReach, rgb.size()), block, fgMeans, bgMeans);
     for (int y = 0; y < block.height; ++y) {
-        const uchar* alphaRow = alpha.ptr<uchar>(block.y + y);
-        const cv::Vec3f* fgRow = fg.ptr<cv::Vec3f>(offset.y + y);
-        cv::Vec3b* outRow = out.ptr<cv::Vec3b>(block.y + y);
+        const uchar* alphaRow = alpha.ptr<uchar>(block.y + y) + block.x;
+        const cv::Vec3b* photoRow = rgb.ptr<cv::Vec3b>(block.y + y) + block.x;
+        const cv::Vec3f* fgRow = fgMeans.ptr<cv::Vec3f>(y);
+        const cv::Vec3f* bgRow = bgMeans.ptr<cv::Vec3f>(y);
+        cv::Vec4b* outRow = cutout.ptr<cv::Vec4b>(block.y + y) + block.x;
         for (int x = 0; x < block.width; ++x) {
-            const uchar value = alphaRow[block.x + x];
+            const uchar value = alphaRow[x];
             if (value == 0 || value == 255)
                 continue;
-            const cv::Vec3f& colour = fgRow[offset.x + x];
-            outRow[block.x + x] = cv::Vec3b(cv::saturate_cast<uchar>(colour[0] * 255.0f),
-                                            cv::saturate_cast<uchar>(colour[1] * 255.0f),
-                                            cv::saturate_cast<uchar>(colour[2] * 255.0f));
+            const cv::Vec3f colour =
+                corrected(cv::Vec3f(photoRow[x]) / 255.0f, value / 255.0f, fgRow[x], bgRow[x]);
+            for (int c = 0; c < 3; ++c)
+                outRow[x][c] = cv::saturate_cast<uchar>(colour[c] * float(value));
         }
     }
 }
 
 } // namespace
 
-cv::Mat cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha) {
-    CV_Assert(rgb.type() == CV_8UC3 && alpha.type() == CV_8UC1 && rgb.size() == alpha.size());
-    cv::Mat out = rgb.clone();
+void cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha, cv::Mat& cutout) {
+    CV_Assert(rgb.type() == CV_8UC3 && alpha.type() == CV_8UC1 && cutout.type() == CV_8UC4 &&
+              rgb.size() == alpha.size() && rgb.size() == cutout.size());
     const cv::Rect whole(0, 0, rgb.cols, rgb.rows);
     std::vector<cv::Rect> blocks;
     for (int y = 0; y < rgb.rows; y += kBlockSize)
@@ -95,10 +155,9 @@ cv::Mat cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha) {
             if (hasPartialAlpha(alpha(block)))
                 blocks.push_back(block);
         }
-    // Blocks write disjoint pixels of `out` and read only the inputs.
+    // Blocks write disjoint pixels of `cutout` and read only the inputs.
     cv::parallel_for_(cv::Range(0, int(blocks.size())), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i)
-            cleanBlock(rgb, alpha, blocks[size_t(i)], out);
+            cleanBlock(rgb, alpha, blocks[size_t(i)], cutout);
     });
-    return out;
 }

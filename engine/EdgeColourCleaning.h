@@ -10,6 +10,8 @@
 // recompose the pixel). Only blocks holding partly transparent pixels are
 // worked on, so the cost follows the length of the edge.
 //
-// `rgb`: 8-bit three channels; `alpha`: 8-bit, 255 opaque, same size.
-// Returns a copy of `rgb` with the partly transparent pixels cleaned.
-cv::Mat cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha);
+// `rgb`: the photo, 8-bit three channels; `alpha`: 8-bit, 255 opaque, same
+// size; `cutout`: the photo cut out by `alpha`, 8-bit four channels, colours
+// premultiplied. Its partly transparent pixels get the cleaned colours,
+// premultiplied by their alpha; every other pixel is left as it is.
+void cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha, cv::Mat& cutout);

@@ -447,8 +447,14 @@ QImage LQTileManager::cutoutWithMask(const QImage& image, const cv::Mat& guide, 
     if (!cleanEdges || mask.isNull() || guide.empty() ||
         guide.size() != cv::Size(mask.width(), mask.height()))
         return maskImageWithMask(image, mask);
+    QImage cutout = maskImageWithMask(image, mask);
+    if (cutout.format() != QImage::Format_RGBA8888_Premultiplied)
+        return cutout;
+    cv::Mat pixels(cutout.height(), cutout.width(), CV_8UC4, cutout.bits(),
+                   size_t(cutout.bytesPerLine()));
     const cv::Mat alpha = cv::Scalar::all(255) - CVMat1(mask);
-    return maskImageWithMask(imageFromCVMat(cleanEdgeColours(guide, alpha)), mask);
+    cleanEdgeColours(guide, alpha, pixels);
+    return cutout;
 }
 
 double LQTileManager::appliedEdgeBlurRadius() const {

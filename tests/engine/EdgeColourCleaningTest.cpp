@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -39,9 +40,22 @@ Composite haloScene(const cv::Size& size) {
     return c;
 }
 
-// Mean error, over the partly transparent pixels, of `colours` put on a grey
-// backdrop by the alpha, against the true subject put on it.
-double edgeError(const Composite& c, const cv::Mat& colours) {
+// The photo cut out by the alpha: colours premultiplied, as the app stores it.
+cv::Mat cutOut(const Composite& c) {
+    cv::Mat cutout(c.photo.size(), CV_8UC4);
+    for (int y = 0; y < cutout.rows; ++y)
+        for (int x = 0; x < cutout.cols; ++x) {
+            const uchar a = c.alpha.at<uchar>(y, x);
+            const cv::Vec3b& p = c.photo.at<cv::Vec3b>(y, x);
+            cutout.at<cv::Vec4b>(y, x) =
+                cv::Vec4b(uchar(p[0] * a / 255), uchar(p[1] * a / 255), uchar(p[2] * a / 255), a);
+        }
+    return cutout;
+}
+
+// Mean error, over the partly transparent pixels, of the cut-out laid on a
+// grey backdrop against the true subject laid on it by the alpha.
+double edgeError(const Composite& c, const cv::Mat& cutout) {
     double sum = 0;
     int count = 0;
     for (int y = 0; y < c.alpha.rows; ++y)
@@ -52,7 +66,7 @@ double edgeError(const Composite& c, const cv::Mat& colours) {
             const double a = value / 255.0;
             for (int k = 0; k < 3; ++k) {
                 const double truth = a * c.foreground.at<cv::Vec3b>(y, x)[k] + (1 - a) * 128.0;
-                const double shown = a * colours.at<cv::Vec3b>(y, x)[k] + (1 - a) * 128.0;
+                const double shown = cutout.at<cv::Vec4b>(y, x)[k] + (1 - a) * 128.0;
                 sum += std::abs(shown - truth);
             }
             ++count;
@@ -64,19 +78,22 @@ double edgeError(const Composite& c, const cv::Mat& colours) {
 
 TEST(EdgeColourCleaning, ACleanedEdgeOnANewBackdropCarriesNoHaloOfTheOldOne) {
     const Composite c = haloScene({240, 180});
-    const cv::Mat cleaned = cleanEdgeColours(c.photo, c.alpha);
-    const double before = edgeError(c, c.photo);
+    const cv::Mat plain = cutOut(c);
+    cv::Mat cleaned = plain.clone();
+    cleanEdgeColours(c.photo, c.alpha, cleaned);
+    const double before = edgeError(c, plain);
     const double after = edgeError(c, cleaned);
     EXPECT_LT(after * 3.0, before) << "before " << before << " after " << after;
 
-    // Opaque and transparent pixels keep their colours.
-    cv::Mat same;
-    cv::compare(c.alpha, 0, same, cv::CMP_EQ);
-    cv::Mat opaque;
-    cv::compare(c.alpha, 255, opaque, cv::CMP_EQ);
-    same |= opaque;
+    // Opaque and transparent pixels, and every alpha, stay as they were.
+    cv::Mat partial = (c.alpha > 0) & (c.alpha < 255);
     cv::Mat difference;
-    cv::absdiff(cleaned, c.photo, difference);
-    difference.setTo(cv::Scalar::all(0), ~same);
-    EXPECT_EQ(cv::countNonZero(difference.reshape(1)), 0);
+    cv::absdiff(cleaned, plain, difference);
+    std::vector<cv::Mat> channels;
+    cv::split(difference, channels);
+    EXPECT_EQ(cv::countNonZero(channels[3]), 0);
+    for (int k = 0; k < 3; ++k) {
+        channels[size_t(k)].setTo(0, partial);
+        EXPECT_EQ(cv::countNonZero(channels[size_t(k)]), 0) << k;
+    }
 }
