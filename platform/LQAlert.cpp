@@ -29,8 +29,12 @@ int LQAlert::runWarning(const char* messageKey, const char* informativeKey,
         const QByteArray id = key.toLatin1();
         buttons.append(box.addButton(LQLocalizedString(id.constData()), QMessageBox::AcceptRole));
     }
-    if (!buttons.isEmpty())
+    // Callers put the answer that keeps the user's work first and the one
+    // that cancels last: Enter takes the first, Escape the last.
+    if (!buttons.isEmpty()) {
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+        box.setEscapeButton(buttons.constLast());
+    }
     box.exec();
     const int index = int(buttons.indexOf(box.clickedButton()));
     // Closing the box without a button counts as the last (cancelling) answer.

@@ -9,6 +9,8 @@ class QWidget;
 
 // Modal warning alerts. Texts are given as string-table keys; the answer is
 // the platform's return code of the pressed button (1000, 1001, 1002).
+// Enter presses the first button, Escape the last, so a question lists the
+// answer that keeps the work first and its cancelling answer last.
 // Tests install an answer provider so that flows with questions run headless.
 class LQAlert {
 public:
