@@ -76,6 +76,9 @@ public:
     void showHomeWindow();
     void showMainWindow();
     void activeWindowCheck();
+    // Saves, then runs `continuation` once the save panel was answered: after a
+    // written file and after Cancel, but not after a failed save.
+    void saveThen(std::function<void()> continuation);
     // Writes the picture to the chosen file; true when it was written.
     bool savePanelDidEnd(const QUrl& url);
     static QString defaultSaveName(const QUrl& url);
@@ -104,7 +107,6 @@ private:
     void connectMenuItems();
     void guardUnsavedChanges(const std::function<void()>& afterSave,
                              const std::function<void()>& afterDiscard);
-    void saveThen(std::function<void()> continuation);
     void continueOpenAfterSave();
     // Saves the finished cut-out, not the one under way.
     void saveWhenCutoutFinishes();

@@ -272,8 +272,8 @@
         <translation>The cut-out could not be saved. Choose another folder or name and try again.</translation>
     </message>
     <message id="Quit_Application">
-        <source>Your changes have not been saved. Quit anyway?</source>
-        <translation>Your changes have not been saved. Quit anyway?</translation>
+        <source>Do you want to save the changes to this photo before quitting? Your changes will be lost if you don't save them.</source>
+        <translation>Do you want to save the changes to this photo before quitting? Your changes will be lost if you don't save them.</translation>
     </message>
     <message id="Menu_File">
         <source>&amp;File</source>
