@@ -188,7 +188,7 @@ void LQMenuController::openImage(const QString& path) {
 void LQMenuController::openNewImageWithURL(const QUrl& url) {
     const QFileInfo info(url.toLocalFile());
     if (!url.isLocalFile() || !info.exists()) {
-        emit imageOpenFailed(url);
+        openDidFail(url, notARegularFileReason(url.toLocalFile()));
         return;
     }
     const QUrl imageURL = info.isDir() ? LQBookmarkURLManager::imageURLWithFolderURL(url) : url;
@@ -218,21 +218,22 @@ void LQMenuController::openImageURL(const QUrl& url, std::function<void()> after
     // A large photo takes seconds to decode: the worker sees only the path and
     // answers through the application object, which outlives this controller.
     dispatchAsyncBackground([self = QPointer<LQMenuController>(this), url, generation] {
-        QImage image = loadPhoto(url.toLocalFile()).image;
+        LoadedImage loaded = loadPhoto(url.toLocalFile());
         dispatchAsyncMain(QCoreApplication::instance(),
-                          [self, url, generation, image = std::move(image)] {
+                          [self, url, generation, loaded = std::move(loaded)] {
                               if (self && self->_openGeneration == generation)
-                                  self->photoDidLoad(url, image);
+                                  self->photoDidLoad(url, loaded);
                           });
     });
 }
 
-void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
+void LQMenuController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
     _currentURL = url;
     const std::function<void()> afterOpen = std::exchange(_afterOpen, {});
+    const QImage& image = loaded.image;
     if (image.isNull()) {
         stopCutOut();
-        emit imageOpenFailed(url);
+        openDidFail(url, loaded.error);
         return;
     }
     LQRecentImageStore::createItemFromImage(image, url.toLocalFile(), _recentImagesArray, _samples);
@@ -244,6 +245,12 @@ void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
     if (afterOpen)
         afterOpen();
     emit imageOpened(url);
+}
+
+void LQMenuController::openDidFail(const QUrl& url, const QString& reason) {
+    LQAlert::runWarning(LQKey("Warning"), LQKey("CannotOpenImage"), {LQKey("OK")}, frontWindow(),
+                        {QFileInfo(url.toLocalFile()).fileName(), reason});
+    emit imageOpenFailed(url);
 }
 
 void LQMenuController::showBusy() const {
@@ -275,7 +282,10 @@ void LQMenuController::saveImage() {
         return;
     }
     closeHomeWindow();
-    const LQFilePanels::SaveRequest request{defaultSaveName(_currentURL),
+    // Named after the photo on screen: the current URL also moves on to a
+    // file that failed to open, so that stepping goes on from there.
+    const QUrl shown = QUrl::fromLocalFile(_mainWindowController->currentPath());
+    const LQFilePanels::SaveRequest request{defaultSaveName(shown),
                                             QFileInfo(_currentURL.toLocalFile()).absolutePath(),
                                             kSavePanelFileTypes.split(QLatin1Char('/'))};
     const QUrl url = LQFilePanels::runSavePanel(request, _mainWindowController.get());

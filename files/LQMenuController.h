@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+struct LoadedImage;
 class LQCutoutRunner;
 class LQMainMenu;
 class LQUndoManager;
@@ -70,8 +71,8 @@ public:
     void openNewImageWithURL(const QUrl& url);
     // Decodes the photo on a worker while the window stays responsive, then
     // shows it and runs `afterOpen`. Only the newest request is applied. A file
-    // that does not decode leaves document and windows as they were; only the
-    // current URL moves on (stepping goes on from there).
+    // that does not decode leaves document and windows as they were and tells
+    // the user why; only the current URL moves on (stepping goes on from there).
     void openImageURL(const QUrl& url, std::function<void()> afterOpen = {});
     void showHomeWindow();
     void showMainWindow();
@@ -112,7 +113,9 @@ private:
     void saveWhenCutoutFinishes();
     void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
-    void photoDidLoad(const QUrl& url, const QImage& image);
+    void photoDidLoad(const QUrl& url, const LoadedImage& loaded);
+    // Tells the user why the file did not open; the photo on screen stays.
+    void openDidFail(const QUrl& url, const QString& reason);
     void showBusy() const;
     void closeHomeWindow();
     void releaseHomeWindow();

@@ -15,14 +15,20 @@ void LQAlert::setAnswerProvider(AnswerProvider provider) {
 }
 
 int LQAlert::runWarning(const char* messageKey, const char* informativeKey,
-                        const QStringList& buttonKeys, QWidget* parent) {
+                        const QStringList& buttonKeys, QWidget* parent,
+                        const QStringList& arguments) {
     const Request request{QString::fromLatin1(messageKey), QString::fromLatin1(informativeKey),
-                          buttonKeys};
+                          buttonKeys, arguments};
     if (answerProvider)
         return answerProvider(request);
 
-    QMessageBox box(QMessageBox::Warning, LQLocalizedString(messageKey),
-                    LQLocalizedString(informativeKey), QMessageBox::NoButton, parent);
+    QString text = LQLocalizedString(informativeKey);
+    for (const QString& argument : arguments)
+        text = text.arg(argument);
+    QMessageBox box(QMessageBox::Warning, LQLocalizedString(messageKey), text,
+                    QMessageBox::NoButton, parent);
+    // File names and addresses are shown as typed, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     QList<QAbstractButton*> buttons;
     for (const QString& key : buttonKeys) {

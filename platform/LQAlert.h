@@ -19,11 +19,14 @@ public:
         QString messageKey;
         QString informativeKey;
         QStringList buttonKeys;
+        // Fill the informative text's %1, %2 ... (a file name, a reason, an address).
+        QStringList arguments;
     };
     using AnswerProvider = std::function<int(const Request&)>;
 
     // A warning titled with messageKey (usually "Warning").
     static int runWarning(const char* messageKey, const char* informativeKey,
-                          const QStringList& buttonKeys, QWidget* parent = nullptr);
+                          const QStringList& buttonKeys, QWidget* parent = nullptr,
+                          const QStringList& arguments = {});
     static void setAnswerProvider(AnswerProvider provider);
 };

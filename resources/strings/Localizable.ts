@@ -271,6 +271,10 @@
         <source>The cut-out could not be saved. Choose another folder or name and try again.</source>
         <translation>The cut-out could not be saved. Choose another folder or name and try again.</translation>
     </message>
+    <message id="CannotOpenImage">
+        <source>“%1” could not be opened: %2.</source>
+        <translation>“%1” could not be opened: %2.</translation>
+    </message>
     <message id="Quit_Application">
         <source>Do you want to save the changes to this photo before quitting? Your changes will be lost if you don't save them.</source>
         <translation>Do you want to save the changes to this photo before quitting? Your changes will be lost if you don't save them.</translation>

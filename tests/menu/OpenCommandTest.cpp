@@ -4,12 +4,14 @@
 #include "LQMainMenu.h"
 #include "LQUndoManager.h"
 #include "NotificationCenter.h"
+#include "TestImages.h"
 #include "YBMainWindowController.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -54,13 +56,18 @@ TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
     EXPECT_FALSE(editingWindowShown());
 }
 
-// The photo on screen stays, whatever the request, and the window is not left busy.
-TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
+// The photo on screen stays, whatever the request, the window is not left
+// busy, and the user hears why the file did not open.
+TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
     const QString photo = writePhoto(QStringLiteral("beach.jpg"), {60, 40});
     QFile broken(path(QStringLiteral("broken.jpg")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a photo at all");
     broken.close();
+    QFile huge(path(QStringLiteral("huge.jpg")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(TestImages::damagedJpeg({120, 80}, {60000, 60000}, 1.0));
+    huge.close();
     openFromOutside(photo);
     const QImage before = document.getOriginalImage();
     const QList<LQRecentImageItem> recent = menu->recentImagesArray();
@@ -76,6 +83,8 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
          [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
         {"missing, from outside", path(QStringLiteral("gone.jpg")),
          [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
+        {"too large, from outside", huge.fileName(),
+         [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
         {"undecodable, stepping in the folder", broken.fileName(),
          [&](const QUrl& url) {
              NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, url);
@@ -84,17 +93,28 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QUrl url = QUrl::fromLocalFile(c.file);
+        alerts.clear();
+        openFailed.clear();
         c.open(url);
         ASSERT_TRUE(waitForOpen(url));
         EXPECT_TRUE(openFailed.contains(url));
         EXPECT_FALSE(opened.contains(url));
         EXPECT_EQ(document.getOriginalImage().cacheKey(), before.cacheKey());
         EXPECT_TRUE(editingWindowShown());
-        EXPECT_TRUE(alerts.isEmpty());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("CannotOpenImage"));
+        ASSERT_EQ(alerts[0].arguments.size(), 2);
+        EXPECT_EQ(alerts[0].arguments[0], QFileInfo(c.file).fileName());
+        EXPECT_FALSE(alerts[0].arguments[1].isEmpty());
         EXPECT_EQ(menu->recentImagesArray().size(), recent.size());
         EXPECT_EQ(settings.value(QStringLiteral("recent_images")), stored);
         EXPECT_EQ(menu->mainWindowController()->currentPath(), photo);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !busy->isAnimating(); }, 10000));
+        // Save names the photo still on screen, not the file that failed.
+        saveRequests.clear();
+        menu->saveImage();
+        ASSERT_EQ(saveRequests.size(), 1);
+        EXPECT_EQ(saveRequests[0].proposedName, QStringLiteral("beach_Tessivo"));
     }
 }
 
