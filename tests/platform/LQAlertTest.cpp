@@ -1,4 +1,5 @@
 #include "LQAlert.h"
+#include "DialogDriver.h"
 #include "LocalizedKey.h"
 
 #include <QApplication>
@@ -10,51 +11,14 @@
 
 namespace {
 
-constexpr int kPollMs = 20;
-// Only for a box that ignores the key: the test then fails instead of hanging.
-constexpr int kGiveUpMs = 10000;
-
-QMessageBox* shownAlert() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
-            return box;
-    return nullptr;
+// Presses `key` on the focused widget of the alert once it shows, as a user would.
+DialogDriver::Act press(Qt::Key key) {
+    return [key](QDialog* box) { QTest::keyClick(focusedIn(box), key); };
 }
 
-// Presses `key` on the focused widget of the alert once it shows, as a user
-// would. Answers whether the key alone closed the box.
-class AlertKeyPress {
-public:
-    explicit AlertKeyPress(Qt::Key key) : _key(key) {
-        QObject::connect(&_poll, &QTimer::timeout, [this] { step(); });
-        _poll.start(kPollMs);
-    }
-    bool keyClosedTheBox() const { return _pressed && !_forced; }
-
-private:
-    void step() {
-        _elapsed += kPollMs;
-        QMessageBox* box = shownAlert();
-        if (!box) {
-            if (_pressed)
-                _poll.stop();
-            return;
-        }
-        if (!_pressed) {
-            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, _key);
-            _pressed = true;
-        } else if (_elapsed >= kGiveUpMs) {
-            _forced = true;
-            box->done(-1);
-        }
-    }
-
-    Qt::Key _key;
-    QTimer _poll;
-    int _elapsed = 0;
-    bool _pressed = false;
-    bool _forced = false;
-};
+bool isAlert(QDialog* dialog) {
+    return qobject_cast<QMessageBox*>(dialog) != nullptr;
+}
 
 } // namespace
 
@@ -77,9 +41,9 @@ TEST(Alert, EscapeCancelsAndEnterTakesTheButtonThatKeepsTheWork) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const AlertKeyPress press(c.key);
+        const DialogDriver driver(isAlert, press(c.key));
         EXPECT_EQ(LQAlert::runWarning(LQKey("Warning"), LQKey("SaveAnyChanges_Message"), c.buttons),
                   c.answer);
-        EXPECT_TRUE(press.keyClosedTheBox());
+        EXPECT_TRUE(driver.actClosedTheDialog());
     }
 }
