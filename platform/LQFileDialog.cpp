@@ -1,6 +1,7 @@
 #include "LQFileDialog.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 LQFileDialog::LQFileDialog(QWidget* parent) : QFileDialog(parent) {
     // A platform dialog would bypass accept() and with it both turns.
@@ -11,6 +12,15 @@ QString LQFileDialog::withSuffix(const QString& path, const QString& suffix) {
     if (suffix.isEmpty() || QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
         return path;
     return path + QLatin1Char('.') + suffix;
+}
+
+void LQFileDialog::setTypedName(const QString& name) {
+    // selectFile() leaves the name field alone while it has the focus, which
+    // it has when the user just typed there.
+    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        field->setText(name);
+    else
+        selectFile(name);
 }
 
 void LQFileDialog::accept() {
@@ -26,7 +36,7 @@ void LQFileDialog::accept() {
     if (acceptMode() == AcceptSave) {
         const QString named = withSuffix(chosen, _requiredSuffix);
         if (named != chosen)
-            selectFile(directory().relativeFilePath(named));
+            setTypedName(directory().relativeFilePath(named));
     }
     QFileDialog::accept();
 }

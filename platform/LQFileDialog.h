@@ -23,6 +23,8 @@ protected:
     void accept() override;
 
 private:
+    void setTypedName(const QString& name);
+
     bool _foldersChoosable = false;
     QString _requiredSuffix;
 };
