@@ -17,15 +17,18 @@
 #include "LocalizedKey.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
+#include "UserDefaults.h"
 #include "YBHomeWindowController.h"
 #include "YBMainWindowController.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -39,6 +42,22 @@ void bringToFront(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+// The user's pictures folder, or the home folder where there is none.
+QString picturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+// The folder a panel was last confirmed in while it still exists, else Pictures.
+QString rememberedFolder(const LQSettingsKeys::Key& key) {
+    const QString folder = UserDefaults::value(key).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : picturesFolder();
+}
+
+void rememberFolderOf(const LQSettingsKeys::Key& key, const QUrl& url) {
+    UserDefaults::setValue(key, QFileInfo(url.toLocalFile()).absolutePath());
 }
 
 } // namespace
@@ -170,9 +189,10 @@ void LQMenuController::openImage(const QString& path) {
     activeWindowCheck();
     if (path.isEmpty()) {
         // A cancelled panel leaves the run going.
-        const LQFilePanels::OpenRequest request{openPanelFileTypes(), true};
+        const LQFilePanels::OpenRequest request{openPanelFileTypes(), true, openPanelFolder()};
         const QUrl url = LQFilePanels::runOpenPanel(request, frontWindow());
         if (!url.isEmpty()) {
+            rememberFolderOf(LQSettingsKeys::LastOpenFolder, url);
             stopCutOut();
             openNewImageWithURL(url);
         }
@@ -258,6 +278,16 @@ void LQMenuController::showBusy() const {
         _mainWindowController->showActivity_blockInterface(true);
 }
 
+QString LQMenuController::openPanelFolder() const {
+    // Next to the photo being edited; a sample's folder is the installation's.
+    if (_mainWindowController && _mainWindowController->isVisible()) {
+        const QString shown = _mainWindowController->currentPath();
+        if (!shown.isEmpty() && !LQBundle::isBundledSample(shown))
+            return QFileInfo(shown).absolutePath();
+    }
+    return rememberedFolder(LQSettingsKeys::LastOpenFolder);
+}
+
 QStringList LQMenuController::openPanelFileTypes() {
     const QStringList extensions = readableImageExtensions();
     QStringList types = extensions;
@@ -285,8 +315,9 @@ void LQMenuController::saveImage() {
     // Named after the photo on screen: the current URL also moves on to a
     // file that failed to open, so that stepping goes on from there.
     const QUrl shown = QUrl::fromLocalFile(_mainWindowController->currentPath());
+    // Never the photo's own folder: a sample's is the read-only installation.
     const LQFilePanels::SaveRequest request{defaultSaveName(shown),
-                                            QFileInfo(_currentURL.toLocalFile()).absolutePath(),
+                                            rememberedFolder(LQSettingsKeys::LastSaveFolder),
                                             kSavePanelFileTypes.split(QLatin1Char('/'))};
     const QUrl url = LQFilePanels::runSavePanel(request, _mainWindowController.get());
     if (url.isEmpty()) {
@@ -294,6 +325,7 @@ void LQMenuController::saveImage() {
         return;
     }
     if (savePanelDidEnd(url)) {
+        rememberFolderOf(LQSettingsKeys::LastSaveFolder, url);
         _document.didSave();
         post(SaveImageDidFinishWithSaveNotification);
         post(SaveImageDidFinishNotification);

@@ -116,6 +116,8 @@ private:
     void photoDidLoad(const QUrl& url, const LoadedImage& loaded);
     // Tells the user why the file did not open; the photo on screen stays.
     void openDidFail(const QUrl& url, const QString& reason);
+    // The current photo's folder, else the last one opened from, else Pictures.
+    QString openPanelFolder() const;
     void showBusy() const;
     void closeHomeWindow();
     void releaseHomeWindow();

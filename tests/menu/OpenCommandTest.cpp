@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -54,6 +55,31 @@ TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
     EXPECT_EQ(alerts[0].buttonKeys, QStringList({"OK"}));
     EXPECT_NE(menu->homeWindowController(), nullptr);
     EXPECT_FALSE(editingWindowShown());
+}
+
+// Next to the photo being edited, else where the user last opened from, else
+// in Pictures; never wherever the process happened to start.
+TEST_F(MenuTest, TheOpenPanelStartsWhereTheUserWorks) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    menu->mainMenu().openMenuItem()->trigger();
+    EXPECT_EQ(openPanelFolder, pictures);
+
+    const QUrl beach = QUrl::fromLocalFile(writePhoto(QStringLiteral("trip/beach.jpg"), {60, 40}));
+    openAnswer = beach;
+    menu->mainMenu().openMenuItem()->trigger();
+    ASSERT_TRUE(waitForOpen(beach));
+    openFromOutside(writePhoto(QStringLiteral("harbour/pier.jpg"), {30, 70}));
+    openAnswer = QUrl();
+    menu->mainMenu().openMenuItem()->trigger();
+    EXPECT_EQ(openPanelFolder, path(QStringLiteral("harbour")));
+
+    menu->mainMenu().homeMenuItem()->trigger();
+    ASSERT_NE(menu->homeWindowController(), nullptr);
+    menu->mainMenu().openMenuItem()->trigger();
+    EXPECT_EQ(openPanelFolder, path(QStringLiteral("trip")));
+    EXPECT_EQ(settings.value(QStringLiteral("last_open_folder")).toString(),
+              path(QStringLiteral("trip")));
 }
 
 // The photo on screen stays, whatever the request, the window is not left
