@@ -99,6 +99,9 @@ void LQMenuController::connectMenuItems() {
     connect(menu.saveMenuItem(), &QAction::triggered, this, &LQMenuController::saveImage);
     connect(menu.homeMenuItem(), &QAction::triggered, this,
             &LQMenuController::showHomeWindowMenuAction);
+    // As the editing window's close button: back to the hub after the question.
+    connect(menu.closeMenuItem(), &QAction::triggered, this,
+            &LQMenuController::showHomeWindowMenuAction);
     connect(menu.toogleScrollMenuitem(), &QAction::triggered, this,
             &LQMenuController::toggleScrollAction);
     connect(menu.fullScreenMenuItem(), &QAction::triggered, this,
@@ -447,8 +450,8 @@ void LQMenuController::later(std::function<void()> step) {
 // ---- menu items
 
 void LQMenuController::setupMenuItems(bool mainWindowShown) {
-    for (QAction* item :
-         {_mainMenu->toogleScrollMenuitem(), _mainMenu->saveMenuItem(), _mainMenu->homeMenuItem()})
+    for (QAction* item : {_mainMenu->toogleScrollMenuitem(), _mainMenu->saveMenuItem(),
+                          _mainMenu->homeMenuItem(), _mainMenu->closeMenuItem()})
         item->setEnabled(mainWindowShown);
     updateFullScreenTitle();
 }

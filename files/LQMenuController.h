@@ -122,7 +122,7 @@ private:
     void closeHomeWindow();
     void releaseHomeWindow();
     void stopCutOut() const;
-    // Toggle scroll, Save and Home work only in the editing window.
+    // Toggle scroll, Save, Close and Home work only in the editing window.
     void setupMenuItems(bool mainWindowShown);
     void updateFullScreenTitle();
     QWidget* frontWindow() const;

@@ -303,6 +303,10 @@
         <source>&amp;Save…</source>
         <translation>&amp;Save…</translation>
     </message>
+    <message id="Menu_Close">
+        <source>&amp;Close</source>
+        <translation>&amp;Close</translation>
+    </message>
     <message id="Menu_Home">
         <source>&amp;Home</source>
         <translation>&amp;Home</translation>

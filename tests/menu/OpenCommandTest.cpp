@@ -8,6 +8,7 @@
 #include "YBMainWindowController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -206,4 +207,45 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
     EXPECT_NE(menu->homeWindowController(), nullptr);
     EXPECT_FALSE(editingWindowShown());
     EXPECT_TRUE(document.getOriginalImage().isNull());
+}
+
+// The title names the photo and marks unsaved work, the way the desktop shows it.
+TEST_F(MenuTest, TheEditingWindowIsNamedAfterThePhotoAndMarksUnsavedWork) {
+    openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+    const LQMainWindowController* window = menu->mainWindowController();
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("beach.jpg[*]")));
+    EXPECT_FALSE(window->isWindowModified());
+    makeUnsavedChange();
+    EXPECT_TRUE(window->isWindowModified());
+    document.didSave();
+    EXPECT_FALSE(window->isWindowModified());
+
+    alertAnswer = LQAlert::SecondButton;
+    openFromOutside(writePhoto(QStringLiteral("pier.png"), {30, 70}));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("pier.png[*]")));
+}
+
+// Close and Home leave the editing window from the keyboard, through the menu.
+TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
+    const struct {
+        const char* name;
+        QKeySequence keys;
+        QAction* (LQMainMenu::*item)() const;
+    } cases[] = {
+        {"Close", QKeySequence(Qt::CTRL | Qt::Key_W), &LQMainMenu::closeMenuItem},
+        {"Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &LQMainMenu::homeMenuItem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+        QAction* item = (menu->mainMenu().*c.item)();
+        EXPECT_EQ(item->shortcut(), c.keys);
+        LQMainWindowController* window = menu->mainWindowController();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keySequence(focus, c.keys);
+        EXPECT_NE(menu->homeWindowController(), nullptr);
+        EXPECT_FALSE(window->isVisible());
+    }
 }
