@@ -482,5 +482,5 @@ void LQMenuController::showAboutWindow() {
 }
 
 void LQMenuController::checkForUpdatesButtonPressed() {
-    LQProductLinks::open(LQProductLinks::Updates);
+    LQProductLinks::open(LQProductLinks::Updates, frontWindow());
 }

@@ -275,6 +275,10 @@
         <source>“%1” could not be opened: %2.</source>
         <translation>“%1” could not be opened: %2.</translation>
     </message>
+    <message id="CannotOpenWebPage">
+        <source>No web browser could be started. To visit the page, open this address in your browser: %1</source>
+        <translation>No web browser could be started. To visit the page, open this address in your browser: %1</translation>
+    </message>
     <message id="Quit_Application">
         <source>Do you want to save the changes to this photo before quitting? Your changes will be lost if you don't save them.</source>
         <translation>Do you want to save the changes to this photo before quitting? Your changes will be lost if you don't save them.</translation>
