@@ -247,6 +247,10 @@
         <source>Send problem reports</source>
         <translation>Send problem reports</translation>
     </message>
+    <message id="DataChoices_NothingSent">
+        <source>This version of Tessivo sends no usage data and no problem reports, so there is nothing to turn on.</source>
+        <translation>This version of Tessivo sends no usage data and no problem reports, so there is nothing to turn on.</translation>
+    </message>
     <message id="OK">
         <source>OK</source>
         <translation>OK</translation>
