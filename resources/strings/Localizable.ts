@@ -268,8 +268,8 @@
         <translation>Don't Save</translation>
     </message>
     <message id="Empty_Image_Folder_Warning">
-        <source>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF or BMP).</source>
-        <translation>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF or BMP).</translation>
+        <source>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF, BMP or WebP).</source>
+        <translation>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF, BMP or WebP).</translation>
     </message>
     <message id="CannotSaveCutOut">
         <source>The cut-out could not be saved. Choose another folder or name and try again.</source>
