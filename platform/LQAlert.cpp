@@ -27,8 +27,10 @@ int LQAlert::runWarning(const char* messageKey, const char* informativeKey,
         text = text.arg(argument);
     QMessageBox box(QMessageBox::Warning, LQLocalizedString(messageKey), text,
                     QMessageBox::NoButton, parent);
-    // File names and addresses are shown as typed, never read as markup.
+    // File names and addresses are shown as typed, never read as markup, and
+    // can be copied (an address to paste into a browser).
     box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setWindowModality(Qt::ApplicationModal);
     QList<QAbstractButton*> buttons;
     for (const QString& key : buttonKeys) {
