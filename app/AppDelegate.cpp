@@ -30,8 +30,9 @@ void activateFrontWindow() {
 
 } // namespace
 
-AppDelegate::AppDelegate(const LQUndoManager& document, QObject* parent)
-    : QObject(parent), _document(document) {
+AppDelegate::AppDelegate(const LQUndoManager& document, LQMenuController& menuController,
+                         QObject* parent)
+    : QObject(parent), _document(document), _menuController(menuController) {
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
     qApp->installEventFilter(this);
 }
@@ -56,12 +57,23 @@ QStringList AppDelegate::pathsFromArguments(const QStringList& arguments) {
     return paths;
 }
 
-bool AppDelegate::applicationShouldTerminate() const {
+bool AppDelegate::applicationShouldTerminate() {
     if (!_document.shouldSave())
         return true;
-    return LQAlert::runWarning(LQKey("Warning"), LQKey("Quit_Application"),
-                               {LQKey("OK"), LQKey("Cancel")},
-                               QApplication::activeWindow()) == LQAlert::FirstButton;
+    const int answer = LQAlert::runWarning(
+        LQKey("Warning"), LQKey("Quit_Application"),
+        {LQKey("SaveAnyChanges_Save"), LQKey("SaveAnyChanges_Discard"), LQKey("Cancel")},
+        QApplication::activeWindow());
+    if (answer == LQAlert::FirstButton) {
+        _menuController.saveThen([this] {
+            // A cancelled save panel also ends here: only written work lets
+            // us go. The request comes back through the quit question, which
+            // now has nothing to ask.
+            if (!_document.shouldSave())
+                QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        });
+    }
+    return answer == LQAlert::SecondButton;
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

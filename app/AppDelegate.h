@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class LQMenuController;
 class LQUndoManager;
 
 // Turns the requests of the desktop (open a file, reopen, quit) into the
@@ -12,8 +13,9 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     // Watches the application's quit requests; asks before `document`'s
-    // unsaved work is lost.
-    explicit AppDelegate(const LQUndoManager& document, QObject* parent = nullptr);
+    // unsaved work is lost and saves it through `menuController` if asked to.
+    AppDelegate(const LQUndoManager& document, LQMenuController& menuController,
+                QObject* parent = nullptr);
 
     // Written on every start, never read.
     static void writeStartupDefaults();
@@ -21,8 +23,9 @@ public:
     // Command-line arguments as absolute paths (file URLs are accepted too).
     static QStringList pathsFromArguments(const QStringList& arguments);
 
-    // True to quit now: nothing unsaved, or the user agreed to lose it.
-    bool applicationShouldTerminate() const;
+    // True to quit now: nothing unsaved, or the user agreed to lose it. Save
+    // quits once the file is written; a cancelled or failed save stays.
+    bool applicationShouldTerminate();
     static constexpr bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
     bool applicationShouldHandleReopen();
     bool applicationOpenFile(const QString& fileName);
@@ -32,4 +35,5 @@ protected:
 
 private:
     const LQUndoManager& _document;
+    LQMenuController& _menuController;
 };

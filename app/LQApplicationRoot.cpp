@@ -4,7 +4,8 @@
 
 #include <QTimer>
 
-LQApplicationRoot::LQApplicationRoot() : _menuController(_document, _runner), _delegate(_document) {
+LQApplicationRoot::LQApplicationRoot()
+    : _menuController(_document, _runner), _delegate(_document, _menuController) {
 }
 
 void LQApplicationRoot::listenTo(LQSingleInstance& instance) {

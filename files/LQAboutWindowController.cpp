@@ -98,5 +98,5 @@ void LQAboutWindowController::showWindow() {
 }
 
 void LQAboutWindowController::urlButtonPressed() {
-    LQProductLinks::open(LQProductLinks::Homepage);
+    LQProductLinks::open(LQProductLinks::Homepage, this);
 }

@@ -71,6 +71,9 @@ LQHomeViewCollectionItemView::LQHomeViewCollectionItemView(QWidget* parent) : QW
     nameLayout->addWidget(_nameLabel);
     _nameOpacity = new QGraphicsOpacityEffect(_nameContainer);
     _nameContainer->setGraphicsEffect(_nameOpacity);
+    // The labels would keep the press for themselves (rich text takes it for
+    // links); a click anywhere on the card opens it.
+    _nameContainer->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     _metadataView = new QWidget(this);
     _metadataView->setObjectName(QStringLiteral("homeCellMetadata"));
@@ -84,6 +87,7 @@ LQHomeViewCollectionItemView::LQHomeViewCollectionItemView(QWidget* parent) : QW
     _fileSizeLabel = addMetadataLabel();
     _dateLabel = addMetadataLabel();
     metadataLayout->addStretch(1);
+    _metadataView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     _deleteButton = new QToolButton(this);
     _deleteButton->setObjectName(QStringLiteral("homeCellDelete"));
@@ -120,7 +124,6 @@ void LQHomeViewCollectionItemView::setupItemWithImage(const QImage& image, const
     _scaled = QPixmap();
     _nameLabel->setText(QFontMetrics(_nameLabel->font())
                             .elidedText(name, Qt::ElideMiddle, kCellWidth - 2 * kMetadataMargin));
-    _nameLabel->setToolTip(name);
     const int width = kCellWidth - 2 * kMetadataMargin;
     struct Line {
         QLabel* label;
@@ -136,7 +139,8 @@ void LQHomeViewCollectionItemView::setupItemWithImage(const QImage& image, const
     };
     for (const Line& line : lines)
         line.label->setText(metadataLine(line.title, line.value, width, line.elide));
-    _folderLabel->setToolTip(path);
+    // The labels pass the mouse on, so the card tells the full name and folder.
+    setToolTip(path.isEmpty() ? name : name + QLatin1Char('\n') + path);
     update();
 }
 

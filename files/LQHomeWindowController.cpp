@@ -505,11 +505,11 @@ void LQHomeWindowController::aboutButtonPressed() {
 }
 
 void LQHomeWindowController::websiteButtonPressed() {
-    LQProductLinks::open(LQProductLinks::Homepage);
+    LQProductLinks::open(LQProductLinks::Homepage, this);
 }
 
 void LQHomeWindowController::technicalSupportButtonPressed() {
-    LQProductLinks::open(LQProductLinks::TechnicalSupport);
+    LQProductLinks::open(LQProductLinks::TechnicalSupport, this);
 }
 
 void LQHomeWindowController::closeEvent(QCloseEvent* event) {

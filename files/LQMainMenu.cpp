@@ -15,14 +15,15 @@ LQMainMenu::LQMainMenu(QObject* parent)
       _helpMenu(std::make_unique<QMenu>(LQLocalizedString("Menu_Help"))) {
     _openMenuItem = item("Menu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
     _saveMenuItem = item("Menu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    _homeMenuItem = item("Menu_Home", {});
+    _homeMenuItem = item("Menu_Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    _closeMenuItem = item("Menu_Close", QKeySequence(Qt::CTRL | Qt::Key_W));
     _quitMenuItem = item("Menu_Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
     _toogleScrollMenuitem = item("Menu_ToggleScroll", {});
     _fullScreenMenuItem = item("EnterFullScreen", QKeySequence(Qt::Key_F11));
     _aboutMenuItem = item("Menu_About", {});
     _checkForUpdatesMenuItem = item("Menu_CheckForUpdates", {});
 
-    _fileMenu->addActions({_openMenuItem, _saveMenuItem, _homeMenuItem});
+    _fileMenu->addActions({_openMenuItem, _saveMenuItem, _closeMenuItem, _homeMenuItem});
     _fileMenu->addSeparator();
     _fileMenu->addAction(_quitMenuItem);
     _editMenu->addAction(_toogleScrollMenuitem);

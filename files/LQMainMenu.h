@@ -26,6 +26,8 @@ public:
     QAction* openMenuItem() const { return _openMenuItem; }
     QAction* saveMenuItem() const { return _saveMenuItem; }
     QAction* homeMenuItem() const { return _homeMenuItem; }
+    // Closes the editing window, which leads back to the home hub.
+    QAction* closeMenuItem() const { return _closeMenuItem; }
     QAction* quitMenuItem() const { return _quitMenuItem; }
     QAction* undoMenuItem() const { return _undoMenuItem; }
     QAction* redoMenuItem() const { return _redoMenuItem; }
@@ -44,6 +46,7 @@ private:
     QAction* _openMenuItem = nullptr;
     QAction* _saveMenuItem = nullptr;
     QAction* _homeMenuItem = nullptr;
+    QAction* _closeMenuItem = nullptr;
     QAction* _quitMenuItem = nullptr;
     QAction* _undoMenuItem = nullptr;
     QAction* _redoMenuItem = nullptr;

@@ -17,15 +17,18 @@
 #include "LocalizedKey.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
+#include "UserDefaults.h"
 #include "YBHomeWindowController.h"
 #include "YBMainWindowController.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -39,6 +42,22 @@ void bringToFront(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+// The user's pictures folder, or the home folder where there is none.
+QString picturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+// The folder a panel was last confirmed in while it still exists, else Pictures.
+QString rememberedFolder(const LQSettingsKeys::Key& key) {
+    const QString folder = UserDefaults::value(key).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : picturesFolder();
+}
+
+void rememberFolderOf(const LQSettingsKeys::Key& key, const QUrl& url) {
+    UserDefaults::setValue(key, QFileInfo(url.toLocalFile()).absolutePath());
 }
 
 } // namespace
@@ -79,6 +98,9 @@ void LQMenuController::connectMenuItems() {
     connect(menu.openMenuItem(), &QAction::triggered, this, &LQMenuController::openImageMenuAction);
     connect(menu.saveMenuItem(), &QAction::triggered, this, &LQMenuController::saveImage);
     connect(menu.homeMenuItem(), &QAction::triggered, this,
+            &LQMenuController::showHomeWindowMenuAction);
+    // As the editing window's close button: back to the hub after the question.
+    connect(menu.closeMenuItem(), &QAction::triggered, this,
             &LQMenuController::showHomeWindowMenuAction);
     connect(menu.toogleScrollMenuitem(), &QAction::triggered, this,
             &LQMenuController::toggleScrollAction);
@@ -170,9 +192,10 @@ void LQMenuController::openImage(const QString& path) {
     activeWindowCheck();
     if (path.isEmpty()) {
         // A cancelled panel leaves the run going.
-        const LQFilePanels::OpenRequest request{openPanelFileTypes(), true};
+        const LQFilePanels::OpenRequest request{openPanelFileTypes(), true, openPanelFolder()};
         const QUrl url = LQFilePanels::runOpenPanel(request, frontWindow());
         if (!url.isEmpty()) {
+            rememberFolderOf(LQSettingsKeys::LastOpenFolder, url);
             stopCutOut();
             openNewImageWithURL(url);
         }
@@ -188,7 +211,7 @@ void LQMenuController::openImage(const QString& path) {
 void LQMenuController::openNewImageWithURL(const QUrl& url) {
     const QFileInfo info(url.toLocalFile());
     if (!url.isLocalFile() || !info.exists()) {
-        emit imageOpenFailed(url);
+        openDidFail(url, notARegularFileReason(url.toLocalFile()));
         return;
     }
     const QUrl imageURL = info.isDir() ? LQBookmarkURLManager::imageURLWithFolderURL(url) : url;
@@ -218,21 +241,22 @@ void LQMenuController::openImageURL(const QUrl& url, std::function<void()> after
     // A large photo takes seconds to decode: the worker sees only the path and
     // answers through the application object, which outlives this controller.
     dispatchAsyncBackground([self = QPointer<LQMenuController>(this), url, generation] {
-        QImage image = loadPhoto(url.toLocalFile()).image;
+        LoadedImage loaded = loadPhoto(url.toLocalFile());
         dispatchAsyncMain(QCoreApplication::instance(),
-                          [self, url, generation, image = std::move(image)] {
+                          [self, url, generation, loaded = std::move(loaded)] {
                               if (self && self->_openGeneration == generation)
-                                  self->photoDidLoad(url, image);
+                                  self->photoDidLoad(url, loaded);
                           });
     });
 }
 
-void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
+void LQMenuController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
     _currentURL = url;
     const std::function<void()> afterOpen = std::exchange(_afterOpen, {});
+    const QImage& image = loaded.image;
     if (image.isNull()) {
         stopCutOut();
-        emit imageOpenFailed(url);
+        openDidFail(url, loaded.error);
         return;
     }
     LQRecentImageStore::createItemFromImage(image, url.toLocalFile(), _recentImagesArray, _samples);
@@ -246,9 +270,25 @@ void LQMenuController::photoDidLoad(const QUrl& url, const QImage& image) {
     emit imageOpened(url);
 }
 
+void LQMenuController::openDidFail(const QUrl& url, const QString& reason) {
+    LQAlert::runWarning(LQKey("Warning"), LQKey("CannotOpenImage"), {LQKey("OK")}, frontWindow(),
+                        {QFileInfo(url.toLocalFile()).fileName(), reason});
+    emit imageOpenFailed(url);
+}
+
 void LQMenuController::showBusy() const {
     if (_mainWindowController)
         _mainWindowController->showActivity_blockInterface(true);
+}
+
+QString LQMenuController::openPanelFolder() const {
+    // Next to the photo being edited; a sample's folder is the installation's.
+    if (_mainWindowController && _mainWindowController->isVisible()) {
+        const QString shown = _mainWindowController->currentPath();
+        if (!shown.isEmpty() && !LQBundle::isBundledSample(shown))
+            return QFileInfo(shown).absolutePath();
+    }
+    return rememberedFolder(LQSettingsKeys::LastOpenFolder);
 }
 
 QStringList LQMenuController::openPanelFileTypes() {
@@ -275,8 +315,12 @@ void LQMenuController::saveImage() {
         return;
     }
     closeHomeWindow();
-    const LQFilePanels::SaveRequest request{defaultSaveName(_currentURL),
-                                            QFileInfo(_currentURL.toLocalFile()).absolutePath(),
+    // Named after the photo on screen: the current URL also moves on to a
+    // file that failed to open, so that stepping goes on from there.
+    const QUrl shown = QUrl::fromLocalFile(_mainWindowController->currentPath());
+    // Never the photo's own folder: a sample's is the read-only installation.
+    const LQFilePanels::SaveRequest request{defaultSaveName(shown),
+                                            rememberedFolder(LQSettingsKeys::LastSaveFolder),
                                             kSavePanelFileTypes.split(QLatin1Char('/'))};
     const QUrl url = LQFilePanels::runSavePanel(request, _mainWindowController.get());
     if (url.isEmpty()) {
@@ -284,6 +328,7 @@ void LQMenuController::saveImage() {
         return;
     }
     if (savePanelDidEnd(url)) {
+        rememberFolderOf(LQSettingsKeys::LastSaveFolder, url);
         _document.didSave();
         post(SaveImageDidFinishWithSaveNotification);
         post(SaveImageDidFinishNotification);
@@ -405,8 +450,8 @@ void LQMenuController::later(std::function<void()> step) {
 // ---- menu items
 
 void LQMenuController::setupMenuItems(bool mainWindowShown) {
-    for (QAction* item :
-         {_mainMenu->toogleScrollMenuitem(), _mainMenu->saveMenuItem(), _mainMenu->homeMenuItem()})
+    for (QAction* item : {_mainMenu->toogleScrollMenuitem(), _mainMenu->saveMenuItem(),
+                          _mainMenu->homeMenuItem(), _mainMenu->closeMenuItem()})
         item->setEnabled(mainWindowShown);
     updateFullScreenTitle();
 }
@@ -437,5 +482,5 @@ void LQMenuController::showAboutWindow() {
 }
 
 void LQMenuController::checkForUpdatesButtonPressed() {
-    LQProductLinks::open(LQProductLinks::Updates);
+    LQProductLinks::open(LQProductLinks::Updates, frontWindow());
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+struct LoadedImage;
 class LQCutoutRunner;
 class LQMainMenu;
 class LQUndoManager;
@@ -70,12 +71,15 @@ public:
     void openNewImageWithURL(const QUrl& url);
     // Decodes the photo on a worker while the window stays responsive, then
     // shows it and runs `afterOpen`. Only the newest request is applied. A file
-    // that does not decode leaves document and windows as they were; only the
-    // current URL moves on (stepping goes on from there).
+    // that does not decode leaves document and windows as they were and tells
+    // the user why; only the current URL moves on (stepping goes on from there).
     void openImageURL(const QUrl& url, std::function<void()> afterOpen = {});
     void showHomeWindow();
     void showMainWindow();
     void activeWindowCheck();
+    // Saves, then runs `continuation` once the save panel was answered: after a
+    // written file and after Cancel, but not after a failed save.
+    void saveThen(std::function<void()> continuation);
     // Writes the picture to the chosen file; true when it was written.
     bool savePanelDidEnd(const QUrl& url);
     static QString defaultSaveName(const QUrl& url);
@@ -104,18 +108,21 @@ private:
     void connectMenuItems();
     void guardUnsavedChanges(const std::function<void()>& afterSave,
                              const std::function<void()>& afterDiscard);
-    void saveThen(std::function<void()> continuation);
     void continueOpenAfterSave();
     // Saves the finished cut-out, not the one under way.
     void saveWhenCutoutFinishes();
     void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
-    void photoDidLoad(const QUrl& url, const QImage& image);
+    void photoDidLoad(const QUrl& url, const LoadedImage& loaded);
+    // Tells the user why the file did not open; the photo on screen stays.
+    void openDidFail(const QUrl& url, const QString& reason);
+    // The current photo's folder, else the last one opened from, else Pictures.
+    QString openPanelFolder() const;
     void showBusy() const;
     void closeHomeWindow();
     void releaseHomeWindow();
     void stopCutOut() const;
-    // Toggle scroll, Save and Home work only in the editing window.
+    // Toggle scroll, Save, Close and Home work only in the editing window.
     void setupMenuItems(bool mainWindowShown);
     void updateFullScreenTitle();
     QWidget* frontWindow() const;

@@ -29,6 +29,14 @@ LQOptionsWindowController::LQOptionsWindowController(QWidget* parent) : QDialog(
                                   LQLocalizedString("DataChoices_ProblemReportsMessage"),
                                   LQLocalizedString("DataChoices_EnableProblemReports"),
                                   &_problemReportsCheckBox));
+    // Nothing in Tessivo sends usage data or reports: a ticked box would
+    // promise what does not happen, so the choices stay off and say why.
+    for (QCheckBox* box : {_telemetryCheckBox, _problemReportsCheckBox})
+        box->setEnabled(false);
+    auto* nothingSent = new QLabel(LQLocalizedString("DataChoices_NothingSent"), this);
+    nothingSent->setObjectName(QStringLiteral("optionsNothingSent"));
+    nothingSent->setWordWrap(true);
+    layout->addWidget(nothingSent);
 
     auto* buttons = new QDialogButtonBox(this);
     _okButton = buttons->addButton(LQLocalizedString("OK"), QDialogButtonBox::AcceptRole);

@@ -6,9 +6,10 @@
 class QCheckBox;
 class QPushButton;
 
-// The data-sharing choices reached from the home hub. The check boxes are
-// offered but never read or stored: OK and Cancel differ only in what the
-// delegate hears, and both close the window.
+// The data-sharing choices reached from the home hub. Tessivo sends no data,
+// so the check boxes show off and disabled with a line saying so; nothing is
+// stored. OK and Cancel differ only in what the delegate hears, and both close
+// the window.
 class LQOptionsWindowController : public QDialog {
     Q_OBJECT
 public:

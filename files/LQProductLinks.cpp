@@ -1,10 +1,14 @@
 #include "LQProductLinks.h"
 
+#include "LQAlert.h"
+#include "LocalizedKey.h"
 #include "UserDefaults.h"
 
 #include <QDesktopServices>
 
 namespace {
+
+LQProductLinks::Browser testBrowser;
 
 const LQSettingsKeys::Key& setting(LQProductLinks::Link link) {
     switch (link) {
@@ -32,6 +36,15 @@ QUrl LQProductLinks::url(Link link) {
     return QUrl(key.defaultValue.toString());
 }
 
-bool LQProductLinks::open(Link link) {
-    return QDesktopServices::openUrl(url(link));
+void LQProductLinks::setBrowserForTesting(Browser browser) {
+    testBrowser = std::move(browser);
+}
+
+bool LQProductLinks::open(Link link, QWidget* parent) {
+    const QUrl address = url(link);
+    if (testBrowser ? testBrowser(address) : QDesktopServices::openUrl(address))
+        return true;
+    LQAlert::runWarning(LQKey("Warning"), LQKey("CannotOpenWebPage"), {LQKey("OK")}, parent,
+                        {address.toString()});
+    return false;
 }

@@ -2,6 +2,10 @@
 
 #include <QUrl>
 
+#include <functional>
+
+class QWidget;
+
 // The maker's web pages opened from the home hub and the about window. Each
 // address is a user-defaults key with a built-in default (LQSettingsKeys), so
 // a packager can point them elsewhere without a rebuild.
@@ -9,7 +13,12 @@ class LQProductLinks {
 public:
     enum Link { Homepage, TechnicalSupport, Feedback, Updates };
 
+    using Browser = std::function<bool(const QUrl&)>;
+
     static QUrl url(Link link);
-    // Opens the page in the default browser.
-    static bool open(Link link);
+    // Opens the page in the default browser. Where none starts, a warning over
+    // `parent` shows the address, so the user can type it in by hand.
+    static bool open(Link link, QWidget* parent = nullptr);
+    // Tests stand in for the desktop's browser; empty restores it.
+    static void setBrowserForTesting(Browser browser);
 };

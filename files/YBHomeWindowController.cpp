@@ -19,11 +19,11 @@ YBHomeWindowController::YBHomeWindowController(LQHomeSamples& samples, QWidget* 
 }
 
 void YBHomeWindowController::feedbackButtonPressed() {
-    LQProductLinks::open(LQProductLinks::Feedback);
+    LQProductLinks::open(LQProductLinks::Feedback, this);
 }
 
 void YBHomeWindowController::checkForUpdatesButtonPressed() {
-    LQProductLinks::open(LQProductLinks::Updates);
+    LQProductLinks::open(LQProductLinks::Updates, this);
 }
 
 QColor YBHomeWindowController::accentColor() const {

@@ -15,22 +15,34 @@ void LQAlert::setAnswerProvider(AnswerProvider provider) {
 }
 
 int LQAlert::runWarning(const char* messageKey, const char* informativeKey,
-                        const QStringList& buttonKeys, QWidget* parent) {
+                        const QStringList& buttonKeys, QWidget* parent,
+                        const QStringList& arguments) {
     const Request request{QString::fromLatin1(messageKey), QString::fromLatin1(informativeKey),
-                          buttonKeys};
+                          buttonKeys, arguments};
     if (answerProvider)
         return answerProvider(request);
 
-    QMessageBox box(QMessageBox::Warning, LQLocalizedString(messageKey),
-                    LQLocalizedString(informativeKey), QMessageBox::NoButton, parent);
+    QString text = LQLocalizedString(informativeKey);
+    for (const QString& argument : arguments)
+        text = text.arg(argument);
+    QMessageBox box(QMessageBox::Warning, LQLocalizedString(messageKey), text,
+                    QMessageBox::NoButton, parent);
+    // File names and addresses are shown as typed, never read as markup, and
+    // can be copied (an address to paste into a browser).
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setWindowModality(Qt::ApplicationModal);
     QList<QAbstractButton*> buttons;
     for (const QString& key : buttonKeys) {
         const QByteArray id = key.toLatin1();
         buttons.append(box.addButton(LQLocalizedString(id.constData()), QMessageBox::AcceptRole));
     }
-    if (!buttons.isEmpty())
+    // Callers put the answer that keeps the user's work first and the one
+    // that cancels last: Enter takes the first, Escape the last.
+    if (!buttons.isEmpty()) {
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+        box.setEscapeButton(buttons.constLast());
+    }
     box.exec();
     const int index = int(buttons.indexOf(box.clickedButton()));
     // Closing the box without a button counts as the last (cancelling) answer.

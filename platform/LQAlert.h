@@ -9,6 +9,8 @@ class QWidget;
 
 // Modal warning alerts. Texts are given as string-table keys; the answer is
 // the platform's return code of the pressed button (1000, 1001, 1002).
+// Enter presses the first button, Escape the last, so a question lists the
+// answer that keeps the work first and its cancelling answer last.
 // Tests install an answer provider so that flows with questions run headless.
 class LQAlert {
 public:
@@ -17,11 +19,14 @@ public:
         QString messageKey;
         QString informativeKey;
         QStringList buttonKeys;
+        // Fill the informative text's %1, %2 ... (a file name, a reason, an address).
+        QStringList arguments;
     };
     using AnswerProvider = std::function<int(const Request&)>;
 
     // A warning titled with messageKey (usually "Warning").
     static int runWarning(const char* messageKey, const char* informativeKey,
-                          const QStringList& buttonKeys, QWidget* parent = nullptr);
+                          const QStringList& buttonKeys, QWidget* parent = nullptr,
+                          const QStringList& arguments = {});
     static void setAnswerProvider(AnswerProvider provider);
 };

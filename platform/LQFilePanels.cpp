@@ -1,7 +1,9 @@
 #include "LQFilePanels.h"
 
+#include "LQFileDialog.h"
+
 #include <QDir>
-#include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -14,6 +16,10 @@ QString nameFilter(const QStringList& extensions) {
         patterns << QStringLiteral("*.") + extension;
     patterns.removeDuplicates();
     return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+QString startDirectory(const QString& directory) {
+    return directory.isEmpty() ? QDir::homePath() : directory;
 }
 
 } // namespace
@@ -29,15 +35,12 @@ void LQFilePanels::setSaveResponder(SaveResponder responder) {
 QUrl LQFilePanels::runOpenPanel(const OpenRequest& request, QWidget* parent) {
     if (openResponder)
         return openResponder(request);
-    QFileDialog dialog(parent);
+    LQFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFoldersChoosable(request.allowFolders);
     dialog.setNameFilter(nameFilter(request.extensions));
-    if (request.allowFolders) {
-        // Qt's own dialog can pick a file or a folder in one go.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    }
+    dialog.setDirectory(startDirectory(request.directory));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return {};
     const QUrl url = dialog.selectedUrls().constFirst();
@@ -47,12 +50,14 @@ QUrl LQFilePanels::runOpenPanel(const OpenRequest& request, QWidget* parent) {
 QUrl LQFilePanels::runSavePanel(const SaveRequest& request, QWidget* parent) {
     if (saveResponder)
         return saveResponder(request);
-    QFileDialog dialog(parent);
+    LQFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(nameFilter(request.extensions));
-    if (!request.extensions.isEmpty())
+    if (!request.extensions.isEmpty()) {
         dialog.setDefaultSuffix(request.extensions.constFirst());
-    dialog.setDirectory(request.directory.isEmpty() ? QDir::homePath() : request.directory);
+        dialog.setRequiredSuffix(request.extensions.constFirst());
+    }
+    dialog.setDirectory(startDirectory(request.directory));
     dialog.selectFile(request.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return {};

@@ -13,11 +13,14 @@ class LQFilePanels {
 public:
     struct OpenRequest {
         QStringList extensions; // without dots
+        // A chosen folder is answered as it is (the caller opens what it holds).
         bool allowFolders = false;
+        QString directory; // where the panel starts; empty: the home folder
     };
     struct SaveRequest {
         QString proposedName; // without extension
         QString directory;
+        // The first one is the extension every answered name ends in.
         QStringList extensions;
     };
     // Empty result = cancelled.

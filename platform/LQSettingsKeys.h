@@ -20,6 +20,12 @@ public:
     static inline const Key RecentImages{QStringLiteral("recent_images"),
                                          QMetaType::fromType<QVariantList>(), QVariantList()};
 
+    // Where the Open and Save panels were last confirmed; they start there next time.
+    static inline const Key LastOpenFolder{QStringLiteral("last_open_folder"),
+                                           QMetaType::fromType<QString>(), QString()};
+    static inline const Key LastSaveFolder{QStringLiteral("last_save_folder"),
+                                           QMetaType::fromType<QString>(), QString()};
+
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
                                         QMetaType::fromType<QString>(),
@@ -42,6 +48,8 @@ public:
 
     static QList<Key> all() {
         return {RecentImages,
+                LastOpenFolder,
+                LastSaveFolder,
                 HomepageURL,
                 SupportURL,
                 FeedbackURL,

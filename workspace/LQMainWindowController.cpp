@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -58,7 +59,7 @@ void LQMainWindowController::awakeFromNib() {
     if (_awake)
         return;
     _awake = true;
-    setWindowTitle(QCoreApplication::applicationName());
+    updateWindowTitle();
     setWindowIcon(LQImageNamed(QStringLiteral("tessivo")));
     setupUi();
     followDocument();
@@ -158,6 +159,8 @@ void LQMainWindowController::followDocument() {
     });
     connect(&_document, &LQUndoManager::cropWillApply, this,
             &LQMainWindowController::showCutOutView);
+    connect(&_document, &LQUndoManager::shouldSaveChanged, this,
+            &LQMainWindowController::setWindowModified);
 }
 
 void LQMainWindowController::load() {
@@ -287,9 +290,22 @@ void LQMainWindowController::qualityValueChanged(double quality) {
 
 // ---- photos
 
+void LQMainWindowController::setCurrentPath(const QString& path) {
+    _currentPath = path;
+    updateWindowTitle();
+}
+
+void LQMainWindowController::updateWindowTitle() {
+    // "[*]" is where Qt shows the unsaved-work marker.
+    const QString name = QFileInfo(_currentPath).fileName();
+    const QString application = QCoreApplication::applicationName();
+    setWindowTitle(name.isEmpty() ? application + QStringLiteral("[*]")
+                                  : QStringLiteral("%1[*] \u2014 %2").arg(name, application));
+}
+
 void LQMainWindowController::openImage(const QImage& image) {
     if (_delegate)
-        _currentPath = _delegate->currentURL().toLocalFile();
+        setCurrentPath(_delegate->currentURL().toLocalFile());
     cancelOperation();
     hideActivity();
     _scrollView->reset();

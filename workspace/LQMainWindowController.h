@@ -67,7 +67,8 @@ public:
     void setDelegate(LQMainWindowDelegate* delegate) { _delegate = delegate; }
     LQMainWindowDelegate* delegate() const { return _delegate; }
     QString currentPath() const { return _currentPath; }
-    void setCurrentPath(const QString& path) { _currentPath = path; }
+    // Also names the window after the photo.
+    void setCurrentPath(const QString& path);
     void windowDidResize();
 
     QAction* undoMenuItem() const { return _undoAction; }
@@ -108,6 +109,7 @@ private:
     void setupUi();
     void setupActions();
     void followDocument();
+    void updateWindowTitle();
     // Announces cutoutDidFinish() on the next turn, unless a run is under way by then.
     void announceWhenSettled();
 

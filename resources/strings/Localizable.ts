@@ -247,6 +247,10 @@
         <source>Send problem reports</source>
         <translation>Send problem reports</translation>
     </message>
+    <message id="DataChoices_NothingSent">
+        <source>This version of Tessivo sends no usage data and no problem reports, so there is nothing to turn on.</source>
+        <translation>This version of Tessivo sends no usage data and no problem reports, so there is nothing to turn on.</translation>
+    </message>
     <message id="OK">
         <source>OK</source>
         <translation>OK</translation>
@@ -264,16 +268,24 @@
         <translation>Don't Save</translation>
     </message>
     <message id="Empty_Image_Folder_Warning">
-        <source>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF or BMP).</source>
-        <translation>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF or BMP).</translation>
+        <source>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF, BMP or WebP).</source>
+        <translation>This folder holds no photos Tessivo can open (PNG, JPEG, TIFF, BMP or WebP).</translation>
     </message>
     <message id="CannotSaveCutOut">
         <source>The cut-out could not be saved. Choose another folder or name and try again.</source>
         <translation>The cut-out could not be saved. Choose another folder or name and try again.</translation>
     </message>
+    <message id="CannotOpenImage">
+        <source>“%1” could not be opened: %2.</source>
+        <translation>“%1” could not be opened: %2.</translation>
+    </message>
+    <message id="CannotOpenWebPage">
+        <source>No web browser could be started. To visit the page, open this address in your browser: %1</source>
+        <translation>No web browser could be started. To visit the page, open this address in your browser: %1</translation>
+    </message>
     <message id="Quit_Application">
-        <source>Your changes have not been saved. Quit anyway?</source>
-        <translation>Your changes have not been saved. Quit anyway?</translation>
+        <source>Do you want to save the changes to this photo before quitting? Your changes will be lost if you don't save them.</source>
+        <translation>Do you want to save the changes to this photo before quitting? Your changes will be lost if you don't save them.</translation>
     </message>
     <message id="Menu_File">
         <source>&amp;File</source>
@@ -298,6 +310,10 @@
     <message id="Menu_Save">
         <source>&amp;Save…</source>
         <translation>&amp;Save…</translation>
+    </message>
+    <message id="Menu_Close">
+        <source>&amp;Close</source>
+        <translation>&amp;Close</translation>
     </message>
     <message id="Menu_Home">
         <source>&amp;Home</source>

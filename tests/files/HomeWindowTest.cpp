@@ -125,3 +125,41 @@ TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
     EXPECT_EQ(cell->image().size(), QSize(40, 60));
     EXPECT_EQ(home.savedArray().constFirst().dimensions, QStringLiteral("40 x 60 px"));
 }
+
+// A user clicks where the details cover the picture or on the name strip: the
+// click goes through the window's hit-testing, as a real one does.
+TEST(HomeWindow, OneClickAnywhereOnAHoveredCardOpensIt) {
+    HomeSandbox sandbox;
+    const QString photo = sandbox.writePhoto(QStringLiteral("a.jpg"));
+    sandbox.open(photo);
+    DelegateSpy delegate;
+    YBHomeWindowController home(sandbox.samples);
+    home.setDelegate(&delegate);
+    home.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+
+    LQHomeViewCollectionItemView* cell = home.recentCells().constFirst();
+    const struct {
+        const char* name;
+        QPoint point;
+    } cases[] = {
+        {"centre, over the details", cell->rect().center()},
+        {"name strip",
+         QPoint(cell->width() / 2, cell->height() - LQHomeViewCollectionItemView::kNameHeight / 2)},
+        {"first detail line",
+         QPoint(cell->width() / 3, cell->height() - LQHomeViewCollectionItemView::kNameHeight -
+                                       LQHomeViewCollectionItemView::kHoveredMetadataHeight + 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.opened.clear();
+        hover(cell);
+        ASSERT_EQ(cell->metadataHeight(), LQHomeViewCollectionItemView::kHoveredMetadataHeight);
+        const QPoint inWindow = cell->mapTo(&home, c.point);
+        const QWidget* hit = home.childAt(inWindow);
+        ASSERT_TRUE(hit == cell || cell->isAncestorOf(hit));
+        QTest::mouseClick(home.windowHandle(), Qt::LeftButton, {}, inWindow);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.opened.isEmpty(); }, kTimeoutMs));
+        EXPECT_EQ(delegate.opened, QStringList{photo});
+    }
+}

@@ -1,7 +1,9 @@
 #include "HomeSandbox.h"
+#include "LocalizedString.h"
 #include "YBHomeWindowController.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -19,7 +21,9 @@ QVariantMap snapshot(QSettings& settings) {
 
 } // namespace
 
-TEST(OptionsWindow, TickedBoxesLeaveNoTraceAndEitherButtonCloses) {
+// Tessivo sends nothing, so a choice would change nothing: the boxes show
+// unticked and disabled, with the reason, and nothing reaches the settings.
+TEST(OptionsWindow, TheChoicesShowDisabledWithTheReasonAndEitherButtonCloses) {
     const struct {
         const char* what;
         QPushButton* (LQOptionsWindowController::*button)() const;
@@ -36,10 +40,17 @@ TEST(OptionsWindow, TickedBoxesLeaveNoTraceAndEitherButtonCloses) {
         QTest::mouseClick(home.optionsButton(), Qt::LeftButton);
         QPointer<LQOptionsWindowController> options = home.optionsWindow();
         ASSERT_TRUE(options && options->isVisible()) << c.what;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+        const QLabel* reason = options->findChild<QLabel*>(QStringLiteral("optionsNothingSent"));
+        ASSERT_NE(reason, nullptr) << c.what;
+        EXPECT_TRUE(reason->isVisible()) << c.what;
+        EXPECT_EQ(reason->text(), LQLocalizedString("DataChoices_NothingSent")) << c.what;
         for (QCheckBox* box : {options->telemetryCheckBox(), options->problemReportsCheckBox()}) {
             // On the box itself: the widget may be wider than what it draws.
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-            ASSERT_TRUE(box->isChecked()) << c.what;
+            const QPoint onBox = box->mapTo(options.data(), QPoint(8, box->height() / 2));
+            QTest::mouseClick(options->windowHandle(), Qt::LeftButton, {}, onBox);
+            EXPECT_FALSE(box->isEnabled()) << c.what;
+            EXPECT_FALSE(box->isChecked()) << c.what;
         }
         QTest::mouseClick((options->*c.button)(), Qt::LeftButton);
 

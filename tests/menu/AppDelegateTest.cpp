@@ -4,22 +4,82 @@
 #include "LQUndoManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QTest>
 
-TEST_F(MenuTest, QuittingWithUnsavedChangesAndCancelKeepsTheDocument) {
+namespace {
+
+// Holds back the quit requests that reach the application, and counts them.
+class QuitCatcher : public QObject {
+public:
+    QuitCatcher() { qApp->installEventFilter(this); }
+    int quits = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            ++quits;
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The quit question offers Save like the other questions; Enter (the first
+// answer) never loses the work.
+TEST_F(MenuTest, QuittingWithUnsavedChangesOffersSaveDontSaveAndCancel) {
+    const QString written = path(QStringLiteral("out/beach_Tessivo.png"));
+    QDir().mkpath(QFileInfo(written).absolutePath());
+    const struct {
+        const char* name;
+        int answer;
+        QUrl saveTo;
+        bool quits;
+    } cases[] = {
+        {"Cancel", LQAlert::ThirdButton, {}, false},
+        {"Save, panel cancelled", LQAlert::FirstButton, {}, false},
+        {"Save", LQAlert::FirstButton, QUrl::fromLocalFile(written), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alertAnswer = LQAlert::SecondButton;
+        openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+        makeUnsavedChange();
+        const QImage photo = document.getOriginalImage();
+        AppDelegate delegate(document, *menu);
+        alerts.clear();
+        alertAnswer = c.answer;
+        saveAnswer = c.saveTo;
+
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        QuitCatcher catcher;
+
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("Quit_Application"));
+        EXPECT_EQ(alerts[0].buttonKeys,
+                  QStringList({"SaveAnyChanges_Save", "SaveAnyChanges_Discard", "Cancel"}));
+        EXPECT_EQ(QFileInfo::exists(written), c.quits);
+        EXPECT_EQ(document.shouldSave(), !c.quits);
+        EXPECT_EQ(document.getOriginalImage().cacheKey(), photo.cacheKey());
+        EXPECT_TRUE(editingWindowShown());
+        if (c.quits)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.quits == 1; }, 10000));
+        else
+            EXPECT_EQ(catcher.quits, 0);
+    }
+}
+
+TEST_F(MenuTest, QuittingAndNotSavingLetsTheApplicationGo) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     makeUnsavedChange();
-    const QImage photo = document.getOriginalImage();
-    AppDelegate delegate(document);
+    AppDelegate delegate(document, *menu);
     alertAnswer = LQAlert::SecondButton;
-
-    QEvent quit(QEvent::Quit);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("Quit_Application"));
-    EXPECT_EQ(alerts[0].buttonKeys, QStringList({"OK", "Cancel"}));
-    EXPECT_TRUE(document.shouldSave());
-    EXPECT_EQ(document.getOriginalImage().cacheKey(), photo.cacheKey());
-    EXPECT_TRUE(editingWindowShown());
+    EXPECT_TRUE(delegate.applicationShouldTerminate());
+    EXPECT_TRUE(wasAsked("Quit_Application"));
+    EXPECT_TRUE(saveRequests.isEmpty());
 }

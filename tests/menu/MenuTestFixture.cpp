@@ -25,6 +25,7 @@ MenuTest::MenuTest() {
     LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest& request) {
         ++openPanels;
         openPanelExtensions = request.extensions;
+        openPanelFolder = request.directory;
         return openAnswer;
     });
     menu = std::make_unique<LQMenuController>(document, runner);

@@ -47,6 +47,7 @@ protected:
     QUrl saveAnswer;
     int openPanels = 0;
     QStringList openPanelExtensions;
+    QString openPanelFolder;
     QUrl openAnswer;
     LQUndoManager document;
     LQCutoutRunner runner;

@@ -4,12 +4,16 @@
 #include "LQMainMenu.h"
 #include "LQUndoManager.h"
 #include "NotificationCenter.h"
+#include "TestImages.h"
 #include "YBMainWindowController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -54,13 +58,43 @@ TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
     EXPECT_FALSE(editingWindowShown());
 }
 
-// The photo on screen stays, whatever the request, and the window is not left busy.
-TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
+// Next to the photo being edited, else where the user last opened from, else
+// in Pictures; never wherever the process happened to start.
+TEST_F(MenuTest, TheOpenPanelStartsWhereTheUserWorks) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    menu->mainMenu().openMenuItem()->trigger();
+    EXPECT_EQ(openPanelFolder, pictures);
+
+    const QUrl beach = QUrl::fromLocalFile(writePhoto(QStringLiteral("trip/beach.jpg"), {60, 40}));
+    openAnswer = beach;
+    menu->mainMenu().openMenuItem()->trigger();
+    ASSERT_TRUE(waitForOpen(beach));
+    openFromOutside(writePhoto(QStringLiteral("harbour/pier.jpg"), {30, 70}));
+    openAnswer = QUrl();
+    menu->mainMenu().openMenuItem()->trigger();
+    EXPECT_EQ(openPanelFolder, path(QStringLiteral("harbour")));
+
+    menu->mainMenu().homeMenuItem()->trigger();
+    ASSERT_NE(menu->homeWindowController(), nullptr);
+    menu->mainMenu().openMenuItem()->trigger();
+    EXPECT_EQ(openPanelFolder, path(QStringLiteral("trip")));
+    EXPECT_EQ(settings.value(QStringLiteral("last_open_folder")).toString(),
+              path(QStringLiteral("trip")));
+}
+
+// The photo on screen stays, whatever the request, the window is not left
+// busy, and the user hears why the file did not open.
+TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
     const QString photo = writePhoto(QStringLiteral("beach.jpg"), {60, 40});
     QFile broken(path(QStringLiteral("broken.jpg")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a photo at all");
     broken.close();
+    QFile huge(path(QStringLiteral("huge.jpg")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(TestImages::damagedJpeg({120, 80}, {60000, 60000}, 1.0));
+    huge.close();
     openFromOutside(photo);
     const QImage before = document.getOriginalImage();
     const QList<LQRecentImageItem> recent = menu->recentImagesArray();
@@ -76,6 +110,8 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
          [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
         {"missing, from outside", path(QStringLiteral("gone.jpg")),
          [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
+        {"too large, from outside", huge.fileName(),
+         [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
         {"undecodable, stepping in the folder", broken.fileName(),
          [&](const QUrl& url) {
              NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, url);
@@ -84,17 +120,28 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QUrl url = QUrl::fromLocalFile(c.file);
+        alerts.clear();
+        openFailed.clear();
         c.open(url);
         ASSERT_TRUE(waitForOpen(url));
         EXPECT_TRUE(openFailed.contains(url));
         EXPECT_FALSE(opened.contains(url));
         EXPECT_EQ(document.getOriginalImage().cacheKey(), before.cacheKey());
         EXPECT_TRUE(editingWindowShown());
-        EXPECT_TRUE(alerts.isEmpty());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("CannotOpenImage"));
+        ASSERT_EQ(alerts[0].arguments.size(), 2);
+        EXPECT_EQ(alerts[0].arguments[0], QFileInfo(c.file).fileName());
+        EXPECT_FALSE(alerts[0].arguments[1].isEmpty());
         EXPECT_EQ(menu->recentImagesArray().size(), recent.size());
         EXPECT_EQ(settings.value(QStringLiteral("recent_images")), stored);
         EXPECT_EQ(menu->mainWindowController()->currentPath(), photo);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !busy->isAnimating(); }, 10000));
+        // Save names the photo still on screen, not the file that failed.
+        saveRequests.clear();
+        menu->saveImage();
+        ASSERT_EQ(saveRequests.size(), 1);
+        EXPECT_EQ(saveRequests[0].proposedName, QStringLiteral("beach_Tessivo"));
     }
 }
 
@@ -160,4 +207,45 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
     EXPECT_NE(menu->homeWindowController(), nullptr);
     EXPECT_FALSE(editingWindowShown());
     EXPECT_TRUE(document.getOriginalImage().isNull());
+}
+
+// The title names the photo and marks unsaved work, the way the desktop shows it.
+TEST_F(MenuTest, TheEditingWindowIsNamedAfterThePhotoAndMarksUnsavedWork) {
+    openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+    const LQMainWindowController* window = menu->mainWindowController();
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("beach.jpg[*]")));
+    EXPECT_FALSE(window->isWindowModified());
+    makeUnsavedChange();
+    EXPECT_TRUE(window->isWindowModified());
+    document.didSave();
+    EXPECT_FALSE(window->isWindowModified());
+
+    alertAnswer = LQAlert::SecondButton;
+    openFromOutside(writePhoto(QStringLiteral("pier.png"), {30, 70}));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("pier.png[*]")));
+}
+
+// Close and Home leave the editing window from the keyboard, through the menu.
+TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
+    const struct {
+        const char* name;
+        QKeySequence keys;
+        QAction* (LQMainMenu::*item)() const;
+    } cases[] = {
+        {"Close", QKeySequence(Qt::CTRL | Qt::Key_W), &LQMainMenu::closeMenuItem},
+        {"Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &LQMainMenu::homeMenuItem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+        QAction* item = (menu->mainMenu().*c.item)();
+        EXPECT_EQ(item->shortcut(), c.keys);
+        LQMainWindowController* window = menu->mainWindowController();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keySequence(focus, c.keys);
+        EXPECT_NE(menu->homeWindowController(), nullptr);
+        EXPECT_FALSE(window->isVisible());
+    }
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QStandardPaths>
 
 #include <functional>
 #include <optional>
@@ -84,6 +85,25 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
                                            LQMenuController::SaveImageDidFinishNotification}));
     EXPECT_FALSE(document.shouldSave());
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// The first Save proposes Pictures, never the photo's folder (a sample's is
+// the read-only installation); later ones the folder last saved to.
+TEST_F(SaveCommandTest, ProposesTheFolderLastSavedTo) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QDir().mkpath(path(QStringLiteral("out")));
+    saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("out/beach_Tessivo.png")));
+
+    menu->mainMenu().saveMenuItem()->trigger();
+    makeUnsavedChange();
+    menu->mainMenu().saveMenuItem()->trigger();
+
+    ASSERT_EQ(saveRequests.size(), 2);
+    EXPECT_EQ(saveRequests[0].directory, pictures);
+    EXPECT_EQ(saveRequests[1].directory, path(QStringLiteral("out")));
+    EXPECT_EQ(settings.value(QStringLiteral("last_save_folder")).toString(),
+              path(QStringLiteral("out")));
 }
 
 // Home with Save chosen: the hub shows only after a save that did not fail.

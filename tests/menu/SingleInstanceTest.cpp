@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "LQCutoutRunner.h"
 #include "LQDropView.h"
 #include "LQMenuController.h"
 #include "LQSingleInstance.h"
@@ -42,7 +43,9 @@ protected:
     const QString name = folder.filePath(QStringLiteral("tessivo.socket"));
     LQSingleInstance running{name};
     LQUndoManager document;
-    AppDelegate delegate{document};
+    LQCutoutRunner runner;
+    LQMenuController menu{document, runner};
+    AppDelegate delegate{document, menu};
     QObject observer;
     QStringList received;
 };

@@ -32,6 +32,8 @@ const LQSettingsKeys::Key kFlag{QStringLiteral("test_flag"), QMetaType::fromType
 
 TEST_F(UserDefaultsTest, EveryKeyKeepsItsExactNameAndAValueOfItsType) {
     const QStringList names = {"recent_images",
+                               "last_open_folder",
+                               "last_save_folder",
                                "homepage_url",
                                "support_url",
                                "feedback_url",
