@@ -6,4 +6,6 @@ public:
     virtual ~LQEditingHost() = default;
     virtual void hidePanZoomView() {}
     virtual void setMapViewImageNeedsUpdate(bool needsUpdate) { (void)needsUpdate; }
+    // Shows the busy box; `blockInterface` makes it cover and block the window.
+    virtual void showActivity_blockInterface(bool blockInterface) { (void)blockInterface; }
 };

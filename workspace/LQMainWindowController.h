@@ -45,7 +45,7 @@ public:
 
     void cancelOperation();
     void hideActivity();
-    void showActivity_blockInterface(bool blockInterface);
+    void showActivity_blockInterface(bool blockInterface) override;
     void showCutOutView();
     LQScrollView* scrollView() const { return _scrollView; }
     LQUndoManager& document() const { return _document; }
