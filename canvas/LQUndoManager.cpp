@@ -130,6 +130,7 @@ void LQUndoManager::newActionWithCropRect(const QRectF& rect) {
         // under it only when the next run starts.
         _needsGrabcutUpdate = true;
         setOriginalImage(getTileWithRect(_currentImage, rect));
+        emit finishedResultCropped(rect);
         updateSquiggleTransforms();
     } else {
         setOriginalImage(getTileWithRect(_originalCropImage, cropRectWithIndex(_cropIndex)));

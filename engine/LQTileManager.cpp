@@ -433,6 +433,27 @@ QImage LQTileManager::blurredCutout(const BlurSource& source, double radius) {
     return maskImageWithMask(source.image, smoothMask(source.mask, guide, radius));
 }
 
+void LQTileManager::cropResult(const QRectF& rect) {
+    std::lock_guard lock(_fieldsLock);
+    const QRect area = imageRectToQtRect(rect, _originalImage.height());
+    const QImage mask = _secondPassMask.isNull() ? _firstPassMask : _secondPassMask;
+    if (_originalImage.isNull() || mask.size() != _originalImage.size() ||
+        !_originalImage.rect().contains(area) || area.isEmpty()) {
+        _firstPassMask = _secondPassMask = QImage();
+        return;
+    }
+    _originalImage = _originalImage.copy(area);
+    _firstPassMask = _firstPassMask.isNull() ? QImage() : _firstPassMask.copy(area);
+    _secondPassMask = _secondPassMask.isNull() ? QImage() : _secondPassMask.copy(area);
+    if (!_guideMat.empty())
+        _guideMat = _guideMat(cv::Rect(area.x(), area.y(), area.width(), area.height())).clone();
+}
+
+void LQTileManager::discardResult() {
+    std::lock_guard lock(_fieldsLock);
+    _firstPassMask = _secondPassMask = QImage();
+}
+
 double LQTileManager::appliedEdgeBlurRadius() const {
     std::lock_guard lock(_fieldsLock);
     return _appliedEdgeBlurRadius;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -97,6 +98,13 @@ public:
     // On any thread: the cut-out of `source` feathered at `radius`; null
     // when there is no result for its image.
     static QImage blurredCutout(const BlurSource& source, double radius);
+    // The photo was cropped under a finished result: the result's image, mask
+    // and guide are cut to `rect` (image pixels, lower-left origin) so that a
+    // re-blur feathers the cropped result. A result that does not cover
+    // `rect` is dropped.
+    void cropResult(const QRectF& rect);
+    // The last result no longer belongs to the photo: a re-blur finds none.
+    void discardResult();
     // The radius the last result was feathered at: a run reads it late, so
     // a change during the run may or may not have been taken up.
     double appliedEdgeBlurRadius() const;
