@@ -282,6 +282,41 @@ TEST(Reblur, WithoutAResultTheAnswerIsNull) {
     EXPECT_TRUE(recorder.reblurs.front().isNull());
 }
 
+// The photo is cropped under a finished result: re-blurs feather the cropped
+// result, even one asked for just before the crop; once the result is
+// discarded there is none to re-blur.
+TEST(Reblur, FollowsACropOfTheResultAndFindsNoneOnceDiscarded) {
+    FinishedRun run;
+    const QRect kept(100, 150, 500, 400); // QImage rows: (100, 50) with y up
+    run.engine.setEdgeBlurRadius(6);
+    const QImage whole = run.blurredAt(6);
+    run.runner.requestReblur();
+    run.runner.cropResult(QRectF(100, 50, 500, 400));
+    ASSERT_TRUE(run.waitForReblurs());
+    run.runner.requestReblur();
+    ASSERT_TRUE(run.waitForReblurs());
+    ASSERT_FALSE(run.recorder.reblurs.empty());
+    for (const QImage& answer : run.recorder.reblurs)
+        ASSERT_EQ(answer.size(), kept.size());
+    // Away from the cut, feathering sees the same pixels as before it.
+    const QImage answer = run.recorder.reblurs.back();
+    const QImage before = whole.copy(kept);
+    int worst = 0;
+    for (int y = 30; y < kept.height() - 30; ++y) {
+        for (int x = 30; x < kept.width() - 30; ++x)
+            worst =
+                std::max(worst, std::abs(qAlpha(answer.pixel(x, y)) - qAlpha(before.pixel(x, y))));
+    }
+    EXPECT_LE(worst, 1);
+
+    run.recorder.reblurs.clear();
+    run.runner.discardResult();
+    run.runner.requestReblur();
+    ASSERT_TRUE(run.waitForReblurs());
+    ASSERT_EQ(run.recorder.reblurs.size(), 1u);
+    EXPECT_TRUE(run.recorder.reblurs.front().isNull());
+}
+
 // When the radius changes during a second pass: before its tiles are done,
 // or after the assembly has feathered the mask at the old radius.
 enum class ChangeMoment { SecondPassStart, AssemblyAnnounced };
