@@ -192,26 +192,32 @@ int32_t LQCropView::updateClipLocation(const QPointF& p) {
     const double h = _clippingRect.height();
     const double reach = kHandleReach;
     const Handles& k = _handles;
-    if (!hitTestLocation(p, k.center, w / 2.0 + reach, h / 2.0 + reach))
+    // First match wins: corners before edges.
+    const struct {
+        int32_t location;
+        QPointF origin;
+        double xThickness, yThickness;
+    } zones[] = {
+        {LowerLeft, k.downLeft, reach, reach},
+        {LowerRight, k.downRight, reach, reach},
+        {UpperLeft, k.upLeft, reach, reach},
+        {UpperRight, k.upRight, reach, reach},
+        {TopEdge, k.up, w, reach},
+        {BottomEdge, k.down, w, reach},
+        {LeftEdge, k.left, reach, h},
+        {RightEdge, k.right, reach, h},
+    };
+    _clipLocation = Inside;
+    if (!hitTestLocation(p, k.center, w / 2.0 + reach, h / 2.0 + reach)) {
         _clipLocation = Outside;
-    else if (hitTestLocation(p, k.downLeft, reach, reach))
-        _clipLocation = LowerLeft;
-    else if (hitTestLocation(p, k.downRight, reach, reach))
-        _clipLocation = LowerRight;
-    else if (hitTestLocation(p, k.upLeft, reach, reach))
-        _clipLocation = UpperLeft;
-    else if (hitTestLocation(p, k.upRight, reach, reach))
-        _clipLocation = UpperRight;
-    else if (hitTestLocation(p, k.up, w, reach))
-        _clipLocation = TopEdge;
-    else if (hitTestLocation(p, k.down, w, reach))
-        _clipLocation = BottomEdge;
-    else if (hitTestLocation(p, k.left, reach, h))
-        _clipLocation = LeftEdge;
-    else if (hitTestLocation(p, k.right, reach, h))
-        _clipLocation = RightEdge;
-    else
-        _clipLocation = Inside;
+        return _clipLocation;
+    }
+    for (const auto& zone : zones) {
+        if (hitTestLocation(p, zone.origin, zone.xThickness, zone.yThickness)) {
+            _clipLocation = zone.location;
+            break;
+        }
+    }
     return _clipLocation;
 }
 

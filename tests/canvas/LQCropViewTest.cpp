@@ -41,6 +41,16 @@ void expectRect(const QRectF& actual, const QRectF& expected) {
     EXPECT_NEAR(actual.height(), expected.height(), 1e-9) << "height";
 }
 
+// A case's name as a test name: anything but letters and digits becomes '_'.
+struct {
+    template <typename Info> std::string operator()(const Info& info) const {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    }
+} constexpr caseName;
+
 struct RatioCase {
     const char* name;
     QSizeF displayed;
@@ -72,12 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RatioCase{"original turned", {400, 300}, 1, false, {87.5, 0, 225, 300}},
                       RatioCase{
                           "3:2 landscape", {400, 300}, 3, true, {0, 50.0 / 3, 400, 800.0 / 3}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    caseName);
 
 struct DragCase {
     const char* name;
@@ -160,12 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, CropDragTest,
                                                     {350, 150},
                                                     {-100, 0},
                                                     {50, 50, 200, 200}}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         caseName);
 
 // Presses within 10 points of the frame grab it; further out nothing moves.
 TEST(CropView, PressOutsideTheFrameAndItsMarginStartsNoDrag) {
