@@ -265,7 +265,8 @@ int cropBench(QApplication& app, const Scene& scene) {
     const double cutOutS = cutOutInWindow(app, bench, scene);
     LQSidePanelViewController& panel = *window.getSidePanel();
     panel.showHideCropView();
-    panel.setCropRatioIndex(2);
+    panel.setCropRatioIndex(7);
+    panel.chooseLandscapeLayout();
     QCoreApplication::processEvents();
     int runs = 0;
     QObject::connect(&bench.document, &LQUndoManager::grabcutNeeded, [&] { ++runs; });

@@ -75,6 +75,7 @@ QImage LQTileManager::cutFirstPass(const QImage& image, const QImage& maskImage)
     {
         std::lock_guard lock(_fieldsLock);
         _originalImage = image;
+        _resultCrop = QRect();
         // Made when first needed: a tiled run needs it only at assembly, and
         // converting a large photo here would delay the first cut-out.
         _guideMat = cv::Mat();
@@ -422,36 +423,44 @@ QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {
 
 LQTileManager::BlurSource LQTileManager::blurSource() const {
     std::lock_guard lock(_fieldsLock);
-    return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat};
+    return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat,
+            _resultCrop};
 }
 
 QImage LQTileManager::blurredCutout(const BlurSource& source, double radius) {
     // A mask of another photo (a run stopped half-way) is no result for this one.
     if (source.mask.isNull() || source.image.isNull() || source.mask.size() != source.image.size())
         return {};
-    const cv::Mat guide = source.guide.empty() ? CVMat3(source.image) : source.guide;
-    return maskImageWithMask(source.image, smoothMask(source.mask, guide, radius));
+    if (source.area.isNull() || source.area == source.image.rect()) {
+        const cv::Mat guide = source.guide.empty() ? CVMat3(source.image) : source.guide;
+        return maskImageWithMask(source.image, smoothMask(source.mask, guide, radius));
+    }
+    const QRect& a = source.area;
+    const QImage image = source.image.copy(a);
+    const cv::Mat guide = source.guide.empty()
+                              ? CVMat3(image)
+                              : source.guide(cv::Rect(a.x(), a.y(), a.width(), a.height())).clone();
+    return maskImageWithMask(image, smoothMask(source.mask.copy(a), guide, radius));
 }
 
 void LQTileManager::cropResult(const QRectF& rect) {
     std::lock_guard lock(_fieldsLock);
-    const QRect area = imageRectToQtRect(rect, _originalImage.height());
+    const QRect shown = _resultCrop.isNull() ? _originalImage.rect() : _resultCrop;
+    const QRect area = imageRectToQtRect(rect, shown.height()).translated(shown.topLeft());
     const QImage mask = _secondPassMask.isNull() ? _firstPassMask : _secondPassMask;
-    if (_originalImage.isNull() || mask.size() != _originalImage.size() ||
-        !_originalImage.rect().contains(area) || area.isEmpty()) {
+    if (_originalImage.isNull() || mask.size() != _originalImage.size() || area.isEmpty() ||
+        !shown.contains(area)) {
         _firstPassMask = _secondPassMask = QImage();
+        _resultCrop = QRect();
         return;
     }
-    _originalImage = _originalImage.copy(area);
-    _firstPassMask = _firstPassMask.isNull() ? QImage() : _firstPassMask.copy(area);
-    _secondPassMask = _secondPassMask.isNull() ? QImage() : _secondPassMask.copy(area);
-    if (!_guideMat.empty())
-        _guideMat = _guideMat(cv::Rect(area.x(), area.y(), area.width(), area.height())).clone();
+    _resultCrop = area;
 }
 
 void LQTileManager::discardResult() {
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = _secondPassMask = QImage();
+    _resultCrop = QRect();
 }
 
 double LQTileManager::appliedEdgeBlurRadius() const {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -93,15 +94,16 @@ public:
         QImage image;
         QImage mask;   // the last result's mask, before feathering
         cv::Mat guide; // empty: made from `image` by the worker
+        QRect area;    // the part in effect after crops (QImage rows); null: all
     };
     BlurSource blurSource() const;
     // On any thread: the cut-out of `source` feathered at `radius`; null
     // when there is no result for its image.
     static QImage blurredCutout(const BlurSource& source, double radius);
-    // The photo was cropped under a finished result: the result's image, mask
-    // and guide are cut to `rect` (image pixels, lower-left origin) so that a
-    // re-blur feathers the cropped result. A result that does not cover
-    // `rect` is dropped.
+    // The photo was cropped under a finished result: from now on a re-blur
+    // feathers only the part `rect` (pixels of the result as cropped so far,
+    // lower-left origin). The cut is made by the re-blur, off the main
+    // thread. A result that does not cover `rect` is dropped.
     void cropResult(const QRectF& rect);
     // The last result no longer belongs to the photo: a re-blur finds none.
     void discardResult();
@@ -170,6 +172,8 @@ private:
     cv::Mat _guideMat;
     std::vector<std::shared_ptr<LQTile>> _preparedTiles;
     double _appliedEdgeBlurRadius = 0.0;
+    // Of _originalImage and the masks, what the crops since the run left.
+    QRect _resultCrop;
 
     int32_t _horizontalCount = 0;
     int32_t _verticalCount = 0;
