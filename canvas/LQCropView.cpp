@@ -353,31 +353,40 @@ void LQCropView::draw(QPainter& painter, const QRectF& visibleRect) const {
     painter.fillPath(dimmed, kDimming);
     painter.setPen(QPen(Qt::black, 1.0));
     painter.drawRect(frame.adjusted(-2.5, -2.5, 2.5, 2.5));
-    if (frame.width() > kHandlesMinimumSide && frame.height() > kHandlesMinimumSide) {
-        painter.setBrush(Qt::white);
-        // Lower-left corners of the squares, as offsets from the frame's
-        // points (y up), turned into viewport squares.
-        const QPointF upperLeftOfSquare(0.0, kHandleSize);
-        const auto square = [&](const QPointF& at, double ox, double oy) {
-            const QPointF v(at.x() - visibleRect.x() + ox,
-                            visibleRect.y() + visibleRect.height() - at.y() - oy);
-            painter.drawRect(QRectF(v - upperLeftOfSquare, QSizeF(kHandleSize, kHandleSize)));
-        };
-        const Handles& k = _handles;
-        square(k.downLeft, -6, -6);
-        square(k.down, -8, -6);
-        square(k.downRight, -10, -6);
-        square(k.upLeft, -6, -10);
-        square(k.up, -8, -10);
-        square(k.upRight, -10, -10);
-        square(k.left, -6, -8);
-        square(k.right, -10, -8);
-        painter.setBrush(Qt::NoBrush);
-    }
+    if (frame.width() > kHandlesMinimumSide && frame.height() > kHandlesMinimumSide)
+        drawHandles(painter, visibleRect);
     painter.setPen(QPen(Qt::white, 2.0));
     painter.drawRect(frame.adjusted(-1.0, -1.0, 1.0, 1.0));
     painter.restore();
 
+    drawThirds(painter, frame);
+    drawLabel(painter, visibleRect);
+}
+
+void LQCropView::drawHandles(QPainter& painter, const QRectF& visibleRect) const {
+    painter.setBrush(Qt::white);
+    // Lower-left corners of the squares, as offsets from the frame's points
+    // (y up), turned into viewport squares.
+    const QPointF upperLeftOfSquare(0.0, kHandleSize);
+    const auto square = [&](const QPointF& at, double ox, double oy) {
+        const QPointF v(at.x() - visibleRect.x() + ox,
+                        visibleRect.y() + visibleRect.height() - at.y() - oy);
+        painter.drawRect(QRectF(v - upperLeftOfSquare, QSizeF(kHandleSize, kHandleSize)));
+    };
+    const Handles& k = _handles;
+    square(k.downLeft, -6, -6);
+    square(k.down, -8, -6);
+    square(k.downRight, -10, -6);
+    square(k.upLeft, -6, -10);
+    square(k.up, -8, -10);
+    square(k.upRight, -10, -10);
+    square(k.left, -6, -8);
+    square(k.right, -10, -8);
+    painter.setBrush(Qt::NoBrush);
+}
+
+// Inner lines are white between black ones, so that they show on any photo.
+void LQCropView::drawThirds(QPainter& painter, const QRectF& frame) const {
     painter.save();
     for (int i = 0; i <= 3; ++i) {
         const double x = frame.x() + i * frame.width() / 3.0;
@@ -390,7 +399,6 @@ void LQCropView::draw(QPainter& painter, const QRectF& visibleRect) const {
         }
     }
     painter.restore();
-    drawLabel(painter, visibleRect);
 }
 
 void LQCropView::drawLabel(QPainter& painter, const QRectF& visibleRect) const {

@@ -114,6 +114,8 @@ private:
     QRectF frameRect() const;
     // What a repaint of the frame covers, in viewport pixels.
     QRect paintedBounds() const;
+    void drawHandles(QPainter& painter, const QRectF& visibleRect) const;
+    void drawThirds(QPainter& painter, const QRectF& frame) const;
     void drawLabel(QPainter& painter, const QRectF& visibleRect) const;
     QPointF documentPoint(const QPointF& viewportPoint) const;
 

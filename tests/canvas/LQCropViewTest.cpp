@@ -281,6 +281,21 @@ TEST_F(CanvasCropTest, FrameFollowsZoomAndPanOnTheSameImagePixels) {
     EXPECT_EQ(QSize(crop().clipActualWidth(), crop().clipActualHeight()), label);
 }
 
+// What a crop would cut away is dimmed; the frame's inside shows the photo as it is.
+TEST_F(CanvasCropTest, DimsThePhotoOutsideTheFrameOnly) {
+    canvas.setMode(LQScrollView::CropMode);
+    crop().setCurrentRatioIndex(2);
+    crop().unlockFrame();
+    canvas.updateCropView(); // (71.25, 0, 427.5, 427.5) on a 570-wide photo
+    const QImage shown = canvas.grab().toImage();
+    const QColor inside = shown.pixelColor(viewportPoint({285, 200}));
+    const QColor outside = shown.pixelColor(viewportPoint({30, 200}));
+    const QColor photoColor = photo.pixelColor(0, 0);
+    EXPECT_NEAR(inside.green(), photoColor.green(), 2);
+    EXPECT_NEAR(outside.green(), photoColor.green() / 2, 3);
+    EXPECT_NEAR(outside.blue(), photoColor.blue() / 2, 3);
+}
+
 // A drag with the real pointer resizes and moves the frame; Crop cuts the
 // photo to it, rounded outwards to whole pixels.
 TEST_F(CanvasCropTest, DraggedFrameBecomesTheCrop) {
