@@ -71,7 +71,7 @@ struct CommandLine {
                 .arg(LQCutoutCommand::ExitSizeMismatch)
                 .arg(LQCutoutCommand::ExitUnwritableOutput)
                 .arg(LQCutoutCommand::ExitCutoutFailed));
-        parser.addOptions({help, output, quality, edgeBlur, timings});
+        parser.addOptions({help, output, quality, edgeBlur, timings, keepEdgeColours});
         parser.addPositionalArgument(QStringLiteral("PHOTO"), QStringLiteral("The photo."));
         parser.addPositionalArgument(QStringLiteral("MARKS"), QStringLiteral("The marks image."));
     }
@@ -94,6 +94,10 @@ struct CommandLine {
         QStringLiteral("R")};
     QCommandLineOption timings{QStringLiteral("timings"),
                                QStringLiteral("Print the run's timings as JSON on stdout.")};
+    QCommandLineOption keepEdgeColours{
+        QStringLiteral("keep-edge-colours"),
+        QStringLiteral("Keep the photo's colours at the feathered edge instead of cleaning "
+                       "the old background's tint out of them.")};
 };
 
 } // namespace
@@ -123,6 +127,7 @@ std::optional<int> LQCutoutCommand::parse(const QStringList& arguments, Options*
     options->marksPath = paths[1];
     options->outputPath = parser.value(line.output);
     options->timings = parser.isSet(line.timings);
+    options->cleanEdgeColours = !parser.isSet(line.keepEdgeColours);
     for (const auto& [option, target] : {std::pair{&line.quality, &options->quality},
                                          std::pair{&line.edgeBlur, &options->edgeBlurRadius}}) {
         if (!parser.isSet(*option))
@@ -185,6 +190,7 @@ int LQCutoutCommand::cutOut(const Options& options) {
 
     _runner.tileManager()->setFirstPassQuality(options.quality);
     _runner.tileManager()->setEdgeBlurRadius(options.edgeBlurRadius);
+    _runner.tileManager()->setCleansEdgeColours(options.cleanEdgeColours);
     _runner.setDelegate(this);
     _clock.start();
     _runner.startRun(photo, marks);

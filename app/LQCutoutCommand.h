@@ -42,6 +42,7 @@ private:
         double quality = LQTileManager::kDefaultFirstPassQuality;
         double edgeBlurRadius = LQTileManager::kDefaultEdgeBlurRadius;
         bool timings = false;
+        bool cleanEdgeColours = true;
     };
 
     // The exit code when the command ends here (usage error or --help).

@@ -412,11 +412,113 @@ std::vector<Method> methods() {
     };
 }
 
+// ---- edge colours ----
+
+// The subject of `scene` with a soft rim, over the photo of `other`.
+struct SoftComposite {
+    cv::Mat photo;   // CV_8UC3 RGB
+    cv::Mat alpha;   // CV_32F 0..1
+    cv::Mat subject; // CV_8UC3 RGB, the subject's own colours
+};
+
+SoftComposite softComposite(const GeneratedScene& scene, const GeneratedScene& other,
+                            double softness) {
+    SoftComposite c;
+    scene.subject.convertTo(c.alpha, CV_32F, 1.0 / 255.0);
+    cv::GaussianBlur(c.alpha, c.alpha, cv::Size(), softness);
+    c.subject = scene.photo;
+    cv::Mat a3, fg, bg;
+    cv::merge(std::vector<cv::Mat>(3, c.alpha), a3);
+    scene.photo.convertTo(fg, CV_32FC3);
+    other.photo.convertTo(bg, CV_32FC3);
+    const cv::Mat mixed = fg.mul(a3) + bg.mul(cv::Scalar::all(1.0) - a3);
+    mixed.convertTo(c.photo, CV_8UC3);
+    return c;
+}
+
+// Marks a careful user would give: keep inside the rim, remove outside it.
+QImage trueMarks(const SoftComposite& c) {
+    cv::Mat inside = c.alpha > 0.999, outside = c.alpha < 0.001;
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(9, 9));
+    cv::erode(inside, inside, kernel);
+    cv::erode(outside, outside, kernel);
+    cv::Mat marks(c.alpha.size(), CV_8UC4, cv::Scalar(0, 0, 0, 0));
+    marks.setTo(cv::Scalar(0, 204, 0, 255), inside);
+    marks.setTo(cv::Scalar(204, 0, 0, 255), outside);
+    return imageFromCVMat(marks);
+}
+
+// Mean error of the cut-out laid on mid grey against the true subject laid
+// on it by the true alpha, over the rim: where the true alpha is partial
+// (`byTruth`), or where the cut-out's own feathering is (the band the app
+// can clean). `colourOnly` lays the cut-out's colours by the true alpha, so
+// that only colour errors count.
+double rimError(const SoftComposite& c, const QImage& cutout, bool byTruth, bool colourOnly) {
+    double sum = 0;
+    long count = 0;
+    for (int y = 0; y < c.alpha.rows; ++y) {
+        const uchar* px = cutout.constScanLine(y);
+        for (int x = 0; x < c.alpha.cols; ++x, px += 4) {
+            const float a = c.alpha.at<float>(y, x);
+            const bool rim = byTruth ? a > 0.02f && a < 0.98f : px[3] != 0 && px[3] != 255;
+            if (!rim || (colourOnly && px[3] == 0))
+                continue;
+            const cv::Vec3b& f = c.subject.at<cv::Vec3b>(y, x);
+            const double shownAlpha = px[3] / 255.0;
+            for (int k = 0; k < 3; ++k) {
+                // Premultiplied: the colour already carries its alpha.
+                const double shown = colourOnly ? a * px[k] / shownAlpha + (1.0 - a) * 128.0
+                                                : px[k] + (1.0 - shownAlpha) * 128.0;
+                const double truth = a * f[k] + (1.0 - a) * 128.0;
+                sum += std::abs(shown - truth);
+            }
+            ++count;
+        }
+    }
+    return count ? sum / (3.0 * double(count)) : 0.0;
+}
+
+// The app's cut-out of soft-edged composites from true marks, put on a new
+// backdrop, with and without edge colour cleaning.
+void haloProof() {
+    std::printf("rim error on a new backdrop (mean per channel, 8-bit), plain -> cleaned:\n");
+    for (const double softness : {1.0, 2.5}) {
+        // [metric][clean]: feathered band, true soft band, colour only
+        double error[3][2] = {};
+        for (int s = 0; s < kSceneCount; ++s) {
+            const SoftComposite c = softComposite(makeScene(kFirstSeed + uint64_t(s)),
+                                                  makeScene(kFirstSeed + 100 + s), softness);
+            const QImage photo = imageFromCVMat(c.photo);
+            const QImage marks = trueMarks(c);
+            for (const bool clean : {false, true}) {
+                LQTileManager manager;
+                manager.setEdgeBlurRadius(4);
+                manager.setCleansEdgeColours(clean);
+                const QImage cut = manager.grabcutImage(photo, marks)
+                                       .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+                error[0][clean] += rimError(c, cut, false, false) / kSceneCount;
+                error[1][clean] += rimError(c, cut, true, false) / kSceneCount;
+                error[2][clean] += rimError(c, cut, false, true) / kSceneCount;
+            }
+        }
+        const char* names[] = {
+            "cut-out's feathered band:", "true soft band:", "colours by the true alpha:"};
+        for (int m = 0; m < 3; ++m)
+            std::printf("  edge sigma %.1f, %-27s %.2f -> %.2f (%.1fx lower)\n", softness, names[m],
+                        error[m][0], error[m][1],
+                        error[m][1] > 0 ? error[m][0] / error[m][1] : 0.0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // An optional folder receives the scenes and marks, to look at them.
+    if (argc > 1 && QByteArray(argv[1]) == "--halo") {
+        haloProof();
+        return 0;
+    }
     const QString dumpDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const std::vector<Method> all = methods();
     // sums[method][style]
@@ -455,5 +557,6 @@ int main(int argc, char** argv) {
         json[QLatin1String(all[m].name)] = row;
     }
     std::printf("%s\n", QJsonDocument(json).toJson(QJsonDocument::Compact).constData());
+    haloProof();
     return 0;
 }

@@ -38,11 +38,19 @@ void ASCSquiggleView::setHidden(bool hidden) {
     display();
 }
 
-void ASCSquiggleView::newSquiggleWithPoint(const QPointF& point) {
+std::shared_ptr<ASCSquiggle> ASCSquiggleView::squiggleWithPoint(const QPointF& point) const {
     auto squiggle = std::make_shared<ASCSquiggle>(point);
     squiggle->setBrushType(_brushType);
     squiggle->setThickness(_thickness);
+    return squiggle;
+}
+
+void ASCSquiggleView::addSquiggle(const std::shared_ptr<ASCSquiggle>& squiggle) {
     document().newActionWithSquiggle(squiggle);
+}
+
+void ASCSquiggleView::newSquiggleWithPoint(const QPointF& point) {
+    addSquiggle(squiggleWithPoint(point));
 }
 
 void ASCSquiggleView::drawSquiggleWithPoint(const QPointF& point) {

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
+class ASCSquiggle;
 class LQUndoManager;
 class QPainter;
 
@@ -38,6 +40,10 @@ public:
     bool isHidden() const { return _hidden; }
     void setHidden(bool hidden);
 
+    // A stroke starting at `point` with the current brush, not yet recorded.
+    std::shared_ptr<ASCSquiggle> squiggleWithPoint(const QPointF& point) const;
+    // Records `squiggle` in the document as its newest stroke.
+    void addSquiggle(const std::shared_ptr<ASCSquiggle>& squiggle);
     void newSquiggleWithPoint(const QPointF& point);
     void drawSquiggleWithPoint(const QPointF& point);
     bool canGrabcut() const;

@@ -7,12 +7,71 @@
 #include "LQStrokeLayerCache.h"
 #include "LQUndoManager.h"
 
+#include <QLineF>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+double distanceToSegment(const QPointF& p, const QLineF& segment) {
+    const QPointF d = segment.p2() - segment.p1();
+    const double lengthSquared = QPointF::dotProduct(d, d);
+    const double t =
+        lengthSquared > 0.0
+            ? std::clamp(QPointF::dotProduct(p - segment.p1(), d) / lengthSquared, 0.0, 1.0)
+            : 0.0;
+    const QPointF nearest = segment.p1() + t * d;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+double distanceToRect(const QPointF& p, const QRectF& rect) {
+    const double dx = std::max({rect.left() - p.x(), 0.0, p.x() - rect.right()});
+    const double dy = std::max({rect.top() - p.y(), 0.0, p.y() - rect.bottom()});
+    return std::hypot(dx, dy);
+}
+
+// Whether a round pen of `radius` along `segment` paints inside `rect`.
+bool segmentTouchesRect(const QLineF& segment, const QRectF& rect, double radius) {
+    if (distanceToRect(segment.p1(), rect) <= radius ||
+        distanceToRect(segment.p2(), rect) <= radius)
+        return true;
+    const std::array<QPointF, 4> corners = {rect.topLeft(), rect.topRight(), rect.bottomRight(),
+                                            rect.bottomLeft()};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const QLineF side(corners[i], corners[(i + 1) % corners.size()]);
+        if (distanceToSegment(corners[i], segment) <= radius ||
+            segment.intersects(side, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    }
+    return false;
+}
+
+bool strokeTouchesRect(const ASCSquiggle& squiggle, const QRectF& rect) {
+    const QPainterPath& path = squiggle.path();
+    const double radius = squiggle.thickness() / 2.0;
+    if (path.elementCount() == 1)
+        return distanceToRect(path.elementAt(0), rect) <= radius;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        if (segmentTouchesRect(QLineF(path.elementAt(i - 1), path.elementAt(i)), rect, radius))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 LQBrushTool::LQBrushTool(LQScrollView& canvas, LQStrokeLayerCache& strokeLayers)
     : _canvas(canvas), _strokeLayers(strokeLayers) {
 }
 
 void LQBrushTool::setActive(bool active) {
-    _strokeLayers.keeping([&] { _canvas.squiggleView()->setHidden(!active); });
+    // Strokes show only while the pointer is over the canvas, whatever
+    // re-selected the brush meanwhile.
+    _strokeLayers.keeping([&] { _canvas.squiggleView()->setHidden(!active || !_pointerInside); });
     if (!active)
         _canvas.brushView()->hide();
 }
@@ -28,7 +87,8 @@ void LQBrushTool::move(const Pointer& pointer, bool dragging) {
 }
 
 void LQBrushTool::release(const Pointer&) {
-    if (_canvas.squiggleView()->canGrabcut())
+    _heldBack.reset();
+    if (std::exchange(_recorded, false) && _canvas.squiggleView()->canGrabcut())
         _canvas.document().requestGrabcut();
 }
 
@@ -52,21 +112,36 @@ void LQBrushTool::placeBrushView(const QPointF& position) {
 }
 
 void LQBrushTool::setPointerInside(bool inside) {
+    _pointerInside = inside;
     _canvas.brushView()->setVisible(inside);
     _canvas.setWorkingImageShown(inside);
     _strokeLayers.keeping([&] { _canvas.squiggleView()->setHidden(!inside); });
 }
 
 void LQBrushTool::startStroke(const QPointF& point) {
+    _recorded = false;
+    _heldBack = _canvas.squiggleView()->squiggleWithPoint(point);
+    recordIfOnPhoto();
+}
+
+void LQBrushTool::recordIfOnPhoto() {
     ASCSquiggleView& overlay = *_canvas.squiggleView();
-    _strokeLayers.keeping([&] {
-        overlay.newSquiggleWithPoint(point);
-        overlay.drawSquiggleWithPoint(point);
-    });
-    drawStrokeSegment(point, point);
+    if (!strokeTouchesRect(*_heldBack, QRectF(QPointF(0, 0), overlay.size())))
+        return;
+    const std::shared_ptr<ASCSquiggle> stroke = std::exchange(_heldBack, nullptr);
+    _strokeLayers.keeping([&] { overlay.addSquiggle(stroke); });
+    _strokeLayers.drawSegment(*stroke);
+    _recorded = true;
 }
 
 void LQBrushTool::extendStroke(const QPointF& point) {
+    if (_heldBack) {
+        _heldBack->addPoint(point);
+        recordIfOnPhoto();
+        return;
+    }
+    if (!_recorded)
+        return;
     const auto& squiggles = _canvas.document().squiggles();
     if (squiggles.empty())
         return;

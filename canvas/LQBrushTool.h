@@ -2,13 +2,17 @@
 
 #include "LQCanvasTool.h"
 
+#include <memory>
+
+class ASCSquiggle;
 class LQScrollView;
 class LQStrokeLayerCache;
 
 // Marks what to keep and what to remove: a drag adds a stroke to the
 // document through the canvas's stroke overlay, the brush circle follows the
 // pointer, and letting go asks for a cut-out. While the pointer is over the
-// canvas the strokes and the working image show.
+// canvas the strokes and the working image show. A stroke is recorded only
+// once it touches the photo: one painted wholly beside it changes nothing.
 class LQBrushTool : public LQCanvasTool {
 public:
     LQBrushTool(LQScrollView& canvas, LQStrokeLayerCache& strokeLayers);
@@ -25,8 +29,14 @@ private:
     void setPointerInside(bool inside);
     void startStroke(const QPointF& point);
     void extendStroke(const QPointF& point);
+    // Records the held-back stroke once its painted area reaches the photo.
+    void recordIfOnPhoto();
     void drawStrokeSegment(const QPointF& from, const QPointF& to);
 
     LQScrollView& _canvas;
     LQStrokeLayerCache& _strokeLayers;
+    // The stroke of this drag while it lies wholly beside the photo.
+    std::shared_ptr<ASCSquiggle> _heldBack;
+    bool _recorded = false;
+    bool _pointerInside = false;
 };

@@ -118,6 +118,19 @@ QRectF LQCanvasGeometry::transformRect() const {
                   offset.y() + a.y() * _imageSize.height() - a.y() * h, w, h);
 }
 
+QPointF LQCanvasGeometry::draggedAnchorPoint(const QPointF& viewportDelta) const {
+    // The visible rectangle lies at anchor * (image - viewport): a drag moves
+    // it against the pointer, in proportion to what overflows.
+    const QRectF tr = transformRect();
+    const QSizeF overflow(tr.width() - _viewportSize.width(), tr.height() - _viewportSize.height());
+    QPointF a = _anchorPoint;
+    if (overflow.width() > 0.0)
+        a.rx() -= viewportDelta.x() / overflow.width();
+    if (overflow.height() > 0.0)
+        a.ry() += viewportDelta.y() / overflow.height();
+    return validatedAnchorPoint(a);
+}
+
 QRectF LQCanvasGeometry::visibleRect() const {
     const QRectF tr = transformRect();
     const QPointF a = _anchorPoint;

@@ -44,6 +44,10 @@ public:
     // The anchor after a pan by `step` (image fractions, x right, y down)
     // that stops where the image's far edge reaches the viewport's.
     QPointF pannedAnchorPoint(const QPointF& step) const;
+    // The anchor after the image was dragged by `viewportDelta` (pixels, y
+    // down): the point under the pointer stays under it where the image
+    // overflows the viewport.
+    QPointF draggedAnchorPoint(const QPointF& viewportDelta) const;
     // The anchor moved towards `target` for a zoom about the pointer.
     QPointF driftedAnchorPoint(const QPointF& target) const;
 

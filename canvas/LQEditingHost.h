@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What the canvas asks of the window that shows it. Every operation is optional.
 class LQEditingHost {
 public:
@@ -7,5 +9,8 @@ public:
     virtual void hidePanZoomView() {}
     virtual void setMapViewImageNeedsUpdate(bool needsUpdate) { (void)needsUpdate; }
     // Shows the busy box; `blockInterface` makes it cover and block the window.
-    virtual void showActivity_blockInterface(bool blockInterface) { (void)blockInterface; }
+    virtual void showActivity_blockInterface(bool blockInterface, const QString& label = {}) {
+        (void)blockInterface;
+        (void)label;
+    }
 };

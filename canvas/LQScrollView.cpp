@@ -14,6 +14,7 @@
 #include "MainQueue.h"
 #include "NotificationCenter.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
@@ -285,6 +286,11 @@ void LQScrollView::wheelEvent(QWheelEvent* event) {
         enableScroll();
     hidePanZoomView();
     const QPointF delta = LQZoomGesture::wheelDelta(*event);
+    // Shift turns a mouse wheel sideways, as elsewhere on the desktop.
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0.0) {
+        panWithDelta(QPointF(delta.y(), 0.0));
+        return;
+    }
     if (_scrollEnabled) {
         panWithDelta(delta);
         return;
@@ -298,6 +304,42 @@ void LQScrollView::panWithDelta(const QPointF& delta) {
     setAnchorPoint(geometry().pannedAnchorPoint(LQZoomGesture::panStep(delta, scale())));
     _scrollIndicators->showForGeometry(geometry());
     scrollToAnchorPoint();
+}
+
+void LQScrollView::panByDrag(const QPointF& viewportDelta) {
+    setAnchorPoint(geometry().draggedAnchorPoint(viewportDelta));
+    _scrollIndicators->showForGeometry(geometry());
+    scrollToAnchorPoint();
+}
+
+void LQScrollView::keyPressEvent(QKeyEvent* event) {
+    spaceKeyEvent(event, true);
+}
+
+void LQScrollView::keyReleaseEvent(QKeyEvent* event) {
+    spaceKeyEvent(event, false);
+}
+
+// Space held turns the left button into a hand; other keys go on to the window.
+void LQScrollView::spaceKeyEvent(QKeyEvent* event, bool down) {
+    if (event->key() != Qt::Key_Space) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        _handPan.setSpaceHeld(down);
+        updateCursor();
+    }
+}
+
+// A Space let go elsewhere never comes back here.
+void LQScrollView::focusOutEvent(QFocusEvent*) {
+    _handPan.setSpaceHeld(false);
+    updateCursor();
+}
+
+void LQScrollView::updateCursor() {
+    _eventView->setCursor(_handPan.cursor());
 }
 
 void LQScrollView::zoomWithEvent(double scale, const QPointF& position, bool gestureBegins) {
@@ -333,6 +375,11 @@ bool LQScrollView::event(QEvent* event) {
 
 // Modes without a tool leave the clicks to their own overlays.
 void LQScrollView::mousePressEvent(QMouseEvent* event) {
+    if (hasImage() && _handPan.press(event->button(), event->position())) {
+        hidePanZoomView();
+        updateCursor();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !_tool) {
         event->ignore();
         return;
@@ -343,12 +390,20 @@ void LQScrollView::mousePressEvent(QMouseEvent* event) {
 }
 
 void LQScrollView::mouseMoveEvent(QMouseEvent* event) {
+    if (const std::optional<QPointF> delta = _handPan.move(event->position())) {
+        panByDrag(*delta);
+        return;
+    }
     if (_tool)
         _tool->move(pointerAt(event->position()),
                     (event->buttons() & Qt::LeftButton) && hasImage());
 }
 
 void LQScrollView::mouseReleaseEvent(QMouseEvent* event) {
+    if (_handPan.release(event->button())) {
+        updateCursor();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !_tool) {
         event->ignore();
         return;
@@ -357,6 +412,9 @@ void LQScrollView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LQScrollView::enterEvent(QEnterEvent* event) {
+    // Keys go where the user is working: a field edited in the side panel
+    // gives up the keyboard once the pointer is back over the photo.
+    setFocus(Qt::MouseFocusReason);
     if (_tool)
         _tool->enter(pointerAt(event->position()));
 }

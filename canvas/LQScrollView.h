@@ -2,6 +2,7 @@
 
 #include "LQCanvasGeometry.h"
 #include "LQCanvasTool.h"
+#include "LQHandPan.h"
 #include "LQStrokeLayerCache.h"
 #include "LQZoomGesture.h"
 
@@ -108,6 +109,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -130,6 +134,9 @@ private:
 
     void zoomAboutAnchor(double scale);
     void panWithDelta(const QPointF& delta);
+    void panByDrag(const QPointF& viewportDelta);
+    void updateCursor();
+    void spaceKeyEvent(QKeyEvent* event, bool down);
     void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
     void magnifyWithEvent(double magnification, const QPointF& position);
     void applyCrop();
@@ -151,6 +158,7 @@ private:
     LQZoomGesture _zoomGesture;
     // Of the last wheel or pinch zoom: a crop waits for the frame to settle.
     std::optional<Clock::time_point> _lastZoomEventDate;
+    LQHandPan _handPan;
     std::optional<Clock::time_point> _lastResizeDate;
     QPointF _resizeAnchorPoint{0.0, 0.0};
     LQScrollIndicators* _scrollIndicators = nullptr;

@@ -4,11 +4,13 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
 
 constexpr uchar kUnmarked = 255; // placeholder while reading; never a GrabCut label
+constexpr uint64_t kRandomSeed = 0x7e551u;
 
 bool usable(int bg, int fg, qint64 pixelCount) {
     const int minimum = GrabCutManager::kMinimumMarkedPixels;
@@ -159,12 +161,28 @@ cv::Mat GrabCutManager::doGrabCutWithMask(const QImage& image, const QImage& mas
     if (!hasBothSides(_markers))
         return {};
     try {
-        cv::grabCut(rgb, _markers, cv::Rect(), bgModel, fgModel, iterationCount,
-                    cv::GC_INIT_WITH_MASK);
+        // Its k-means draws from the calling thread's generator, whose state
+        // depends on what that pool thread ran before.
+        cv::theRNG().state = kRandomSeed;
+        iterateUntilSettled(rgb, iterationCount);
     } catch (const cv::Exception&) {
         return {};
     }
     return resultMaskToMatrix(QSizeF(image.width(), image.height()));
+}
+
+// One iteration at a time, as the models carry over, stopping once the
+// labels have settled: later iterations then only cost time (a grey photo's
+// iteration takes several times a colour one's).
+void GrabCutManager::iterateUntilSettled(const cv::Mat& rgb, int32_t iterationCount) {
+    const int settled = int(_markers.total() / kSettledFraction);
+    for (int32_t i = 0; i < iterationCount; ++i) {
+        const cv::Mat before = _markers.clone();
+        cv::grabCut(rgb, _markers, cv::Rect(), bgModel, fgModel, 1,
+                    i == 0 ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
+        if (i > 0 && cv::countNonZero(_markers != before) <= settled)
+            return;
+    }
 }
 
 cv::Mat GrabCutManager::resultMaskToMatrix(const QSizeF& size) const {

@@ -15,6 +15,8 @@ public:
     static constexpr int kMinimumMarkedPixels = 5;
     // Keep marks covering all but this many pixels leave nothing to decide.
     static constexpr int kMinimumUndecidedPixels = 40;
+    // Iterations stop once at most one pixel in this many changed label.
+    static constexpr int kSettledFraction = 10000;
 
     // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
     // empty matrix when the marks are not usable.
@@ -28,6 +30,7 @@ public:
 
 private:
     int labelForPixel(uchar red, uchar green) const;
+    void iterateUntilSettled(const cv::Mat& rgb, int32_t iterationCount);
 
     cv::Mat mask;
     cv::Mat bgModel;

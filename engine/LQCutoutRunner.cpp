@@ -43,7 +43,8 @@ void LQCutoutRunner::startRun(const QImage& workingImage, const QImage& marksIma
 }
 
 void LQCutoutRunner::firstPassDidFinish(LQGrabcutOperation* run, const QImage& result) {
-    if (_delegate)
+    // A failed first pass has no picture: what was on display stays.
+    if (_delegate && !result.isNull())
         _delegate->cutoutRunDidProduceImage(result);
     if (run->isCanceled())
         return;

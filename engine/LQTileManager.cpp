@@ -1,5 +1,6 @@
 #include "LQTileManager.h"
 
+#include "EdgeColourCleaning.h"
 #include "GrabCutManager.h"
 #include "ImageOpenCV.h"
 #include "LQGrabcutOperation.h"
@@ -107,7 +108,7 @@ QImage LQTileManager::cutFirstPass(const QImage& image, const QImage& maskImage)
     // A cancelled run skips the feathering: nobody will see the result.
     const double radius = edgeBlurRadius();
     const QImage mask = isProcessing() ? smoothMask(firstMask, guide, radius) : firstMask;
-    const QImage result = maskImageWithMask(image, mask);
+    const QImage result = cutoutWithMask(image, guide, mask, cleansEdgeColours());
     // The tile list and its counter belong to the main thread and are empty
     // in a run without tiling; only the worker's own fields are reset here.
     std::lock_guard lock(_fieldsLock);
@@ -282,10 +283,12 @@ void LQTileManager::startSecondPass() {
     _lastEdgeTileCount = int32_t(std::count_if(_tiles.begin(), _tiles.end(), [](const auto& tile) {
         return !tile->maskImage().isNull();
     }));
+    _completedEdgeTiles = 0;
     auto* queue = new LQGrabcutOperation(this);
     for (const std::shared_ptr<LQTile>& tile : _tiles) {
+        const bool edge = !tile->maskImage().isNull();
         // Runs on a worker: reads and writes only its own tile.
-        queue->addOperationWithBlock([this, queue, tile] {
+        queue->addOperationWithBlock([this, queue, tile, edge] {
             QImage reported = tile->image();
             if (tile->shouldNotDraw()) {
                 reported = imageWithColor(QColor(0, 0, 0, 0), QSizeF(tile->image().size()));
@@ -301,16 +304,19 @@ void LQTileManager::startSecondPass() {
                     },
                     _failure);
             }
-            queue->dispatchCompletion([this, tile, reported] { tileDidFinish(tile, reported); });
+            queue->dispatchCompletion(
+                [this, tile, reported, edge] { tileDidFinish(tile, reported, edge); });
         });
     }
     _operationQueue = queue;
 }
 
-void LQTileManager::tileDidFinish(const std::shared_ptr<LQTile>& tile,
-                                  const QImage& reportedImage) {
+void LQTileManager::tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage,
+                                  bool edge) {
     tile->setImage(reportedImage);
     ++_completedTiles;
+    if (edge)
+        emit secondPassProgress(++_completedEdgeTiles, _lastEdgeTileCount);
     if (size_t(_completedTiles) == _tiles.size())
         didFinishProcessingTiles();
 }
@@ -368,7 +374,8 @@ void LQTileManager::didFinishProcessingTiles() {
                 guide = CVMat3(original);
                 // Read as late as possible: a change made while the tiles ran counts.
                 radius = edgeBlurRadius();
-                return maskImageWithMask(original, smoothMask(assembled, guide, radius));
+                return cutoutWithMask(original, guide, smoothMask(assembled, guide, radius),
+                                      cleansEdgeColours());
             },
             _failure);
         queue->dispatchCompletion([this, assembled, guide, finalImage, radius] {
@@ -424,23 +431,32 @@ QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {
 LQTileManager::BlurSource LQTileManager::blurSource() const {
     std::lock_guard lock(_fieldsLock);
     return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat,
-            _resultCrop};
+            cleansEdgeColours(), _resultCrop};
 }
 
 QImage LQTileManager::blurredCutout(const BlurSource& source, double radius) {
     // A mask of another photo (a run stopped half-way) is no result for this one.
     if (source.mask.isNull() || source.image.isNull() || source.mask.size() != source.image.size())
         return {};
-    if (source.area.isNull() || source.area == source.image.rect()) {
-        const cv::Mat guide = source.guide.empty() ? CVMat3(source.image) : source.guide;
-        return maskImageWithMask(source.image, smoothMask(source.mask, guide, radius));
-    }
+    const bool whole = source.area.isNull() || source.area == source.image.rect();
     const QRect& a = source.area;
-    const QImage image = source.image.copy(a);
-    const cv::Mat guide = source.guide.empty()
-                              ? CVMat3(image)
-                              : source.guide(cv::Rect(a.x(), a.y(), a.width(), a.height())).clone();
-    return maskImageWithMask(image, smoothMask(source.mask.copy(a), guide, radius));
+    const QImage image = whole ? source.image : source.image.copy(a);
+    const QImage mask = whole ? source.mask : source.mask.copy(a);
+    cv::Mat guide = source.guide;
+    if (guide.empty())
+        guide = CVMat3(image);
+    else if (!whole)
+        guide = guide(cv::Rect(a.x(), a.y(), a.width(), a.height())).clone();
+    return cutoutWithMask(image, guide, smoothMask(mask, guide, radius), source.cleanEdges);
+}
+
+QImage LQTileManager::cutoutWithMask(const QImage& image, const cv::Mat& guide, const QImage& mask,
+                                     bool cleanEdges) {
+    if (!cleanEdges || mask.isNull() || guide.empty() ||
+        guide.size() != cv::Size(mask.width(), mask.height()))
+        return maskImageWithMask(image, mask);
+    const cv::Mat alpha = cv::Scalar::all(255) - CVMat1(mask);
+    return maskImageWithMask(imageFromCVMat(cleanEdgeColours(guide, alpha)), mask);
 }
 
 void LQTileManager::cropResult(const QRectF& rect) {

@@ -67,6 +67,10 @@ public:
     void setFirstPassQuality(double quality);
     double edgeBlurRadius() const { return _edgeBlurRadius.load(); }
     void setEdgeBlurRadius(double radius);
+    // Whether cut-outs carry estimated subject colours at their feathered
+    // edge instead of the photo's, which hold some of the old background.
+    bool cleansEdgeColours() const { return _cleansEdgeColours.load(); }
+    void setCleansEdgeColours(bool clean) { _cleansEdgeColours.store(clean); }
 
     enum class TileClass { Edge, Background, Foreground };
     // Edge: at least kEdgeTilePixels pure black and pure white mask pixels;
@@ -94,12 +98,18 @@ public:
         QImage image;
         QImage mask;   // the last result's mask, before feathering
         cv::Mat guide; // empty: made from `image` by the worker
-        QRect area;    // the part in effect after crops (QImage rows); null: all
+        bool cleanEdges = true;
+        QRect area; // the part in effect after crops (QImage rows); null: all
     };
     BlurSource blurSource() const;
     // On any thread: the cut-out of `source` feathered at `radius`; null
     // when there is no result for its image.
     static QImage blurredCutout(const BlurSource& source, double radius);
+    // `image` masked by `mask` (0 keep, 255 remove); with `cleanEdges` the
+    // partly kept pixels take their estimated subject colours. `guide` is
+    // `image` as three channels.
+    static QImage cutoutWithMask(const QImage& image, const cv::Mat& guide, const QImage& mask,
+                                 bool cleanEdges);
     // The photo was cropped under a finished result: from now on a re-blur
     // feathers only the part `rect` (pixels of the result as cropped so far,
     // lower-left origin). The cut is made by the re-blur, off the main
@@ -128,6 +138,8 @@ public:
 signals:
     // The second pass is over; `finalImage` is null when it could not be made.
     void secondPassDidFinish(const QImage& finalImage);
+    // Edge tiles of the running second pass refined so far, of `total`.
+    void secondPassProgress(int done, int total);
 
 private:
     // A snapshot of the tile geometry, for work off the main thread.
@@ -157,7 +169,7 @@ private:
     bool isProcessing() const;
     static QImage smoothMask(const QImage& mask, const cv::Mat& guide, double radius);
     void resetRunGeometry();
-    void tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage);
+    void tileDidFinish(const std::shared_ptr<LQTile>& tile, const QImage& reportedImage, bool edge);
 
     const LQProcessingState* _processingState = nullptr;
 
@@ -187,8 +199,10 @@ private:
     int32_t _completedTiles = 0;
     int32_t _lastTileCount = 0;
     int32_t _lastEdgeTileCount = 0;
+    int32_t _completedEdgeTiles = 0;
 
     std::atomic<double> _edgeBlurRadius{0.0};
+    std::atomic<bool> _cleansEdgeColours{true};
     std::atomic<double> _firstPassQuality{0.0};
     std::atomic<WorkFailure> _failure{WorkFailure::None};
     std::function<void(Step)> _stepHook;

@@ -4,9 +4,13 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 constexpr int kFrameIntervalMs = 16;
 constexpr int kDegreesPerFrame = 6;
+// Dark enough to read over a white photo and the checkerboard alike.
+const QColor kBadgeColour(25, 25, 28, 225);
 } // namespace
 
 LQActivityIndicator::LQActivityIndicator(QWidget* parent) : QWidget(parent) {
@@ -38,24 +42,63 @@ void LQActivityIndicator::removeFromSuperview() {
     hide();
 }
 
+void LQActivityIndicator::setStatus(const QString& label, int done, int total) {
+    _label = label;
+    _total = std::max(total, 0);
+    _done = std::clamp(done, 0, _total);
+    update(badgeRect());
+}
+
+QRect LQActivityIndicator::badgeRect() const {
+    if (!_interactionEnabled)
+        return rect();
+    QRect badge(QPoint(0, 0), kBadgeSize);
+    badge.moveCenter(rect().center());
+    return badge;
+}
+
 QRect LQActivityIndicator::spinnerRect() const {
-    return QRect(width() / 2 - kSpinnerSize / 2, height() / 2 - kSpinnerSize / 2, kSpinnerSize,
-                 kSpinnerSize);
+    const QRect badge = badgeRect();
+    const int margin = (badge.height() - kSpinnerSize) / 2;
+    return QRect(badge.left() + margin, badge.top() + margin, kSpinnerSize, kSpinnerSize);
 }
 
 void LQActivityIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = QRectF(spinnerRect()).adjusted(6, 6, -6, -6);
-    painter.setBrush(QColor(0, 0, 0, 110));
+    painter.setBrush(kBadgeColour);
     painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(spinnerRect()), 10, 10);
-    QPen track(QColor(255, 255, 255, 50), 4, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(track);
+    painter.drawRoundedRect(QRectF(badgeRect()), 10, 10);
+    paintSpinner(painter);
+    paintStatus(painter);
+}
+
+void LQActivityIndicator::paintSpinner(QPainter& painter) const {
+    const QRectF ring = QRectF(spinnerRect()).adjusted(3, 3, -3, -3);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(255, 255, 255, 60), 3.5, Qt::SolidLine, Qt::RoundCap));
     painter.drawEllipse(ring);
-    QPen arc(QColor(255, 255, 255, 220), 4, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(arc);
+    painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(ring, -_angle * 16, 100 * 16);
+}
+
+void LQActivityIndicator::paintStatus(QPainter& painter) const {
+    const QRect badge = badgeRect();
+    const int left = spinnerRect().right() + 12;
+    QRect text(left, badge.top(), badge.right() - 12 - left, badge.height());
+    if (_total > 0)
+        text.setBottom(badge.center().y() + 4);
+    painter.setPen(Qt::white);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, _label);
+    if (_total <= 0)
+        return;
+    const QRectF track(left, badge.center().y() + 9, text.width(), 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 60));
+    painter.drawRoundedRect(track, 2, 2);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(
+        QRectF(track.topLeft(), QSizeF(track.width() * _done / _total, track.height())), 2, 2);
 }
 
 // With interaction enabled the indicator is the target of every click over

@@ -4,10 +4,13 @@
 #include "ImageNamed.h"
 #include "ImageOpenCV.h"
 #include "LQActivityIndicator.h"
+#include "LQAlert.h"
 #include "LQScrollView.h"
 #include "LQSidePanelViewController.h"
 #include "LQTileManager.h"
 #include "LQUndoManager.h"
+#include "LocalizedKey.h"
+#include "LocalizedString.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
 
@@ -17,11 +20,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kTopBarHeight = 40;
 constexpr int kBottomBarHeight = 30;
 constexpr QSize kEmptyDocumentSize(10, 10);
+constexpr int kActivityMargin = 16;
 
 QWidget* region(const char* name, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -56,6 +62,10 @@ void LQMainWindowController::awakeFromNib() {
     setWindowIcon(LQImageNamed(QStringLiteral("tessivo")));
     setupUi();
     followDocument();
+    connect(tileManager(), &LQTileManager::secondPassProgress, this, [this](int done, int total) {
+        if (_activityIndicator && _activityIndicator->isVisible())
+            _activityIndicator->setStatus(LQLocalizedString("Activity_RefiningEdges"), done, total);
+    });
     // The canvas asks for scrolling to be flipped; the top bar's scroll toggle
     // will own this once the bars exist.
     NotificationCenter::defaultCenter().addObserver(
@@ -194,12 +204,11 @@ void LQMainWindowController::startGrabcut2() {
         return;
     }
     cancelOperation();
-    showActivity_blockInterface(false);
+    showActivity_blockInterface(false, LQLocalizedString("Activity_CuttingOut"));
     document.needsGrabcutUpdateCheck();
+    // The marks image is drawn whether or not the overlay shows, so the
+    // overlay keeps the visibility the pointer gave it.
     ASCSquiggleView* overlay = _scrollView->squiggleView();
-    if (overlay->isHidden())
-        overlay->setHidden(false);
-    overlay->display();
     _scrollView->squiggleFix();
     _runner.startRun(document.getOriginalImage(), overlay->image());
 }
@@ -208,12 +217,32 @@ void LQMainWindowController::cutoutRunDidProduceImage(const QImage& image) {
     _document.setCurrentImage(image);
 }
 
+void LQMainWindowController::cutoutRunDidStartSecondPass() {
+    if (_activityIndicator && _activityIndicator->isVisible())
+        _activityIndicator->setStatus(LQLocalizedString("Activity_RefiningEdges"), 0,
+                                      tileManager()->lastEdgeTileCount());
+}
+
 void LQMainWindowController::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {
     if (hadSecondPass && !finalImage.isNull())
         _document.setCurrentImage(finalImage);
     hideActivity();
-    _document.didFinishGrabcut();
+    // A failed run leaves the cut-out unfinished, so that showing the
+    // cut-out section again retries it.
+    if (!std::exchange(_runFailed, false))
+        _document.didFinishGrabcut();
     announceWhenSettled();
+}
+
+// The strokes stay: with memory freed or a smaller photo the user can go on.
+// Queued, so the run has wound up before the question holds the window.
+void LQMainWindowController::cutoutRunDidFail(WorkFailure failure) {
+    _runFailed = true;
+    const char* reason = failure == WorkFailure::OutOfMemory ? LQKey("CutOutFailed_NoMemory")
+                                                             : LQKey("CutOutFailed");
+    dispatchAsyncMain(this, [this, reason] {
+        LQAlert::runWarning(LQKey("Warning"), reason, {LQKey("OK")}, this);
+    });
 }
 
 void LQMainWindowController::cancelOperation() {
@@ -245,7 +274,7 @@ void LQMainWindowController::edgeBlurValueChanged(double radius) {
         return;
     // A running cut-out takes the radius up itself, under the busy box it shows.
     if (!getTileManagerIsProcessing())
-        showActivity_blockInterface(false);
+        showActivity_blockInterface(false, LQLocalizedString("Activity_SofteningEdge"));
     _runner.requestReblur();
 }
 
@@ -297,13 +326,17 @@ LQActivityIndicator* LQMainWindowController::activityIndicator() const {
     return _activityIndicator;
 }
 
-void LQMainWindowController::showActivity_blockInterface(bool blockInterface) {
+void LQMainWindowController::showActivity_blockInterface(bool blockInterface,
+                                                         const QString& label) {
     LQActivityIndicator* indicator = activityIndicator();
     indicator->setInteractionEnabled(blockInterface);
+    indicator->setStatus(label);
     indicator->startAnimation();
     centerActivity();
 }
 
+// Blocking, the indicator covers the window; otherwise its badge sits in the
+// canvas's lower right corner, off the subject the user is looking at.
 void LQMainWindowController::centerActivity() {
     LQActivityIndicator* indicator = _activityIndicator;
     if (!indicator)
@@ -311,10 +344,12 @@ void LQMainWindowController::centerActivity() {
     if (indicator->interactionEnabled()) {
         indicator->setGeometry(_view->rect());
     } else {
-        const QPoint centre =
-            _mainPanelContainerView->mapTo(_view, _mainPanelContainerView->rect().center());
-        indicator->setGeometry(QRect(centre.x() - kBusyBoxSize / 2, centre.y() - kBusyBoxSize / 2,
-                                     kBusyBoxSize, kBusyBoxSize));
+        const QPoint corner =
+            _mainPanelContainerView->mapTo(_view, _mainPanelContainerView->rect().bottomRight());
+        const QSize badge = LQActivityIndicator::kBadgeSize;
+        indicator->setGeometry(QRect(corner - QPoint(badge.width(), badge.height()) -
+                                         QPoint(kActivityMargin, kActivityMargin),
+                                     badge));
     }
     indicator->raise();
 }

@@ -25,7 +25,6 @@ class LQMainWindowController : public QMainWindow,
                                public LQCutoutRunnerDelegate {
     Q_OBJECT
 public:
-    static constexpr int kBusyBoxSize = 100;
     static constexpr int kBottomPanelHeight = 250;
 
     // Edits `document`, cutting it out through `runner`; both outlive the window.
@@ -45,7 +44,8 @@ public:
 
     void cancelOperation();
     void hideActivity();
-    void showActivity_blockInterface(bool blockInterface) override;
+    // `label` says what is being done.
+    void showActivity_blockInterface(bool blockInterface, const QString& label = {}) override;
     void showCutOutView();
     LQScrollView* scrollView() const { return _scrollView; }
     LQUndoManager& document() const { return _document; }
@@ -100,8 +100,10 @@ protected:
 private:
     // LQCutoutRunnerDelegate
     void cutoutRunDidProduceImage(const QImage& image) override;
+    void cutoutRunDidStartSecondPass() override;
     void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
     void cutoutRunDidReblur(const QImage& blurred) override;
+    void cutoutRunDidFail(WorkFailure failure) override;
 
     void setupUi();
     void setupActions();
@@ -129,6 +131,7 @@ private:
     mutable QPointer<LQActivityIndicator> _activityIndicator;
     bool _mapViewImageNeedsUpdate = false;
     // Between a request for a run and its start on the next turn of the event loop.
+    bool _runFailed = false;
     bool _grabcutQueued = false;
     bool _awake = false;
 };

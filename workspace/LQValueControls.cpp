@@ -1,11 +1,15 @@
 #include "LQValueControls.h"
 
 #include "LQStepper.h"
+#include "YBTextField.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+
+#include <algorithm>
+#include <cmath>
 
 LQValueControls::LQValueControls(int minimum, int maximum, QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
@@ -15,7 +19,7 @@ LQValueControls::LQValueControls(int minimum, int maximum, QWidget* parent) : QW
     _slider->setRange(minimum, maximum);
     _stepper = new LQStepper(this);
     _stepper->setRange(minimum, maximum);
-    _textField = new QLineEdit(this);
+    _textField = new YBTextField(this);
     _textField->setFixedWidth(44);
     _textField->setAlignment(Qt::AlignRight);
     layout->addWidget(_slider, 1);
@@ -30,13 +34,21 @@ LQValueControls::LQValueControls(int minimum, int maximum, QWidget* parent) : QW
     connect(_stepper, &LQStepper::valueChanged, this,
             [this](int value) { emit controlValueCommitted(double(value)); });
     // A non-numeric entry reads as 0, like the platform's number conversion.
+    // Enter hands the keyboard back to the window, whose shortcuts act on the photo.
+    connect(_textField, &QLineEdit::returnPressed, _textField,
+            [this] { _textField->clearFocus(); });
     connect(_textField, &QLineEdit::editingFinished, this,
             [this] { emit controlValueCommitted(_textField->text().trimmed().toDouble()); });
 }
 
 void LQValueControls::setValue(double value) {
     const QSignalBlocker blockSlider(_slider);
-    _slider->setValue(int(value)); // the slider clamps to its range
+    // A typed 1e12 or inf takes the nearer end; NaN reads as 0 like any
+    // other non-number. Clamped before the conversion, which overflows.
+    const double bounded = std::isnan(value) ? 0.0
+                                             : std::clamp(value, double(_slider->minimum()),
+                                                          double(_slider->maximum()));
+    _slider->setValue(int(bounded));
     _stepper->setValue(_slider->value());
     refreshText();
 }

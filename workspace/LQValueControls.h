@@ -12,7 +12,7 @@ class LQValueControls : public QWidget {
 public:
     LQValueControls(int minimum, int maximum, QWidget* parent = nullptr);
 
-    // Truncates toward zero and keeps the value inside the slider's range;
+    // Keeps the value inside the slider's range and truncates toward zero;
     // shows it in all three views without emitting anything.
     void setValue(double value);
     double value() const;

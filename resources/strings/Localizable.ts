@@ -335,6 +335,26 @@
         <source>Toggle &amp;Scrolling</source>
         <translation>Toggle &amp;Scrolling</translation>
     </message>
+    <message id="Activity_CuttingOut">
+        <source>Cutting out…</source>
+        <translation>Cutting out…</translation>
+    </message>
+    <message id="Activity_RefiningEdges">
+        <source>Refining edges…</source>
+        <translation>Refining edges…</translation>
+    </message>
+    <message id="Activity_SofteningEdge">
+        <source>Softening the edge…</source>
+        <translation>Softening the edge…</translation>
+    </message>
+    <message id="CutOutFailed_NoMemory">
+        <source>There is not enough memory to cut out this photo. Close other programs, or crop the photo, and paint again.</source>
+        <translation>There is not enough memory to cut out this photo. Close other programs, or crop the photo, and paint again.</translation>
+    </message>
+    <message id="CutOutFailed">
+        <source>The cut-out could not be made. Your strokes are kept: paint again to retry.</source>
+        <translation>The cut-out could not be made. Your strokes are kept: paint again to retry.</translation>
+    </message>
     <message id="EnterFullScreen">
         <source>Enter &amp;Full Screen</source>
         <translation>Enter &amp;Full Screen</translation>

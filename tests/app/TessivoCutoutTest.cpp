@@ -330,3 +330,38 @@ TEST(CutoutCliOutputFolder, ReadOnlyFolderIsRefusedBeforeTheInputsAreRead) {
 }
 
 } // namespace
+
+// The feathered edge carries cleaned colours unless asked to keep the photo's;
+// the alpha is the same either way.
+TEST(CutoutCliEdgeColours, CleanedByDefaultKeptOnRequest) {
+    const CutoutFiles files(QSize(300, 200));
+    const QString kept = files.path(QStringLiteral("kept.png"));
+    ASSERT_EQ(runCutout({files.photo(), files.marks(), "-o", files.out()}).exitCode,
+              LQCutoutCommand::ExitSuccess);
+    ASSERT_EQ(runCutout({files.photo(), files.marks(), "-o", kept, "--keep-edge-colours"}).exitCode,
+              LQCutoutCommand::ExitSuccess);
+    const QImage photo = QImage(files.photo()).convertToFormat(QImage::Format_RGBA8888);
+    const QImage cleanedCut = QImage(files.out()).convertToFormat(QImage::Format_RGBA8888);
+    const QImage keptCut = QImage(kept).convertToFormat(QImage::Format_RGBA8888);
+
+    int edgePixels = 0, keptDiffers = 0, cleanedDiffers = 0;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            const uchar* p = photo.constScanLine(y) + 4 * x;
+            const uchar* c = cleanedCut.constScanLine(y) + 4 * x;
+            const uchar* k = keptCut.constScanLine(y) + 4 * x;
+            ASSERT_EQ(c[3], k[3]);
+            if (k[3] == 0 || k[3] == 255)
+                continue;
+            ++edgePixels;
+            // Stored straight, rounded through the premultiplied form.
+            const int tolerance = 255 / k[3] + 2;
+            for (int i = 0; i < 3; ++i) {
+                keptDiffers += std::abs(k[i] - p[i]) > tolerance;
+                cleanedDiffers += std::abs(c[i] - p[i]) > tolerance;
+            }
+        }
+    ASSERT_GT(edgePixels, 50);
+    EXPECT_EQ(keptDiffers, 0);
+    EXPECT_GT(cleanedDiffers, edgePixels / 4);
+}

@@ -224,7 +224,7 @@ TEST(CropView, PixelLabelMovesAboveASmallFrame) {
 
 class BusyRecorder : public LQEditingHost {
 public:
-    void showActivity_blockInterface(bool blockInterface) override {
+    void showActivity_blockInterface(bool blockInterface, const QString&) override {
         calls.push_back(blockInterface);
     }
     std::vector<bool> calls;

@@ -180,6 +180,34 @@ TEST_P(StrokeInputTest, DragBecomesOneStrokeAndReleaseStartsOneCutOut) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, StrokeInputTest, ::testing::Values(false, true));
 
+// At the fitting scale the photo spans view x 115 .. 685: the margins beside
+// it are no part of the photo.
+TEST_F(LQScrollViewTest, AStrokeBesideThePhotoRecordsNothingUntilItReachesIt) {
+    open(gradientPhoto());
+    const auto drag = [this](int fromX, int toX) {
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(fromX, 300));
+        QTest::mouseMove(&canvas, QPoint((fromX + toX) / 2, 300));
+        QTest::mouseMove(&canvas, QPoint(toX, 300));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(toX, 300));
+    };
+    drag(400, 450);
+    document.undoAction();
+    const int runsBefore = grabcutRuns.count;
+
+    drag(20, 100);
+    EXPECT_TRUE(document.canRedo()); // the undone stroke is not replaced
+    EXPECT_EQ(document.squiggleIndex(), -1);
+    EXPECT_FALSE(document.shouldSave());
+    EXPECT_EQ(grabcutRuns.count, runsBefore);
+
+    drag(20, 200);
+    ASSERT_EQ(document.squiggles().size(), 1u);
+    EXPECT_FALSE(document.canRedo());
+    // The part drawn before the photo was reached stays in the stroke.
+    EXPECT_LT(pathPoints(document.squiggles().front()->basePath()).front().x(), 0.0);
+    EXPECT_EQ(grabcutRuns.count, runsBefore + 1);
+}
+
 bool looksRed(const QColor& color) {
     return color.red() > 2 * color.green() && color.red() > 2 * color.blue();
 }
@@ -314,3 +342,51 @@ TEST_F(LQScrollViewTest, WheelZoomDriftsTowardsThePointer) {
 }
 
 } // namespace
+
+class HandPanTest : public LQScrollViewTest, public ::testing::WithParamInterface<bool> {};
+
+// A middle drag, or a left drag with Space held, moves the photo with the
+// pointer and paints nothing.
+TEST_P(HandPanTest, DragMovesThePhotoWithThePointer) {
+    const bool withSpace = GetParam();
+    open(gradientPhoto());
+    canvas.show();
+    canvas.zoomToActualSize();
+    const QPoint from(400, 300), to(330, 380);
+    const QPointF grabbed = canvas.translatedSquiggleFromPoint(from);
+    const Qt::MouseButton button = withSpace ? Qt::LeftButton : Qt::MiddleButton;
+    if (withSpace)
+        QTest::keyPress(&canvas, Qt::Key_Space);
+    QTest::mousePress(&canvas, button, {}, from);
+    QTest::mouseMove(&canvas, QPoint(360, 340));
+    QTest::mouseMove(&canvas, to);
+    QTest::mouseRelease(&canvas, button, {}, to);
+    if (withSpace)
+        QTest::keyRelease(&canvas, Qt::Key_Space);
+
+    const QPointF under = canvas.translatedSquiggleFromPoint(to);
+    EXPECT_NEAR(under.x(), grabbed.x(), 1.0);
+    EXPECT_NEAR(under.y(), grabbed.y(), 1.0);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);
+    EXPECT_TRUE(document.squiggles().empty());
+    EXPECT_EQ(grabcutRuns.count, 0);
+
+    // Once Space is up the left button paints again.
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, from);
+    EXPECT_EQ(document.squiggles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HandPanTest, ::testing::Values(false, true));
+
+TEST_F(LQScrollViewTest, ShiftWheelPansSideways) {
+    open(gradientPhoto());
+    canvas.zoomToActualSize();
+    const QPoint at(400, 300);
+    QWheelEvent event(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&canvas, &event);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);
+    EXPECT_NE(canvas.anchorPoint().x(), 0.5);
+    EXPECT_DOUBLE_EQ(canvas.anchorPoint().y(), 0.5);
+}

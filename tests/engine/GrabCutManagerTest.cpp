@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -235,4 +236,35 @@ TEST(GrabCutSegmentation, UnusableOrOneSidedMarksGiveNoResultInsteadOfAborting) 
                     .doGrabCutWithMask(photo, marksWith({30, 20}, {{kRemove, 50}, {kKeep, 50}}), 5)
                     .empty());
     EXPECT_TRUE(GrabCutManager().doGrabCutWithMask(QImage(), QImage(), 5).empty());
+}
+
+// Tiles run on whichever pool thread is free, each with its own generator
+// state: the cut-out must not depend on it.
+TEST(GrabCutSegmentation, EqualInputsGiveEqualResultsWhateverTheThreadRanBefore) {
+    // A patchwork of many colours: five colour clusters per side can be
+    // fitted to it in many ways, so k-means' start decides.
+    QImage photo(96, 72, QImage::Format_RGBA8888_Premultiplied);
+    uint32_t state = 12345;
+    QPainter patches(&photo);
+    for (int y = 0; y < photo.height(); y += 6)
+        for (int x = 0; x < photo.width(); x += 6) {
+            state = state * 1664525u + 1013904223u;
+            patches.fillRect(QRect(x, y, 6, 6), QColor::fromRgb(state >> 8 | 0xff000000u));
+        }
+    patches.end();
+    QImage marks(photo.size(), QImage::Format_RGBA8888_Premultiplied);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.fillRect(QRect(40, 30, 16, 12), QColor(0, 204, 0));
+    painter.fillRect(QRect(0, 0, 96, 6), QColor(204, 0, 0));
+    painter.end();
+
+    std::vector<cv::Mat> results;
+    for (const uint64_t earlier : {1ull, 987654321ull, 42ull}) {
+        cv::theRNG().state = earlier;
+        results.push_back(GrabCutManager().doGrabCutWithMask(photo, marks, 5));
+        ASSERT_FALSE(results.back().empty());
+    }
+    for (size_t i = 1; i < results.size(); ++i)
+        EXPECT_EQ(cv::norm(results[i], results[0], cv::NORM_L1), 0.0) << i;
 }

@@ -1,9 +1,11 @@
 #include "ASCSquiggleView.h"
 #include "LQActivityIndicator.h"
+#include "LQAlert.h"
 #include "LQCanvasImageView.h"
 #include "LQScrollView.h"
 #include "LQTileManager.h"
 #include "LQUndoManager.h"
+#include "LocalizedString.h"
 #include "NotificationCenter.h"
 #include "TestImages.h"
 #include "WindowTestSupport.h"
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +85,27 @@ TEST(EditingWindow, StrokesCutOutTheSubjectAndUndoBringsThePhotoBack) {
     EXPECT_TRUE(session.controller.redoMenuItem()->isEnabled());
 }
 
+// With the pointer away from the canvas only the cut-out shows: the runs
+// that undo and redo start must not bring the strokes back over it.
+TEST(EditingWindow, StrokesStayHiddenOverTheResultAcrossUndoAndRedo) {
+    EditingSession session({600, 400});
+    session.keepStroke();
+    session.removeStroke();
+    ASSERT_TRUE(session.waitForCutOut());
+    QTest::mouseMove(session.controller.getSidePanel(), QPoint(20, 20));
+    ASCSquiggleView& overlay = *session.canvas.squiggleView();
+    ASSERT_TRUE(overlay.isHidden());
+
+    for (QAction* step : {session.controller.undoMenuItem(), session.controller.redoMenuItem()}) {
+        const int requests = session.runRequests;
+        step->trigger();
+        QCoreApplication::processEvents(); // the queued run starts
+        ASSERT_EQ(session.runRequests, requests + 1);
+        ASSERT_TRUE(session.waitForCutOut());
+        EXPECT_TRUE(overlay.isHidden()) << step->text().toStdString();
+    }
+}
+
 TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     EditingSession session({600, 400});
     HideCounter hides;
@@ -96,9 +122,35 @@ TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     EXPECT_FALSE(session.controller.activityIndicator()->isVisible());
 }
 
+// Records what the busy badge says each time it appears.
+class ShownLabels : public QObject {
+public:
+    explicit ShownLabels(LQActivityIndicator& indicator) : _indicator(indicator) {
+        indicator.installEventFilter(this);
+    }
+    QStringList labels;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            labels << _indicator.label();
+        return false;
+    }
+
+private:
+    LQActivityIndicator& _indicator;
+};
+
 TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     EditingSession session({1000, 700}); // above the first-pass budget
     LQActivityIndicator* indicator = session.controller.activityIndicator();
+    ShownLabels shown(*indicator);
+    // Read after the window has passed each step of the refinement on.
+    std::vector<std::pair<int, int>> progress;
+    QString refiningLabel;
+    QObject::connect(session.controller.tileManager(), &LQTileManager::secondPassProgress,
+                     indicator, [&] {
+                         progress.emplace_back(indicator->done(), indicator->total());
+                         refiningLabel = indicator->label();
+                     });
     session.keepStroke();
     session.removeStroke();
     ASSERT_TRUE(
@@ -109,6 +161,14 @@ TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     EXPECT_GT(session.controller.tileManager()->lastTileCount(), 1);
     EXPECT_FALSE(indicator->isVisible());
     EXPECT_FALSE(indicator->isAnimating());
+
+    ASSERT_FALSE(shown.labels.isEmpty());
+    EXPECT_EQ(shown.labels.front(), LQLocalizedString("Activity_CuttingOut"));
+    EXPECT_EQ(refiningLabel, LQLocalizedString("Activity_RefiningEdges"));
+    const int edgeTiles = session.controller.tileManager()->lastEdgeTileCount();
+    ASSERT_EQ(progress.size(), size_t(edgeTiles));
+    for (size_t i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], std::make_pair(int(i) + 1, edgeTiles));
 }
 
 TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
@@ -132,4 +192,32 @@ TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     EXPECT_EQ(session.runRequests, requests);
     EXPECT_FALSE(session.controller.getTileManagerIsProcessing());
     EXPECT_FALSE(indicator->isVisible());
+}
+
+// Running out of memory on a worker ends the run, says so, and keeps the
+// strokes and the photo as they were.
+TEST(EditingWindow, ACutOutThatRunsOutOfMemorySaysSoAndKeepsTheStrokes) {
+    EditingSession session({600, 400});
+    QStringList shown;
+    LQAlert::setAnswerProvider([&](const LQAlert::Request& request) {
+        shown << request.informativeKey;
+        return int(LQAlert::FirstButton);
+    });
+    session.controller.tileManager()->setStepHook([](LQTileManager::Step step) {
+        if (step == LQTileManager::Step::FirstPass)
+            throw std::bad_alloc();
+    });
+    session.keepStroke();
+    session.removeStroke();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
+    LQAlert::setAnswerProvider({});
+    session.controller.tileManager()->setStepHook({});
+
+    EXPECT_EQ(shown, QStringList{QStringLiteral("CutOutFailed_NoMemory")});
+    EXPECT_EQ(session.document.squiggles().size(), 2u);
+    EXPECT_TRUE(session.document.canUndo());
+    const QImage shownImage = session.document.getCurrentImage();
+    EXPECT_TRUE(shownImage.convertToFormat(session.photo.format()) == session.photo);
+    EXPECT_FALSE(session.controller.activityIndicator()->isVisible());
+    EXPECT_FALSE(session.document.getDidFinishGrabcut());
 }

@@ -11,6 +11,7 @@
 #include "YBMainWindowController.h"
 #include "YBSidePanelViewController.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,58 @@ TEST(SidePanel, BrushSizeFieldsTruncateAndDriveTheOverlay) {
     size.textField()->setText(QStringLiteral("abc"));
     emit size.textField()->editingFinished();
     EXPECT_EQ(size.slider()->value(), size.slider()->minimum());
+}
+
+// Types into a field as a user does: click, select all, type, Enter.
+void typeInto(QLineEdit& field, const QString& text) {
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&field, text);
+    QTest::keyClick(&field, Qt::Key_Return);
+}
+
+TEST(SidePanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
+    Window w;
+    w.controller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
+    LQValueControls& blur = *w.panel.edgeBlurControls();
+    const int low = blur.slider()->minimum(), high = blur.slider()->maximum();
+    const std::pair<const char*, int> cases[] = {
+        {"99999999999", high}, {"1e12", high}, {"inf", high}, {"-1e12", low},
+        {"-inf", low},         {"nan", low},   {"abc", low},  {"7.9", 7},
+    };
+    for (const auto& [typed, expected] : cases) {
+        blur.setValue(5);
+        typeInto(*blur.textField(), QString::fromLatin1(typed));
+        EXPECT_EQ(blur.slider()->value(), expected) << typed;
+        EXPECT_EQ(blur.textField()->text(), QString::number(expected)) << typed;
+    }
+}
+
+// After Enter the keyboard belongs to the window again: Ctrl+Z undoes the
+// last stroke instead of the field's own edit.
+TEST(SidePanel, UndoAfterATypedValueUndoesTheLastStroke) {
+    Window w;
+    w.controller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
+    paintKeepStroke(w.controller);
+    ASSERT_EQ(w.document.squiggleIndex(), 0);
+
+    QLineEdit& field = *w.panel.brushSizeControls()->textField();
+    typeInto(field, QStringLiteral("20"));
+    EXPECT_FALSE(field.hasFocus());
+    QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.controller;
+    QTest::keyClick(keyTarget, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.document.squiggleIndex(), -1);
+    EXPECT_EQ(field.text(), QStringLiteral("20"));
+
+    // While the field holds an edit of its own, Ctrl+Z takes that back first.
+    w.controller.redoMenuItem()->trigger();
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QTest::keyClicks(&field, QStringLiteral("5"));
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("20"));
+    EXPECT_EQ(w.document.squiggleIndex(), 0);
 }
 
 TEST(SidePanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+// A feathered edge pixel is the subject's colour mixed with the old
+// background's; put on a new backdrop it shows a halo of the old one. This
+// estimates each partly transparent pixel's own subject colour from the
+// alpha and its neighbourhood (blur fusion: coarse, then fine, local
+// averages of the foreground and background colours, corrected so that they
+// recompose the pixel). Only blocks holding partly transparent pixels are
+// worked on, so the cost follows the length of the edge.
+//
+// `rgb`: 8-bit three channels; `alpha`: 8-bit, 255 opaque, same size.
+// Returns a copy of `rgb` with the partly transparent pixels cleaned.
+cv::Mat cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha);
