@@ -1,9 +1,10 @@
 // Times the editing canvas on a 24-megapixel photo: full paints at three
-// zooms, one brush drag over 100 strokes, and opening a photo against a
-// bare decode. Prints the figures against their targets.
+// zooms, one brush drag over 100 strokes, a crop-frame drag, and opening a
+// photo against a bare decode. Prints the figures against their targets.
 
 #include "ASCSquiggleView.h"
 #include "ImageFileIO.h"
+#include "LQCropView.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
 
@@ -194,9 +195,10 @@ void timePaints(LQScrollView& canvas, const PaintCounter& counter, const char* s
     }
 }
 
-void timeDrag(LQScrollView& canvas, const LQUndoManager& document, const PaintCounter& counter) {
-    canvas.zoomToFit();
-    QPointF point(500, 500);
+// Presses at `start`, then times drag events moved by `step(i)` each, every
+// one with the repaint it asks for.
+double medianDragMs(LQScrollView& canvas, const PaintCounter& counter, QPointF point,
+                    const std::function<QPointF(int)>& step) {
     const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent event(type, point, canvas.mapToGlobal(point), button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(&canvas, &event);
@@ -204,8 +206,9 @@ void timeDrag(LQScrollView& canvas, const LQUndoManager& document, const PaintCo
     send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
     QCoreApplication::processEvents();
     int unpainted = 0;
+    int i = 0;
     const double ms = medianMs(kPaintRepeats, [&] {
-        point += QPointF(3, 1);
+        point += step(i++);
         const int before = counter.paints;
         send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -214,11 +217,38 @@ void timeDrag(LQScrollView& canvas, const LQUndoManager& document, const PaintCo
     send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     if (unpainted)
         std::printf("warning: %d drag events without a paint\n", unpainted);
+    return ms;
+}
+
+void timeDrag(LQScrollView& canvas, const LQUndoManager& document, const PaintCounter& counter) {
+    canvas.zoomToFit();
+    const double ms =
+        medianDragMs(canvas, counter, QPointF(500, 500), [](int) { return QPointF(3, 1); });
     const auto& strokes = document.squiggles();
     if (strokes.size() != kStrokes + 1 ||
         strokes.back()->path().elementCount() != kPaintRepeats + 1)
         std::printf("warning: the drag did not draw one stroke of %d points\n", kPaintRepeats + 1);
     report("drag event + repaint, 100 strokes, fit", ms, kFrameTargetMs);
+}
+
+// Moves a square crop frame to and fro by its middle.
+void timeCropDrag(LQScrollView& canvas, const PaintCounter& counter) {
+    canvas.zoomToFit();
+    canvas.setMode(LQScrollView::CropMode);
+    LQCropView& crop = *canvas.cropView();
+    crop.setCurrentRatioIndex(2);
+    crop.unlockFrame();
+    canvas.updateCropView();
+    canvas.repaint();
+    const QRectF tr = canvas.getTransformRect();
+    const QRectF vis = canvas.getVisibleRect();
+    const QPointF middle = crop.getClippingRect().center();
+    const QPointF start(tr.x() + middle.x() - vis.x(),
+                        vis.y() + vis.height() - tr.y() - middle.y());
+    const double ms = medianDragMs(canvas, counter, start,
+                                   [](int i) { return QPointF(i % 2 ? -7 : 7, i % 2 ? 3 : -3); });
+    report("crop frame drag event + repaint, fit", ms, kFrameTargetMs);
+    canvas.setMode(LQScrollView::BrushMode);
 }
 
 void timeOpen(LQScrollView& canvas, LQUndoManager& document, const QString& path) {
@@ -290,6 +320,7 @@ int main(int argc, char** argv) {
     timePaints(canvas, counter, "painting, 100 strokes");
     timeLevelChange(canvas);
     timeDrag(canvas, document, counter);
+    timeCropDrag(canvas, counter);
     timeOpen(canvas, document, photoPath);
     return 0;
 }

@@ -10,6 +10,8 @@
 // `window_bench reblur [MEGAPIXELS]` (24 by default) cuts the photo out, then
 // changes the edge blur as the side panel does and reports the longest stall
 // from the change until the re-blurred cut-out has settled on screen.
+// `window_bench crop [MEGAPIXELS]` (24 by default) cuts the photo out, then
+// crops it from the side panel and reports the time to the cropped cut-out.
 
 #include "ASCSquiggle.h"
 #include "BenchScene.h"
@@ -18,6 +20,7 @@
 #include "LQCutoutRunner.h"
 #include "LQMenuController.h"
 #include "LQScrollView.h"
+#include "LQSidePanelViewController.h"
 #include "LQTileManager.h"
 #include "LQUndoManager.h"
 #include "UserDefaults.h"
@@ -29,6 +32,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,6 +81,7 @@ constexpr double kReblurFromRadius = LQTileManager::kDefaultEdgeBlurRadius;
 constexpr double kReblurToRadius = 10.0;
 // After the new cut-out shows, the canvas may still be preparing its copies.
 constexpr int kReblurSettleMs = 1000;
+constexpr double kCropTargetMs = 300.0;
 
 QByteArray machineLoad() {
     QFile loadavg(QStringLiteral("/proc/loadavg"));
@@ -176,17 +181,12 @@ struct BenchWindow {
     YBMainWindowController window{document, runner};
 };
 
-int edgeBlurBench(QApplication& app, const Scene& scene) {
-    BenchWindow bench(scene.photo);
-    LQUndoManager& document = bench.document;
+// Cuts the scene out from the window, as after painting: the document holds a
+// stroke, so that the window re-blurs and crops the result. Returns seconds.
+double cutOutInWindow(QApplication& app, BenchWindow& bench, const Scene& scene) {
     YBMainWindowController& window = bench.window;
-    // The document holds a stroke, as after painting: the window re-blurs only then.
-    document.newActionWithSquiggle(std::make_shared<ASCSquiggle>(
+    bench.document.newActionWithSquiggle(std::make_shared<ASCSquiggle>(
         QPointF(scene.photo.width() / 2.0, scene.photo.height() / 2.0)));
-    LQCutoutRunner& runner = *window.cutoutRunner();
-    LQTileManager& engine = *runner.tileManager();
-    engine.setEdgeBlurRadius(kReblurFromRadius);
-
     QTimer poll;
     poll.setInterval(kTickMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -195,11 +195,19 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     });
     QElapsedTimer cutOut;
     cutOut.start();
-    runner.startRun(scene.photo, scene.marks);
+    window.cutoutRunner()->startRun(scene.photo, scene.marks);
     poll.start();
     app.exec();
-    poll.stop();
-    const double cutOutS = double(cutOut.nsecsElapsed()) / 1e9;
+    return double(cutOut.nsecsElapsed()) / 1e9;
+}
+
+int edgeBlurBench(QApplication& app, const Scene& scene) {
+    BenchWindow bench(scene.photo);
+    YBMainWindowController& window = bench.window;
+    LQCutoutRunner& runner = *window.cutoutRunner();
+    LQTileManager& engine = *runner.tileManager();
+    engine.setEdgeBlurRadius(kReblurFromRadius);
+    const double cutOutS = cutOutInWindow(app, bench, scene);
 
     StallMeter meter;
     QTimer ticker;
@@ -248,6 +256,48 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     return shownS >= 0 && !blurred.isNull() ? 0 : 1;
 }
 
+// Presses Crop, with a square frame, on the finished tiled cut-out and times
+// it until the cropped cut-out is painted; no new run may start.
+int cropBench(QApplication& app, const Scene& scene) {
+    BenchWindow bench(scene.photo);
+    YBMainWindowController& window = bench.window;
+    LQScrollView& canvas = *window.scrollView();
+    const double cutOutS = cutOutInWindow(app, bench, scene);
+    LQSidePanelViewController& panel = *window.getSidePanel();
+    panel.showHideCropView();
+    panel.setCropRatioIndex(7);
+    panel.chooseLandscapeLayout();
+    QCoreApplication::processEvents();
+    int runs = 0;
+    QObject::connect(&bench.document, &LQUndoManager::grabcutNeeded, [&] { ++runs; });
+    QElapsedTimer press;
+    double shownMs = -1, settledMs = -1;
+    // Connected after the canvas: it has taken the cropped image by now.
+    QObject::connect(&bench.document, &LQUndoManager::workingImageChanged, [&] {
+        canvas.repaint();
+        shownMs = double(press.nsecsElapsed()) / 1e6;
+        QTimer::singleShot(0, &app, [&] {
+            settledMs = double(press.nsecsElapsed()) / 1e6;
+            app.quit();
+        });
+    });
+    QTimer::singleShot(kTickMs * 4, &window, [&] {
+        press.start();
+        panel.cropButton()->click();
+    });
+    app.exec();
+    const QImage shown = canvas.imageView()->image();
+    std::printf("photo %dx%d (%.1f MP), %d tiles, cut out in %.1f s\n", scene.photo.width(),
+                scene.photo.height(), scene.photo.width() * double(scene.photo.height()) / 1e6,
+                window.tileManager()->lastTileCount(), cutOutS);
+    std::printf("crop to %dx%d: cropped cut-out on screen %.1f ms (target <= %.0f ms: %s), "
+                "crop done %.1f ms, new runs %d\n",
+                shown.width(), shown.height(), shownMs, kCropTargetMs,
+                shownMs >= 0 && shownMs <= kCropTargetMs ? "PASS" : "FAIL", settledMs, runs);
+    std::printf("load average %s\n", machineLoad().constData());
+    return shownMs >= 0 && runs == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -257,24 +307,29 @@ int main(int argc, char** argv) {
     installImageAllocationLimit();
     const bool openCase = argc > 1 && QByteArray(argv[1]) == "open";
     const bool reblurCase = argc > 1 && QByteArray(argv[1]) == "reblur";
-    const int sizeArg = reblurCase ? 2 : 1;
+    const bool cropCase = argc > 1 && QByteArray(argv[1]) == "crop";
+    const int sizeArg = reblurCase || cropCase ? 2 : 1;
     const double megapixels =
         openCase ? 12.0
                  : (argc > sizeArg ? QString::fromLocal8Bit(argv[sizeArg]).toDouble()
-                                   : (reblurCase ? kReblurMegapixels : 12.0));
+                                   : (reblurCase || cropCase ? kReblurMegapixels : 12.0));
     const QString path = defaultSamplePhoto();
     const QImage sample = loadPhoto(path).image;
     if (openCase && !sample.isNull())
         return openLargePhotoBench(sample);
     if (sample.isNull() || megapixels <= 0) {
-        std::fprintf(stderr,
-                     "usage: window_bench [MEGAPIXELS | open | reblur [MEGAPIXELS]]  (needs the "
-                     "bundled samples)\n");
+        std::fprintf(
+            stderr,
+            "usage: window_bench [MEGAPIXELS | open | reblur [MEGAPIXELS] | crop [MEGAPIXELS]]  "
+            "(needs the "
+            "bundled samples)\n");
         return 2;
     }
     const Scene scene = makeScene(sample, path, megapixels);
     if (reblurCase)
         return edgeBlurBench(app, scene);
+    if (cropCase)
+        return cropBench(app, scene);
 
     BenchWindow bench(scene.photo);
     YBMainWindowController& window = bench.window;

@@ -194,6 +194,19 @@ QImage getTileWithRect(const QImage& image, const QRectF& rect) {
     return workingForm(tile);
 }
 
+QImage getTileViewWithRect(const QImage& image, const QRectF& rect) {
+    const QRect area = imageRectToQtRect(rect, image.height());
+    if (image.isNull() || image.format() != kStandardFormat || area.isEmpty() ||
+        !image.rect().contains(area))
+        return getTileWithRect(image, rect);
+    // The view keeps the image's pixels alive for as long as it lives.
+    auto* owner = new QImage(image);
+    return QImage(
+        owner->constScanLine(area.y()) + qsizetype(area.x()) * 4, area.width(), area.height(),
+        owner->bytesPerLine(), kStandardFormat,
+        [](void* held) { delete static_cast<QImage*>(held); }, owner);
+}
+
 QImage maskImageWithMask(const QImage& image, const QImage& mask) {
     if (image.isNull())
         return {};

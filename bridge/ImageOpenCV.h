@@ -51,6 +51,10 @@ QImage getProperResizedImageWithSize(const QImage& image, const QSizeF& size);
 QImage resizeImageToSize(const QImage& image, const QSizeF& size, int interpolation);
 // Null when the image is null. Areas outside the image come out transparent.
 QImage getTileWithRect(const QImage& image, const QRectF& rect);
+// The same tile without copying a pixel when the image is in the working form
+// and holds the whole rectangle: it reads the image's own pixels (writing to
+// it makes it a copy first).
+QImage getTileViewWithRect(const QImage& image, const QRectF& rect);
 // Colour unchanged, alpha multiplied by (255 - mask red) / 255.
 QImage maskImageWithMask(const QImage& image, const QImage& mask);
 QImage imageWithColor(const QColor& color, const QSizeF& size);

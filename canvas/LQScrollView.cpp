@@ -6,6 +6,7 @@
 #include "LQBrushView.h"
 #include "LQCanvasImageView.h"
 #include "LQCanvasLayerPainter.h"
+#include "LQCropView.h"
 #include "LQEditingHost.h"
 #include "LQEventView.h"
 #include "LQScrollIndicators.h"
@@ -18,8 +19,10 @@
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace std::chrono_literals;
@@ -29,6 +32,7 @@ namespace {
 const QColor kWorkingImageTint = QColor::fromRgbF(0.2f, 0.2f, 1.0f, 0.6f);
 
 constexpr auto kResizeBurst = 1000ms;
+constexpr auto kZoomSettle = 400ms;
 
 } // namespace
 
@@ -53,8 +57,11 @@ LQScrollView::LQScrollView(LQUndoManager& document, QWidget* parent)
 
     connect(_scrollIndicators, &LQScrollIndicators::needsDisplay, this,
             qOverload<const QRect&>(&LQScrollView::update));
-    // Crop and montage tools plug in here.
+    // The montage tool plugs in here.
     _tools[BrushMode] = std::make_unique<LQBrushTool>(*this, _strokeLayers);
+    auto cropView = std::make_unique<LQCropView>(this);
+    _cropView = cropView.get();
+    _tools[CropMode] = std::move(cropView);
     _tool = toolForMode(_mode);
 }
 
@@ -92,6 +99,9 @@ LQCanvasGeometry& LQScrollView::geometry() const {
 void LQScrollView::setImage(const QImage& image) {
     const QImage pixelImage = pixelSizeImage(image);
     geometry().setImageSize(pixelImage.size());
+    _cropView->setImageWidth(pixelImage.width());
+    _cropView->setImageHeight(pixelImage.height());
+    _cropView->unlockFrame();
     // The document usually has shown this image already: its reduced copies
     // are made once and shared.
     _imageView->setImage(pixelImage);
@@ -208,6 +218,50 @@ void LQScrollView::windowDidResize() {
     scrollToAnchorPoint();
 }
 
+void LQScrollView::updateCropView() {
+    _cropView->setTransformRect(getTransformRect());
+}
+
+void LQScrollView::crop() {
+    if (_lastZoomEventDate && Clock::now() - *_lastZoomEventDate < kZoomSettle) {
+        if (_host)
+            _host->showActivity_blockInterface(true);
+        // Precise: a coarse timer may fire early, still inside the settling time.
+        QTimer::singleShot(kZoomSettle, Qt::PreciseTimer, this, [this] {
+            crop();
+            if (_host)
+                _host->showActivity_blockInterface(false);
+        });
+        return;
+    }
+    if (_host)
+        _host->showActivity_blockInterface(false);
+    dispatchAsyncMain(this, [this] { applyCrop(); });
+}
+
+// The frame in working-image pixels, rounded outwards but kept inside the image.
+void LQScrollView::applyCrop() {
+    const QRectF tr = getTransformRect();
+    const QSizeF image = geometry().imageSize();
+    if (!hasImage() || tr.isEmpty())
+        return;
+    const QRectF c = _cropView->getClippingRect();
+    const double fx = image.width() / tr.width();
+    const double fy = image.height() / tr.height();
+    // A hair above a whole number is that number.
+    constexpr double kSlack = 1e-6;
+    const double x = std::clamp(std::floor(c.x() * fx + kSlack), 0.0, image.width() - 1.0);
+    const double y = std::clamp(std::floor(c.y() * fy + kSlack), 0.0, image.height() - 1.0);
+    const double w = std::clamp(std::ceil(c.width() * fx - kSlack), 1.0, image.width() - x);
+    const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - y);
+    _document.newActionWithCropRect(QRectF(x, y, w, h));
+    dispatchAsyncMain(this, [this] {
+        _cropView->unlockFrame();
+        updateCropView();
+        emit cropDidApply();
+    });
+}
+
 void LQScrollView::resizeEvent(QResizeEvent*) {
     windowDidResize();
 }
@@ -289,6 +343,7 @@ void LQScrollView::updateCursor() {
 }
 
 void LQScrollView::zoomWithEvent(double scale, const QPointF& position, bool gestureBegins) {
+    _lastZoomEventDate = Clock::now();
     setScale(scale);
     const QPointF aimed = anchorPointWithLocation(geometry().documentPoint(position));
     const QPointF target = _zoomGesture.targetFor(aimed, gestureBegins, Clock::now());

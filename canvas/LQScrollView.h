@@ -21,6 +21,7 @@
 class ASCSquiggleView;
 class LQBrushView;
 class LQCanvasImageView;
+class LQCropView;
 class LQEditingHost;
 class LQEventView;
 class LQScrollIndicators;
@@ -74,6 +75,10 @@ public:
 
     void squiggleFix();
     void windowDidResize();
+    // Turns the crop frame into a crop of the document. Right after a zoom
+    // event the frame may still be moving: the window waits, blocked, first.
+    void crop();
+    void updateCropView();
     QPointF translatedSquiggleFromPoint(const QPointF& viewportPoint) const {
         return geometry().imagePoint(viewportPoint);
     }
@@ -86,10 +91,15 @@ public:
     ASCSquiggleView* squiggleView() const { return _squiggleView; }
     LQBrushView* brushView() const { return _brushView; }
     LQEventView* eventView() const { return _eventView; }
+    LQCropView* cropView() const { return _cropView; }
 
     // Shows the image last given to setImage, tinted, under the image on
     // display (while the user paints).
     void setWorkingImageShown(bool shown);
+
+signals:
+    // A crop from the frame was applied and the frame set up on the cropped image.
+    void cropDidApply();
 
 protected:
     bool event(QEvent* event) override;
@@ -129,6 +139,7 @@ private:
     void spaceKeyEvent(QKeyEvent* event, bool down);
     void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
     void magnifyWithEvent(double magnification, const QPointF& position);
+    void applyCrop();
 
     LQEditingHost* _host = nullptr;
     LQUndoManager& _document;
@@ -145,12 +156,15 @@ private:
     LQCanvasImageView* _workingImageView = nullptr;
     bool _workingImageShown = false;
     LQZoomGesture _zoomGesture;
+    // Of the last wheel or pinch zoom: a crop waits for the frame to settle.
+    std::optional<Clock::time_point> _lastZoomEventDate;
     LQHandPan _handPan;
     std::optional<Clock::time_point> _lastResizeDate;
     QPointF _resizeAnchorPoint{0.0, 0.0};
     LQScrollIndicators* _scrollIndicators = nullptr;
     LQStrokeLayerCache _strokeLayers;
-    // Indexed by mode; crop and montage have no tool yet.
+    // Indexed by mode; montage has no tool yet.
     std::array<std::unique_ptr<LQCanvasTool>, 3> _tools;
+    LQCropView* _cropView = nullptr;
     LQCanvasTool* _tool = nullptr;
 };

@@ -129,7 +129,9 @@ void LQUndoManager::newActionWithCropRect(const QRectF& rect) {
         // The finished result is cropped as it stands; the photo comes back
         // under it only when the next run starts.
         _needsGrabcutUpdate = true;
-        setOriginalImage(getTileWithRect(_currentImage, rect));
+        // A view, not a copy: a large result shows cropped at once.
+        setOriginalImage(getTileViewWithRect(_currentImage, rect));
+        emit finishedResultCropped(rect);
         updateSquiggleTransforms();
     } else {
         setOriginalImage(getTileWithRect(_originalCropImage, cropRectWithIndex(_cropIndex)));

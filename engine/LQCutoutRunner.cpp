@@ -97,6 +97,17 @@ void LQCutoutRunner::cancelOperation() {
     _reblurWanted = false;
 }
 
+void LQCutoutRunner::cropResult(const QRectF& rect) {
+    // A re-blur under way feathers the old result: its answer is dropped.
+    ++_reblurGeneration;
+    _tileManager->cropResult(rect);
+}
+
+void LQCutoutRunner::discardResult() {
+    ++_reblurGeneration;
+    _tileManager->discardResult();
+}
+
 void LQCutoutRunner::requestReblur() {
     if (_processing)
         return;

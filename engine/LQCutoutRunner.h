@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 
 #include <atomic>
 #include <mutex>
@@ -58,6 +59,11 @@ public:
     // computes are answered once, at the latest radius; a running cut-out
     // takes the radius up in its own result instead.
     void requestReblur();
+    // The photo was cropped under the finished result (see
+    // LQTileManager::cropResult): later re-blurs feather the cropped result.
+    void cropResult(const QRectF& rect);
+    // The photo changed under the last result: a re-blur answers null.
+    void discardResult();
     // A re-blur is computing or waiting to.
     bool isReblurring() const { return _reblurRunning || _reblurWanted; }
     bool getTileManagerIsProcessing() const override { return _processing.load(); }

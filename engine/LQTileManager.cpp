@@ -76,6 +76,7 @@ QImage LQTileManager::cutFirstPass(const QImage& image, const QImage& maskImage)
     {
         std::lock_guard lock(_fieldsLock);
         _originalImage = image;
+        _resultCrop = QRect();
         // Made when first needed: a tiled run needs it only at assembly, and
         // converting a large photo here would delay the first cut-out.
         _guideMat = cv::Mat();
@@ -430,16 +431,23 @@ QImage LQTileManager::smoothMaskWithMask(const QImage& mask) const {
 LQTileManager::BlurSource LQTileManager::blurSource() const {
     std::lock_guard lock(_fieldsLock);
     return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat,
-            cleansEdgeColours()};
+            cleansEdgeColours(), _resultCrop};
 }
 
 QImage LQTileManager::blurredCutout(const BlurSource& source, double radius) {
     // A mask of another photo (a run stopped half-way) is no result for this one.
     if (source.mask.isNull() || source.image.isNull() || source.mask.size() != source.image.size())
         return {};
-    const cv::Mat guide = source.guide.empty() ? CVMat3(source.image) : source.guide;
-    return cutoutWithMask(source.image, guide, smoothMask(source.mask, guide, radius),
-                          source.cleanEdges);
+    const bool whole = source.area.isNull() || source.area == source.image.rect();
+    const QRect& a = source.area;
+    const QImage image = whole ? source.image : source.image.copy(a);
+    const QImage mask = whole ? source.mask : source.mask.copy(a);
+    cv::Mat guide = source.guide;
+    if (guide.empty())
+        guide = CVMat3(image);
+    else if (!whole)
+        guide = guide(cv::Rect(a.x(), a.y(), a.width(), a.height())).clone();
+    return cutoutWithMask(image, guide, smoothMask(mask, guide, radius), source.cleanEdges);
 }
 
 QImage LQTileManager::cutoutWithMask(const QImage& image, const cv::Mat& guide, const QImage& mask,
@@ -455,6 +463,26 @@ QImage LQTileManager::cutoutWithMask(const QImage& image, const cv::Mat& guide, 
     const cv::Mat alpha = cv::Scalar::all(255) - CVMat1(mask);
     cleanEdgeColours(guide, alpha, pixels);
     return cutout;
+}
+
+void LQTileManager::cropResult(const QRectF& rect) {
+    std::lock_guard lock(_fieldsLock);
+    const QRect shown = _resultCrop.isNull() ? _originalImage.rect() : _resultCrop;
+    const QRect area = imageRectToQtRect(rect, shown.height()).translated(shown.topLeft());
+    const QImage mask = _secondPassMask.isNull() ? _firstPassMask : _secondPassMask;
+    if (_originalImage.isNull() || mask.size() != _originalImage.size() || area.isEmpty() ||
+        !shown.contains(area)) {
+        _firstPassMask = _secondPassMask = QImage();
+        _resultCrop = QRect();
+        return;
+    }
+    _resultCrop = area;
+}
+
+void LQTileManager::discardResult() {
+    std::lock_guard lock(_fieldsLock);
+    _firstPassMask = _secondPassMask = QImage();
+    _resultCrop = QRect();
 }
 
 double LQTileManager::appliedEdgeBlurRadius() const {

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -97,6 +99,7 @@ public:
         QImage mask;   // the last result's mask, before feathering
         cv::Mat guide; // empty: made from `image` by the worker
         bool cleanEdges = true;
+        QRect area; // the part in effect after crops (QImage rows); null: all
     };
     BlurSource blurSource() const;
     // On any thread: the cut-out of `source` feathered at `radius`; null
@@ -107,6 +110,13 @@ public:
     // `image` as three channels.
     static QImage cutoutWithMask(const QImage& image, const cv::Mat& guide, const QImage& mask,
                                  bool cleanEdges);
+    // The photo was cropped under a finished result: from now on a re-blur
+    // feathers only the part `rect` (pixels of the result as cropped so far,
+    // lower-left origin). The cut is made by the re-blur, off the main
+    // thread. A result that does not cover `rect` is dropped.
+    void cropResult(const QRectF& rect);
+    // The last result no longer belongs to the photo: a re-blur finds none.
+    void discardResult();
     // The radius the last result was feathered at: a run reads it late, so
     // a change during the run may or may not have been taken up.
     double appliedEdgeBlurRadius() const;
@@ -174,6 +184,8 @@ private:
     cv::Mat _guideMat;
     std::vector<std::shared_ptr<LQTile>> _preparedTiles;
     double _appliedEdgeBlurRadius = 0.0;
+    // Of _originalImage and the masks, what the crops since the run left.
+    QRect _resultCrop;
 
     int32_t _horizontalCount = 0;
     int32_t _verticalCount = 0;

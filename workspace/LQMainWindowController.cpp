@@ -154,11 +154,20 @@ void LQMainWindowController::followDocument() {
         hideActivity();
     });
     connect(&_document, &LQUndoManager::historyWillStep, this, [this] {
+        // The photo under the last result changes, or its strokes do.
+        _runner.discardResult();
         hidePanZoomView();
         showCutOutView();
     });
-    connect(&_document, &LQUndoManager::cropWillApply, this,
-            &LQMainWindowController::showCutOutView);
+    connect(&_document, &LQUndoManager::cropWillApply, this, [this] {
+        // Only a finished result is cropped with the photo; anything else is
+        // cut out again.
+        if (!_document.getDidFinishGrabcut())
+            _runner.discardResult();
+        showCutOutView();
+    });
+    connect(&_document, &LQUndoManager::finishedResultCropped, &_runner,
+            &LQCutoutRunner::cropResult);
     connect(&_document, &LQUndoManager::shouldSaveChanged, this,
             &LQMainWindowController::setWindowModified);
 }

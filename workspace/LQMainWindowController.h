@@ -45,7 +45,7 @@ public:
     void cancelOperation();
     void hideActivity();
     // `label` says what is being done.
-    void showActivity_blockInterface(bool blockInterface, const QString& label = {});
+    void showActivity_blockInterface(bool blockInterface, const QString& label = {}) override;
     void showCutOutView();
     LQScrollView* scrollView() const { return _scrollView; }
     LQUndoManager& document() const { return _document; }

@@ -4,6 +4,7 @@
 #include "ASCSquiggleView.h"
 #include "ImageNamed.h"
 #include "LQClickableLabel.h"
+#include "LQCropView.h"
 #include "LQMainWindowController.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
@@ -11,8 +12,12 @@
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
 
+#include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -26,6 +31,10 @@ constexpr QColor kSelectedCaption(255, 255, 255);
 constexpr QColor kCaption(200, 200, 200);
 constexpr int kBrushIconSize = 32;
 constexpr int kMarkerSize = 12;
+constexpr int kOrientationIconSize = 24;
+constexpr int kOrientationBoxSize = 36;
+const QString kPortrait = QStringLiteral("portrait");
+const QString kLandscape = QStringLiteral("landscape");
 
 struct BrushImages {
     const char* button;
@@ -47,6 +56,25 @@ QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("caption"));
     return label;
+}
+
+// A frame taller or wider than high, for the orientation buttons.
+QIcon orientationIcon(bool landscape) {
+    QPixmap pixmap(kOrientationIconSize, kOrientationIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(Qt::white, 2.0));
+    painter.drawRect(landscape ? QRectF(3, 7, 18, 11) : QRectF(7, 3, 11, 18));
+    return QIcon(pixmap);
+}
+
+QString capitalizedWords(const QString& text) {
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (!word.isEmpty())
+            word[0] = word[0].toUpper();
+    }
+    return words.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -77,6 +105,7 @@ LQSidePanelViewController::LQSidePanelViewController(LQMainWindowController* con
     outer->addWidget(scroll);
 
     backgroundPressed();
+    setupCropView();
     NotificationCenter::defaultCenter().addObserver(
         this, ASCSquiggleView::EraseButtonStateNotification,
         [this](const QVariant& object) { eraseButtonStateChanged(object.toBool()); });
@@ -109,7 +138,9 @@ void LQSidePanelViewController::makeSection(Section section, const QString& titl
             break;
         }
     });
-    QWidget* body = section == CutOutSection ? makeCutOutBody() : new QWidget(this);
+    QWidget* body = section == CutOutSection ? makeCutOutBody()
+                    : section == CropSection ? makeCropBody()
+                                             : new QWidget(this);
     body->setObjectName(QStringLiteral("sectionBody"));
     _stack->addWidget(header);
     _stack->addWidget(body);
@@ -206,6 +237,58 @@ QWidget* LQSidePanelViewController::makeCutOutBody() {
     return body;
 }
 
+QWidget* LQSidePanelViewController::makeOrientationButton(bool landscape, QToolButton** button,
+                                                          QFrame** border) {
+    auto* holder = new QWidget(this);
+    holder->setFixedSize(kOrientationBoxSize, kOrientationBoxSize);
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    // The highlight box lies behind the button, in the same cell.
+    *border = new QFrame(holder);
+    (*border)->setObjectName(QStringLiteral("cropHighlight"));
+    *button = new QToolButton(holder);
+    (*button)->setAutoRaise(true);
+    (*button)->setIconSize(QSize(kOrientationIconSize, kOrientationIconSize));
+    (*button)->setIcon(orientationIcon(landscape));
+    grid->addWidget(*border, 0, 0);
+    grid->addWidget(*button, 0, 0, Qt::AlignCenter);
+    return holder;
+}
+
+QWidget* LQSidePanelViewController::makeCropBody() {
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(14, 6, 14, 6);
+    layout->setSpacing(4);
+    cropViewTitleLabel = caption(QString(), body);
+    chooseSizePopUpButton = new QComboBox(body);
+    for (int32_t i = 0; i < LQCropView::kRatioCount; ++i)
+        chooseSizePopUpButton->addItem(QString());
+    chooseSizePopUpButton->setItemText(2, QStringLiteral("1:1"));
+    auto* orientation = new QHBoxLayout();
+    cropViewOrientationLabel = caption(QString(), body);
+    orientation->addWidget(cropViewOrientationLabel, 1);
+    orientation->addWidget(
+        makeOrientationButton(false, &cropViewPortraitButton, &portraitBorderView));
+    orientation->addWidget(
+        makeOrientationButton(true, &cropViewLandscapeButton, &landscapeBorderView));
+    cropViewCropButton = new QPushButton(body);
+    cropViewCropButton->setObjectName(QStringLiteral("cropButton"));
+    layout->addWidget(cropViewTitleLabel);
+    layout->addWidget(chooseSizePopUpButton);
+    layout->addLayout(orientation);
+    layout->addWidget(cropViewCropButton);
+
+    connect(chooseSizePopUpButton, &QComboBox::activated, this,
+            [this] { chooseSizeButtonPressed(); });
+    connect(cropViewPortraitButton, &QToolButton::clicked, this,
+            [this] { choosePortraitLayout(); });
+    connect(cropViewLandscapeButton, &QToolButton::clicked, this,
+            [this] { chooseLandscapeLayout(); });
+    connect(cropViewCropButton, &QPushButton::clicked, this, [this] { cropPressed(); });
+    return body;
+}
+
 LQScrollView* LQSidePanelViewController::scrollView() const {
     return _controller ? _controller->scrollView() : nullptr;
 }
@@ -242,8 +325,11 @@ void LQSidePanelViewController::showHideCropView() {
         _controller->cancelOperation();
         _controller->hideActivity();
     }
-    if (LQScrollView* canvas = scrollView(); canvas && canvas->getMode() != LQScrollView::CropMode)
+    if (LQScrollView* canvas = scrollView();
+        canvas && canvas->getMode() != LQScrollView::CropMode) {
         canvas->setMode(LQScrollView::CropMode);
+        resetCropView();
+    }
     openSection(CropSection);
 }
 
@@ -283,6 +369,97 @@ void LQSidePanelViewController::showHidePhotoMontageView() {
 void LQSidePanelViewController::showCutOutView() {
     if (bodyHeight(CutOutSection) == 0)
         showHideCutOutView();
+}
+
+// ---- crop
+
+void LQSidePanelViewController::setupCropView() {
+    cropViewTitleLabel->setText(LQLocalizedString("Crop_Title"));
+    cropViewOrientationLabel->setText(LQLocalizedString("Orientation"));
+    chooseSizePopUpButton->setItemText(LQCropView::kOriginalRatioIndex,
+                                       LQLocalizedString("Original"));
+    chooseSizePopUpButton->setItemText(LQCropView::kCustomRatioIndex, LQLocalizedString("Custom"));
+    chooseSizePopUpButton->setCurrentIndex(LQCropView::kOriginalRatioIndex);
+    cropViewCropButton->setText(capitalizedWords(LQLocalizedString("Crop_Button_Title").toLower()));
+    // The frame starts in portrait.
+    setupPopUpButtonForOrientation(kPortrait);
+    landscapeBorderView->hide();
+    if (LQScrollView* canvas = scrollView())
+        connect(canvas, &LQScrollView::cropDidApply, this,
+                &LQSidePanelViewController::resetCropView);
+}
+
+void LQSidePanelViewController::resetCropView() {
+    LQScrollView* canvas = scrollView();
+    if (!canvas)
+        return;
+    chooseSizePopUpButton->setCurrentIndex(LQCropView::kOriginalRatioIndex);
+    setCropRatioIndex(LQCropView::kOriginalRatioIndex);
+    const QSizeF image = canvas->squiggleView()->size();
+    if (image.width() > image.height())
+        chooseLandscapeLayout();
+    else
+        choosePortraitLayout();
+}
+
+void LQSidePanelViewController::setCropRatioIndex(int32_t index) {
+    LQScrollView* canvas = scrollView();
+    if (!canvas)
+        return;
+    LQCropView& crop = *canvas->cropView();
+    crop.setCurrentRatioIndex(index);
+    crop.setShouldUseCustomRatio(index == LQCropView::kCustomRatioIndex);
+    crop.unlockFrame();
+    canvas->updateCropView();
+}
+
+void LQSidePanelViewController::chooseSizeButtonPressed() {
+    setCropRatioIndex(chooseSizePopUpButton->currentIndex());
+}
+
+void LQSidePanelViewController::choosePortraitLayout() {
+    portraitBorderView->show();
+    landscapeBorderView->hide();
+    cropPortraitPressed();
+    setupPopUpButtonForOrientation(kPortrait);
+}
+
+void LQSidePanelViewController::chooseLandscapeLayout() {
+    landscapeBorderView->show();
+    portraitBorderView->hide();
+    cropLandscapePressed();
+    setupPopUpButtonForOrientation(kLandscape);
+}
+
+void LQSidePanelViewController::cropPortraitPressed() {
+    if (LQScrollView* canvas = scrollView()) {
+        canvas->cropView()->unlockFrame();
+        canvas->cropView()->setShouldRotateRatio(false);
+        canvas->updateCropView();
+    }
+}
+
+void LQSidePanelViewController::cropLandscapePressed() {
+    if (LQScrollView* canvas = scrollView()) {
+        canvas->cropView()->unlockFrame();
+        canvas->cropView()->setShouldRotateRatio(true);
+        canvas->updateCropView();
+    }
+}
+
+void LQSidePanelViewController::setupPopUpButtonForOrientation(const QString& orientation) {
+    static const char* const landscape[] = {"3:2", "4:3", "5:4", "7:5", "16:9"};
+    static const char* const portrait[] = {"2:3", "3:4", "4:5", "5:7", "9:16"};
+    if (orientation != kLandscape && orientation != kPortrait)
+        return;
+    const char* const* titles = orientation == kLandscape ? landscape : portrait;
+    for (int i = 0; i < 5; ++i)
+        chooseSizePopUpButton->setItemText(3 + i, QLatin1String(titles[i]));
+}
+
+void LQSidePanelViewController::cropPressed() {
+    if (LQScrollView* canvas = scrollView())
+        canvas->crop();
 }
 
 // ---- brushes
@@ -395,6 +572,8 @@ void LQSidePanelViewController::applyStyle() {
                        "QSlider::handle:horizontal { background: #f0f0f0; width: 14px;"
                        "  margin: -6px 0; border-radius: 7px; }"
                        "QLineEdit { background: #2a2a2a; color: white; border: 1px solid #555;"
-                       "  border-radius: 3px; padding: 1px 4px; }")
+                       "  border-radius: 3px; padding: 1px 4px; }"
+                       "#cropHighlight { border: 2px solid %2; border-radius: 4px; }"
+                       "#cropButton { color: white; }")
             .arg(kPanelGrey.name(), accent.name()));
 }

@@ -11,7 +11,10 @@ class LQClickableLabel;
 class LQMainWindowController;
 class LQScrollView;
 class LQValueControls;
+class QComboBox;
+class QFrame;
 class QLabel;
+class QPushButton;
 class QSlider;
 class QToolButton;
 class QVBoxLayout;
@@ -41,6 +44,20 @@ public:
     void showHidePhotoMontageView();
     void showCutOutView();
 
+    // The crop section: ratio chooser, orientation, and the crop command.
+    void setupCropView();
+    // Back to "Original" in the orientation of the image's shape.
+    void resetCropView();
+    void setCropRatioIndex(int32_t index);
+    void chooseSizeButtonPressed();
+    void choosePortraitLayout();
+    void chooseLandscapeLayout();
+    void cropPortraitPressed();
+    void cropLandscapePressed();
+    // "portrait" or "landscape": the fixed ratios' titles in that orientation.
+    void setupPopUpButtonForOrientation(const QString& orientation);
+    void cropPressed();
+
     void foregroundPressed();
     void backgroundPressed();
     void erasePressed();
@@ -60,6 +77,12 @@ public:
     LQValueControls* edgeBlurControls() const { return _edgeBlur; }
     QSlider* qualitySlider() const { return cutOutViewQualitySlider; }
     QToolButton* eraseButton() const { return cutOutViewEraseButton; }
+    QComboBox* cropRatioChooser() const { return chooseSizePopUpButton; }
+    QToolButton* portraitButton() const { return cropViewPortraitButton; }
+    QToolButton* landscapeButton() const { return cropViewLandscapeButton; }
+    QFrame* portraitHighlight() const { return portraitBorderView; }
+    QFrame* landscapeHighlight() const { return landscapeBorderView; }
+    QPushButton* cropButton() const { return cropViewCropButton; }
 
     enum Section { CropSection = 0, CutOutSection = 1, PhotoMontageSection = 2 };
 
@@ -77,6 +100,8 @@ private:
     };
     void makeSection(Section section, const QString& title, const QString& tooltip, int openHeight);
     QWidget* makeCutOutBody();
+    QWidget* makeCropBody();
+    QWidget* makeOrientationButton(bool landscape, QToolButton** button, QFrame** border);
     QWidget* makeBrushRow(int32_t brushType, QToolButton** button, LQClickableLabel** label,
                           QLabel** marker, const QString& title, const QString& tooltip);
     void selectBrush(int32_t brushType);
@@ -98,5 +123,13 @@ private:
     LQValueControls* _brushSize = nullptr;
     LQValueControls* _edgeBlur = nullptr;
     QSlider* cutOutViewQualitySlider = nullptr;
+    QLabel* cropViewTitleLabel = nullptr;
+    QLabel* cropViewOrientationLabel = nullptr;
+    QComboBox* chooseSizePopUpButton = nullptr;
+    QToolButton* cropViewPortraitButton = nullptr;
+    QToolButton* cropViewLandscapeButton = nullptr;
+    QFrame* portraitBorderView = nullptr;
+    QFrame* landscapeBorderView = nullptr;
+    QPushButton* cropViewCropButton = nullptr;
     QVBoxLayout* _stack = nullptr;
 };

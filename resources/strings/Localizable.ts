@@ -15,6 +15,22 @@
         <source>Crop</source>
         <translation>Crop</translation>
     </message>
+    <message id="Orientation">
+        <source>Orientation</source>
+        <translation>Orientation</translation>
+    </message>
+    <message id="Original">
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message id="Custom">
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message id="Crop_Button_Title">
+        <source>crop photo</source>
+        <translation>crop photo</translation>
+    </message>
     <message id="CutOut_Title">
         <source>Cut Out</source>
         <translation>Cut Out</translation>

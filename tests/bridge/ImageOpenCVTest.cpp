@@ -129,6 +129,21 @@ TEST(Tile, RectanglesAreMeasuredFromTheLowerLeftCorner) {
     EXPECT_EQ(tile.pixelColor(49, 39), image.pixelColor(149, 99));
 }
 
+// A view shares the photo's pixels yet behaves as a copy: same pixels as the
+// copied tile, and writing to it leaves the photo alone. Off the photo it is a copy.
+TEST(Tile, ViewsShowTheTilesPixelsAndNeverWriteThroughToThePhoto) {
+    const QImage image = CGImage(gradient(200, 100));
+    for (const QRectF& rect : {QRectF(100, 0, 50, 40), QRectF(180, 70, 40, 40)}) {
+        QImage view = getTileViewWithRect(image, rect);
+        EXPECT_TRUE(view == getTileWithRect(image, rect));
+        const QPoint shared =
+            imageRectToQtRect(rect, image.height()).intersected(image.rect()).topLeft();
+        const QColor before = image.pixelColor(shared);
+        view.fill(Qt::red);
+        EXPECT_EQ(image.pixelColor(shared), before);
+    }
+}
+
 TEST(Resize, NearestKeepsColoursPureAndHighBlendsAnEdge) {
     QImage mask = grey(4, 4, 0);
     for (int y = 0; y < 4; ++y)
