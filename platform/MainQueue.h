@@ -14,17 +14,18 @@ template <typename Fn> void dispatchAsyncMain(QObject* context, Fn&& fn) {
     QMetaObject::invokeMethod(context, std::forward<Fn>(fn), Qt::QueuedConnection);
 }
 
-// Runs `work` on the global background queue, behind work the user waits for.
-// Qt's painting and image conversion split their work over the same pool and
-// wait for it on the main thread: the pool gets a thread of its own back for
-// as long as `work` holds this one, so paints never queue behind a decode.
+// The pool of dispatchAsyncBackground: not Qt's global one, over which Qt's
+// painting and image conversion split their work and wait for it on the
+// main thread, so that paints never queue behind a decode. (Lending the
+// global pool a thread back with releaseThread() instead corrupts the
+// queue of Qt 6.4 once jobs wait.)
+inline QThreadPool& backgroundPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
+// Runs `work` on the background queue, behind work the user waits for.
 inline void dispatchAsyncBackground(std::function<void()> work) {
     constexpr int kBackgroundPriority = -1;
-    QThreadPool::globalInstance()->start(
-        [work = std::move(work)] {
-            QThreadPool::globalInstance()->releaseThread();
-            work();
-            QThreadPool::globalInstance()->reserveThread();
-        },
-        kBackgroundPriority);
+    backgroundPool().start(std::move(work), kBackgroundPriority);
 }

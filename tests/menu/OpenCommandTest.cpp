@@ -3,6 +3,7 @@
 #include "LQActivityIndicator.h"
 #include "LQMainMenu.h"
 #include "LQUndoManager.h"
+#include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "TestImages.h"
 #include "YBMainWindowController.h"
@@ -183,7 +184,7 @@ TEST_F(MenuTest, ANewerOpenReplacesOneStillDecoding) {
     menu->openNewImageWithURL(second);
     ASSERT_TRUE(waitForOpen(second));
     // Let the first decode finish and hand its result back.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
     QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(opened, QList<QUrl>({second}));
@@ -200,7 +201,7 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
 
     NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, large);
     menu->mainMenu().homeMenuItem()->trigger();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    ASSERT_TRUE(backgroundPool().waitForDone(30000));
     QCoreApplication::sendPostedEvents();
 
     EXPECT_FALSE(opened.contains(large));
