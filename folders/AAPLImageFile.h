@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+// One image file of a folder, with a small preview loaded on request.
+// Main thread only; the decoding itself runs on the background pool.
+class AAPLImageFile : public QObject {
+    Q_OBJECT
+public:
+    // The name under which the filmstrip hears of a loaded preview.
+    static inline const QString DidLoadPreviewNotification =
+        QStringLiteral("AAPLImageFileDidLoadPreview");
+    static constexpr int kPreviewMaxPixelSize = 160;
+    // Decodes at once on the shared pool; the rest wait here, not in the pool.
+    static constexpr int kPreviewLoadsAtOnce = 2;
+
+    // Reads the file's type, size and date, each only if it can be read.
+    explicit AAPLImageFile(const QUrl& url, QObject* parent = nullptr);
+
+    QUrl url() const { return _url; }
+    QString filename() const;
+    QString fileType() const { return _fileType; }
+    quint64 fileSize() const { return _fileSize; }
+    QDateTime dateLastUpdated() const { return _dateLastUpdated; }
+    QImage previewImage() const { return _previewImage; }
+    bool isRemoved() const { return _isRemoved; }
+    void setRemoved() { _isRemoved = true; }
+
+    // Starts loading the preview unless it is there or already on its way.
+    void requestPreviewImage();
+    // The stored size, orientation and depth; empty until the preview has loaded.
+    QVariantMap getImageProperties() const { return _imageProperties; }
+
+    // Previews waiting or decoding, over all files (the benchmark waits for none).
+    static int pendingPreviewLoads();
+
+signals:
+    // The preview is set; never sent for a file already removed from its folder.
+    void previewDidLoad(AAPLImageFile* file);
+
+private:
+    friend class AAPLImageFilePreviewQueue;
+    void loadPreview();
+    void previewDidArrive(const QImage& preview, const QVariantMap& properties);
+
+    QUrl _url;
+    QString _fileType;
+    quint64 _fileSize = 0;
+    QDateTime _dateLastUpdated;
+    QImage _previewImage;
+    QVariantMap _imageProperties;
+    bool _isRemoved = false;
+    bool _previewRequested = false;
+};
