@@ -32,7 +32,10 @@ QUrl LQFilePanels::runOpenPanel(const OpenRequest& request, QWidget* parent) {
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(nameFilter(request.extensions));
-    if (request.allowFolders) {
+    if (request.foldersOnly) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else if (request.allowFolders) {
         // Qt's own dialog can pick a file or a folder in one go.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::AnyFile);

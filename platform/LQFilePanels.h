@@ -14,6 +14,8 @@ public:
     struct OpenRequest {
         QStringList extensions; // without dots
         bool allowFolders = false;
+        // A folder chooser: no files at all.
+        bool foldersOnly = false;
     };
     struct SaveRequest {
         QString proposedName; // without extension

@@ -20,6 +20,10 @@ public:
     static inline const Key RecentImages{QStringLiteral("recent_images"),
                                          QMetaType::fromType<QVariantList>(), QVariantList()};
 
+    // The filmstrip's favourite folders: paths in the order they were starred.
+    static inline const Key FavoriteFolders{QStringLiteral("favorite_folders"),
+                                            QMetaType::fromType<QVariantList>(), QVariantList()};
+
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
                                         QMetaType::fromType<QString>(),
@@ -42,6 +46,7 @@ public:
 
     static QList<Key> all() {
         return {RecentImages,
+                FavoriteFolders,
                 HomepageURL,
                 SupportURL,
                 FeedbackURL,

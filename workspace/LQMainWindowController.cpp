@@ -4,6 +4,7 @@
 #include "ImageNamed.h"
 #include "ImageOpenCV.h"
 #include "LQActivityIndicator.h"
+#include "LQBottomPanelViewController.h"
 #include "LQScrollView.h"
 #include "LQSidePanelViewController.h"
 #include "LQTileManager.h"
@@ -72,7 +73,7 @@ void LQMainWindowController::setupUi() {
     column->setSpacing(0);
     _topPanelContainerView = region("topPanelContainerView", _view);
     _bottomPanelContainerView = region("bottomPanelContainerView", _view);
-    _bottomPanelContainerView->setFixedHeight(0);
+    _bottomPanelContainerView->setFixedHeight(kBottomPanelHeight);
     column->addWidget(_topPanelContainerView, 1);
     column->addWidget(_bottomPanelContainerView);
 
@@ -136,6 +137,10 @@ LQSidePanelViewController* LQMainWindowController::makeSidePanel() {
     return new LQSidePanelViewController(this);
 }
 
+LQBottomPanelViewController* LQMainWindowController::makeBottomPanel() {
+    return new LQBottomPanelViewController(*this);
+}
+
 void LQMainWindowController::followDocument() {
     connect(&_document, &LQUndoManager::grabcutNeeded, this, &LQMainWindowController::startGrabcut);
     connect(&_document, &LQUndoManager::operationShouldCancel, this, [this] {
@@ -158,6 +163,10 @@ void LQMainWindowController::load() {
     sideLayout->addWidget(_sidePanel);
     _sidePanel->setEdgeBlurSliderValue(tileManager()->edgeBlurRadius());
     _sidePanel->setQualitySliderValue(tileManager()->firstPassQuality());
+    _bottomPanel = makeBottomPanel();
+    auto* bottomLayout = new QVBoxLayout(_bottomPanelContainerView);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->addWidget(_bottomPanel);
     // The window always holds a document image, even before a photo is opened.
     QImage empty(kEmptyDocumentSize, QImage::Format_RGBA8888_Premultiplied);
     empty.fill(Qt::transparent);

@@ -32,6 +32,7 @@ const LQSettingsKeys::Key kFlag{QStringLiteral("test_flag"), QMetaType::fromType
 
 TEST_F(UserDefaultsTest, EveryKeyKeepsItsExactNameAndAValueOfItsType) {
     const QStringList names = {"recent_images",
+                               "favorite_folders",
                                "homepage_url",
                                "support_url",
                                "feedback_url",
