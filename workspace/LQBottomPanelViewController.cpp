@@ -146,6 +146,9 @@ void LQBottomPanelViewController::setupUi() {
     _collectionView->setUniformItemSizes(true);
     _collectionView->setLayoutMode(QListView::Batched);
     _collectionView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Re-marking the edited photo as files arrive must not pull the strip away
+    // from where the user scrolled it.
+    _collectionView->setAutoScroll(false);
     _collectionView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     _collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

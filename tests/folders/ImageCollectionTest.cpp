@@ -109,18 +109,13 @@ TEST_F(ImageCollectionTest, AfterChangingFolderTheOldOneIsNoLongerWatched) {
     collection->removeAllImageFiles();
     collection->changeRootURL(QUrl::fromLocalFile(other.path()));
     QSignalSpy scanned(collection.get(), &AAPLImageCollection::fileTreeScanDidFinish);
-    collection->startOrRestartFileTreeScan();
-    ASSERT_TRUE(scanned.wait(kWatchTimeoutMs));
-    scanned.clear();
 
     writePhoto(QStringLiteral("old-folder.png"));
-    // A change in the new folder is seen, so the old one had its chance too.
-    QImage(8, 8, QImage::Format_RGB32).save(other.filePath(QStringLiteral("new-folder.png")));
+    // Waits out the burst that a forgotten watcher would answer.
+    EXPECT_FALSE(scanned.wait(3 * AAPLFileTreeWatcherThread::kEventLatencyMilliseconds));
 
+    QImage(8, 8, QImage::Format_RGB32).save(other.filePath(QStringLiteral("new-folder.png")));
     ASSERT_TRUE(scanned.wait(kWatchTimeoutMs));
-    // Waits out a second burst that a forgotten watcher would cause.
-    scanned.wait(2 * AAPLFileTreeWatcherThread::kEventLatencyMilliseconds);
-    EXPECT_EQ(scanned.size(), 1);
     EXPECT_EQ(names(*collection), QStringList({"new-folder.png"}));
 }
 

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int kTimeoutMs = 15000;
@@ -94,7 +96,7 @@ TEST_F(FilmstripTest, OpeningFromTheHubHighlightsThePhotoAndEnablesItsNeighbours
     }
 }
 
-TEST_F(FilmstripTest, AThumbnailFarDownTheFolderIsScrolledIntoView) {
+TEST_F(FilmstripTest, AThumbnailFarDownTheFolderIsScrolledToTheMiddle) {
     for (int i = 0; i < 60; ++i)
         writePhoto(QStringLiteral("many/p%1.png").arg(i, 2, 10, QLatin1Char('0')), {12, 8});
     const QString photo = path(QStringLiteral("many/p50.png"));
@@ -102,8 +104,13 @@ TEST_F(FilmstripTest, AThumbnailFarDownTheFolderIsScrolledIntoView) {
     openFromHub(photo);
 
     const QModelIndex index = strip()->model()->index(50, 0);
+    // Centred, not merely inside the strip's edge.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return strip()->viewport()->rect().contains(strip()->visualRect(index).center()); },
+        [&] {
+            return std::abs(strip()->visualRect(index).center().x() -
+                            strip()->viewport()->rect().center().x()) <
+                   strip()->visualRect(index).width();
+        },
         kTimeoutMs));
 }
 
