@@ -8,8 +8,9 @@
 //
 // folder_bench [--count N] [--megapixels M] [--folder DIR]
 // The folder (by default /tmp/tessivo-folder-bench-N-M) is made on the first
-// run: one JPEG is encoded and hard-linked under N names, which costs the
-// disk one photo; every thumbnail is still decoded from its own file name.
+// run: one JPEG (with grain, so it is as large as a photo's) is encoded and
+// hard-linked under N names, which costs the disk one photo; every thumbnail
+// is still decoded from its own file name.
 
 #include "AAPLImageCollection.h"
 #include "AAPLImageFile.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,18 +43,41 @@ namespace {
 constexpr int kTickMs = 5;
 constexpr int kTimeoutMs = 30 * 60 * 1000;
 
+double mainThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Also notes how much of the longest gap the main thread itself spent
+// computing: on a loaded machine a gap can be mostly waiting for a core.
 struct StallMeter {
     QElapsedTimer clock;
     double lastMs = 0;
+    double lastCpuMs = 0;
     double worstMs = 0;
+    double worstCpuMs = 0;
+    double worstBusyMs = 0;
     void tick() {
         const double now = double(clock.nsecsElapsed()) / 1e6;
-        worstMs = std::max(worstMs, now - lastMs - kTickMs);
+        const double cpu = mainThreadCpuMs();
+        if (now - lastMs - kTickMs > worstMs) {
+            worstMs = now - lastMs - kTickMs;
+            worstCpuMs = cpu - lastCpuMs;
+        }
+        worstBusyMs = std::max(worstBusyMs, cpu - lastCpuMs);
         lastMs = now;
+        lastCpuMs = cpu;
     }
     void reset() {
         lastMs = double(clock.nsecsElapsed()) / 1e6;
-        worstMs = 0;
+        lastCpuMs = mainThreadCpuMs();
+        worstMs = worstCpuMs = worstBusyMs = 0;
+    }
+    void print(const char* phase) const {
+        std::printf("longest stall %-18s %8.1f ms (main thread computing %.1f ms of it; "
+                    "longest computing between ticks %.1f ms)\n",
+                    phase, worstMs, worstCpuMs, worstBusyMs);
     }
 };
 
@@ -74,6 +99,21 @@ QImage scene(int megapixels) {
     for (int i = 0; i < 400; ++i)
         painter.fillRect((i * 7919) % width, (i * 104729) % height, 40, 40,
                          QColor::fromHsv((i * 37) % 360, 160, 200));
+    painter.end();
+    // Sensor-like grain: a smooth picture would make a JPEG far smaller than a
+    // photo's, and far quicker to decode.
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 27) - 16;
+            const QRgb p = line[x];
+            line[x] =
+                qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                     std::clamp(qBlue(p) + grain, 0, 255));
+        }
+    }
     return image;
 }
 
@@ -158,7 +198,10 @@ int main(int argc, char** argv) {
         QStringLiteral("photo_%1.jpg").arg(count / 2, 5, 10, QLatin1Char('0')));
     window.setCurrentPath(edited);
     LQBottomPanelViewController& panel = *window.getBottomPanel();
-    waitUntil([&] { return window.isVisible(); });
+    // The window's own first layout and paint are not the filmstrip's doing.
+    QElapsedTimer settle;
+    settle.start();
+    waitUntil([&] { return settle.elapsed() > 1000; });
 
     StallMeter meter;
     meter.clock.start();
@@ -178,7 +221,7 @@ int main(int argc, char** argv) {
     if (!waitUntil([&] { return panel.didSelectImage() && visibleThumbnailsLoaded(panel); }))
         return 1;
     const double visibleMs = double(clock.nsecsElapsed()) / 1e6;
-    const double stallWhileOpening = meter.worstMs;
+    const StallMeter opening = meter;
 
     // Everything else, as when the user scrolls the whole strip.
     meter.reset();
@@ -192,10 +235,10 @@ int main(int argc, char** argv) {
     std::printf("openPath returned after:          %8.1f ms\n", requestMs);
     std::printf("strip lists the folder after:     %8.1f ms\n", listedMs);
     std::printf("thumbnails on screen drawn after: %8.1f ms\n", visibleMs);
-    std::printf("longest stall until then:         %8.1f ms\n", stallWhileOpening);
+    opening.print("until then:");
     std::printf("all %d thumbnails loaded after:  %8.1f ms (%.1f per second)\n", count, allMs,
                 count / ((allMs - visibleMs) / 1000.0));
-    std::printf("longest stall while loading all:  %8.1f ms\n", meter.worstMs);
+    meter.print("while loading all:");
     std::printf("peak memory:                      %8.1f MB\n", peakMemoryMB());
     return 0;
 }

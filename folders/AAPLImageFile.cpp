@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 
 #include <deque>
 
@@ -29,6 +31,20 @@ public:
         pump();
     }
     int pending() const { return _running + static_cast<int>(_waiting.size()); }
+
+    // A pool of its own rather than the global one: the global pool lends out
+    // threads (releaseThread) for long work, and Qt 6.4 corrupts its queue
+    // when that happens while hundreds of short jobs are queued.
+    static QThreadPool& pool() {
+        static QThreadPool* threads = [] {
+            auto* created = new QThreadPool(QCoreApplication::instance());
+            created->setObjectName(QStringLiteral("AAPLImageFile Preview Loading Queue"));
+            created->setMaxThreadCount(AAPLImageFile::kPreviewLoadsAtOnce);
+            created->setThreadPriority(QThread::LowPriority);
+            return created;
+        }();
+        return *threads;
+    }
 
 private:
     void pump() {
@@ -70,17 +86,19 @@ void AAPLImageFile::requestPreviewImage() {
 }
 
 void AAPLImageFile::loadPreview() {
-    dispatchAsyncBackground([url = _url, self = QPointer<AAPLImageFile>(this)] {
+    AAPLImageFilePreviewQueue::pool().start([url = _url, self = QPointer<AAPLImageFile>(this)] {
         QVariantMap properties;
         QImage preview = previewImageWithURL(url, kPreviewMaxPixelSize, &properties);
         // The application object outlives every file: the queue hears of the end
         // even when the file has gone meanwhile.
-        dispatchAsyncMain(QCoreApplication::instance(),
-                          [self, preview = std::move(preview), properties] {
-                              AAPLImageFilePreviewQueue::shared().loadDidEnd();
-                              if (self)
-                                  self->previewDidArrive(preview, properties);
-                          });
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return;
+        dispatchAsyncMain(application, [self, preview = std::move(preview), properties] {
+            AAPLImageFilePreviewQueue::shared().loadDidEnd();
+            if (self)
+                self->previewDidArrive(preview, properties);
+        });
     });
 }
 

@@ -16,7 +16,8 @@ public:
     static inline const QString DidLoadPreviewNotification =
         QStringLiteral("AAPLImageFileDidLoadPreview");
     static constexpr int kPreviewMaxPixelSize = 160;
-    // Decodes at once on the shared pool; the rest wait here, not in the pool.
+    // Decodes at once on the preview pool, which all files share; the rest
+    // wait in line, newest first.
     static constexpr int kPreviewLoadsAtOnce = 2;
 
     // Reads the file's type, size and date, each only if it can be read.
