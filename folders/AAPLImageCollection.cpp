@@ -62,17 +62,19 @@ void AAPLImageCollection::stopFileTreeScan() {
 AAPLImageCollection::ScanResult AAPLImageCollection::scanFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir())
-        return {FolderState::Missing, {}};
+        return {FolderState::Missing, {}, {}};
     const QDir dir(folder);
     if (!info.isReadable() || !info.isExecutable())
-        return {FolderState::Unreadable, {}};
+        return {FolderState::Unreadable, {}, {}};
     ScanResult result;
     // No QDir::System: FIFOs, sockets and devices are never listed, let alone opened.
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        if (entry.isFile() && isReadableImageFile(entry))
+        if (entry.isFile() && isReadableImageFile(entry)) {
             result.paths << entry.absoluteFilePath();
+            result.values << AAPLImageFile::readResourceValues(entry);
+        }
     }
     return result;
 }
@@ -85,10 +87,10 @@ void AAPLImageCollection::applyScan(const ScanResult& result) {
             removeImageFileAtIndex(index);
     }
     QList<AAPLImageFile*> added;
-    for (const QString& path : result.paths) {
-        const QUrl url = QUrl::fromLocalFile(path);
+    for (qsizetype i = 0; i < result.paths.size(); ++i) {
+        const QUrl url = QUrl::fromLocalFile(result.paths.at(i));
         if (!_imageFilesByURL.contains(url))
-            added << new AAPLImageFile(url, this);
+            added << new AAPLImageFile(url, result.values.at(i), this);
     }
     if (!added.isEmpty()) {
         // One report for the whole batch: a folder of thousands arrives in one step.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AAPLImageFile.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -8,7 +10,6 @@
 #include <QUrl>
 
 class AAPLFileTreeWatcherThread;
-class AAPLImageFile;
 
 // The live list of the image files directly inside one folder: scanned on the
 // background pool, rescanned when the folder changes on disk, and reported to
@@ -18,10 +19,12 @@ class AAPLImageCollection : public QObject {
     Q_OBJECT
 public:
     enum class FolderState { Listed, Missing, Unreadable };
-    // What one scan found: the image files in the order they were listed.
+    // What one scan found: the image files in the order they were listed,
+    // with what the file system says of each.
     struct ScanResult {
         FolderState state = FolderState::Listed;
         QStringList paths;
+        QList<AAPLImageFile::ResourceValues> values;
     };
 
     // Watches the folder at once; the owner starts the first scan.

@@ -4,7 +4,6 @@
 #include "MainQueue.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QThread>
@@ -61,13 +60,19 @@ private:
     int _running = 0;
 };
 
-AAPLImageFile::AAPLImageFile(const QUrl& url, QObject* parent) : QObject(parent), _url(url) {
-    const QFileInfo info(url.toLocalFile());
+AAPLImageFile::ResourceValues AAPLImageFile::readResourceValues(const QFileInfo& info) {
     if (!info.exists())
-        return;
-    _fileType = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
-    _fileSize = static_cast<quint64>(info.size());
-    _dateLastUpdated = info.lastModified();
+        return {};
+    return {QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name(),
+            static_cast<quint64>(info.size()), info.lastModified()};
+}
+
+AAPLImageFile::AAPLImageFile(const QUrl& url, QObject* parent)
+    : AAPLImageFile(url, readResourceValues(QFileInfo(url.toLocalFile())), parent) {
+}
+
+AAPLImageFile::AAPLImageFile(const QUrl& url, const ResourceValues& values, QObject* parent)
+    : QObject(parent), _url(url), _values(values) {
 }
 
 QString AAPLImageFile::filename() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -20,14 +21,24 @@ public:
     // wait in line, newest first.
     static constexpr int kPreviewLoadsAtOnce = 2;
 
+    // What the file system says of a file; read off the main thread by a scan.
+    struct ResourceValues {
+        QString fileType;
+        quint64 fileSize = 0;
+        QDateTime dateLastUpdated;
+    };
+    // Each value only if it can be read. Any thread.
+    static ResourceValues readResourceValues(const QFileInfo& info);
+
     // Reads the file's type, size and date, each only if it can be read.
     explicit AAPLImageFile(const QUrl& url, QObject* parent = nullptr);
+    AAPLImageFile(const QUrl& url, const ResourceValues& values, QObject* parent = nullptr);
 
     QUrl url() const { return _url; }
     QString filename() const;
-    QString fileType() const { return _fileType; }
-    quint64 fileSize() const { return _fileSize; }
-    QDateTime dateLastUpdated() const { return _dateLastUpdated; }
+    QString fileType() const { return _values.fileType; }
+    quint64 fileSize() const { return _values.fileSize; }
+    QDateTime dateLastUpdated() const { return _values.dateLastUpdated; }
     QImage previewImage() const { return _previewImage; }
     bool isRemoved() const { return _isRemoved; }
     void setRemoved() { _isRemoved = true; }
@@ -50,9 +61,7 @@ private:
     void previewDidArrive(const QImage& preview, const QVariantMap& properties);
 
     QUrl _url;
-    QString _fileType;
-    quint64 _fileSize = 0;
-    QDateTime _dateLastUpdated;
+    ResourceValues _values;
     QImage _previewImage;
     QVariantMap _imageProperties;
     bool _isRemoved = false;

@@ -104,7 +104,7 @@ void LQBottomPanelViewController::setupUi() {
     column->setSpacing(kMargin);
 
     auto* toolbar = new QHBoxLayout;
-    _browseButton = makeButton(QStringLiteral("📁"), LQKey("Lister_Browse"));
+    _browseButton = makeButton(QStringLiteral("…"), LQKey("Lister_Browse"));
     _previousFolderButton = makeButton(QStringLiteral("←"), LQKey("Go_Back_Folder_Tooltip"));
     _nextFolderButton = makeButton(QStringLiteral("→"), LQKey("Go_Forward_Folder_Tooltip"));
     _goUpFolderButton = makeButton(QStringLiteral("↑"), LQKey("Go_To_Folder_Tooltip"));
