@@ -2,9 +2,15 @@
 
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
+#include "ImageReducedDecode.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QTransform>
 
@@ -54,6 +60,62 @@ QSize boundedSize(const QSize& stored, int maxPixelSize) {
     return stored.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// Previews that had to be decoded in full are kept, so that showing the same
+// folder again does not decode its photos in full again.
+constexpr qsizetype kFullDecodeCacheBytes = 16 * 1024 * 1024;
+
+QString fullDecodeCacheKey(const QString& path, int maxPixelSize) {
+    const QFileInfo info(path);
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(path)
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(maxPixelSize);
+}
+
+struct FullDecodeCache {
+    QMutex lock;
+    QCache<QString, QImage> previews{kFullDecodeCacheBytes};
+};
+
+FullDecodeCache& fullDecodeCache() {
+    static FullDecodeCache cache;
+    return cache;
+}
+
+QImage decodeInFull(QImageReader& reader, int maxPixelSize) {
+    const QString key = fullDecodeCacheKey(reader.fileName(), maxPixelSize);
+    FullDecodeCache& cache = fullDecodeCache();
+    {
+        const QMutexLocker locker(&cache.lock);
+        if (const QImage* cached = cache.previews.object(key))
+            return *cached;
+    }
+    const QImage preview = getProperResizedImageWithMaxLength(reader.read(), maxPixelSize);
+    if (!preview.isNull()) {
+        const QMutexLocker locker(&cache.lock);
+        cache.previews.insert(key, new QImage(preview), preview.sizeInBytes());
+    }
+    return preview;
+}
+
+// The picture brought down to about maxPixelSize without holding it in full
+// where that can be helped: JPEG and PNG decoders shrink as they go, TIFF and
+// BMP are sampled row by row here, and what is left is decoded in full once.
+QImage decodeBounded(QImageReader& reader, const QSize& known, int maxPixelSize) {
+    if (!known.isValid())
+        return reader.read();
+    if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        reader.setScaledSize(boundedSize(known, maxPixelSize));
+        return reader.read();
+    }
+    // Sampled at twice the size and shrunk smoothly by the caller: nearest
+    // sampling alone would alias.
+    const QImage reduced =
+        readReducedImage(reader.fileName(), boundedSize(known, 2 * maxPixelSize));
+    return reduced.isNull() ? decodeInFull(reader, maxPixelSize) : reduced;
+}
+
 bool isQuarterTurn(float turn) {
     const float size = std::fabs(turn);
     return size == 90.0f || size == 270.0f;
@@ -84,9 +146,7 @@ QImage previewImageWithURL(const QUrl& url, int maxPixelSize, QVariantMap* image
     const QSize known = reader.size();
     const QImage::Format nativeFormat = reader.imageFormat();
     const int orientation = orientationTag(reader.transformation());
-    if (known.isValid())
-        reader.setScaledSize(boundedSize(known, maxPixelSize));
-    const QImage decoded = reader.read();
+    const QImage decoded = decodeBounded(reader, known, maxPixelSize);
     if (decoded.isNull())
         return {};
     // Only a decoder that cannot tell its size up front gets shrunk afterwards.

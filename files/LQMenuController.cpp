@@ -6,6 +6,7 @@
 #include "LQAlert.h"
 #include "LQBlockTimer.h"
 #include "LQBookmarkURLManager.h"
+#include "LQBottomPanelViewController.h"
 #include "LQBundle.h"
 #include "LQDropView.h"
 #include "LQFilePanels.h"
@@ -117,7 +118,8 @@ void LQMenuController::connectMenuItems() {
 // ---- unsaved changes
 
 void LQMenuController::guardUnsavedChanges(const std::function<void()>& onSave,
-                                           const std::function<void()>& onDiscard) {
+                                           const std::function<void()>& onDiscard,
+                                           const std::function<void()>& onCancel) {
     const int answer = LQAlert::runWarning(
         LQKey("Warning"), LQKey("SaveAnyChanges_Message"),
         {LQKey("SaveAnyChanges_Save"), LQKey("SaveAnyChanges_Discard"), LQKey("Cancel")},
@@ -126,6 +128,17 @@ void LQMenuController::guardUnsavedChanges(const std::function<void()>& onSave,
         onSave();
     else if (answer == LQAlert::SecondButton)
         onDiscard();
+    else if (onCancel)
+        onCancel();
+}
+
+void LQMenuController::askToSaveChangesThen(const std::function<void()>& proceed,
+                                            const std::function<void()>& cancelled) {
+    if (!_document.shouldSave()) {
+        proceed();
+        return;
+    }
+    guardUnsavedChanges([this, proceed] { saveThen(proceed); }, proceed, cancelled);
 }
 
 void LQMenuController::saveThen(std::function<void()> continuation) {
@@ -230,8 +243,17 @@ void LQMenuController::openNewImageWithURL(const QUrl& url) {
 void LQMenuController::openPhotoInFolder(const QUrl& imageURL) {
     openImageURL(imageURL, [this, imageURL] {
         _mainWindowController->setCurrentPath(imageURL.toLocalFile());
-        later([this] { _mainWindowController->scrollView()->zoomToFit(); });
+        later([this, imageURL] {
+            _mainWindowController->scrollView()->zoomToFit();
+            showFolderOf(imageURL);
+        });
     });
+}
+
+void LQMenuController::showFolderOf(const QUrl& imageURL) {
+    LQBottomPanelViewController* filmstrip = _mainWindowController->getBottomPanel();
+    filmstrip->setIsOpenedFromHome(true);
+    filmstrip->openPath(QUrl::fromLocalFile(QFileInfo(imageURL.toLocalFile()).absolutePath()));
 }
 
 void LQMenuController::openImageURL(const QUrl& url, std::function<void()> afterOpen) {
@@ -252,6 +274,9 @@ void LQMenuController::openImageURL(const QUrl& url, std::function<void()> after
 
 void LQMenuController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
     _currentURL = url;
+    // A photo chosen in the filmstrip is highlighted once it is the current one.
+    if (_mainWindowController)
+        _mainWindowController->getBottomPanel()->refreshSelectedVisibleItems();
     const std::function<void()> afterOpen = std::exchange(_afterOpen, {});
     const QImage& image = loaded.image;
     if (image.isNull()) {

@@ -30,10 +30,8 @@ class QWidget;
 class LQMenuController : public QObject, public LQHomeWindowDelegate, public LQMainWindowDelegate {
     Q_OBJECT
 public:
-    static inline const QString OpenImageNotification =
-        QStringLiteral("LQMenuController_OpenImageNotification");
-    static inline const QString FileOpenDialogNotification =
-        QStringLiteral("LQMenuController_FileOpenDialogNotification");
+    // OpenImageNotification and FileOpenDialogNotification come with the
+    // editing window's delegate interface, whose panels post them.
     static inline const QString SaveImageNotification =
         QStringLiteral("LQMenuController_SaveImageNotification");
     static inline const QString SaveImageDidFinishNotification =
@@ -89,6 +87,10 @@ public:
     QUrl currentURL() const override { return _currentURL; }
     void setCurrentURL(const QUrl& url) override { _currentURL = url; }
     void homeWindowDidClose() override;
+    bool samplesEnabled() const override { return _samples.enabled(); }
+    void disableSamples() override { _samples.disable(); }
+    void askToSaveChangesThen(const std::function<void()>& proceed,
+                              const std::function<void()>& cancelled) override;
 
     YBHomeWindowController* homeWindowController() const;
     YBMainWindowController* mainWindowController() const { return _mainWindowController.get(); }
@@ -107,7 +109,8 @@ private:
     void registerObservers();
     void connectMenuItems();
     void guardUnsavedChanges(const std::function<void()>& afterSave,
-                             const std::function<void()>& afterDiscard);
+                             const std::function<void()>& afterDiscard,
+                             const std::function<void()>& afterCancel = {});
     void continueOpenAfterSave();
     // Saves the finished cut-out, not the one under way.
     void saveWhenCutoutFinishes();
@@ -118,6 +121,8 @@ private:
     void openDidFail(const QUrl& url, const QString& reason);
     // The current photo's folder, else the last one opened from, else Pictures.
     QString openPanelFolder() const;
+    // The filmstrip shows the photo's folder, scrolled to the photo.
+    void showFolderOf(const QUrl& imageURL);
     void showBusy() const;
     void closeHomeWindow();
     void releaseHomeWindow();

@@ -41,6 +41,10 @@ QUrl LQFilePanels::runOpenPanel(const OpenRequest& request, QWidget* parent) {
     dialog.setFoldersChoosable(request.allowFolders);
     dialog.setNameFilter(nameFilter(request.extensions));
     dialog.setDirectory(startDirectory(request.directory));
+    if (request.foldersOnly) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return {};
     const QUrl url = dialog.selectedUrls().constFirst();

@@ -16,6 +16,8 @@ public:
         // A chosen folder is answered as it is (the caller opens what it holds).
         bool allowFolders = false;
         QString directory; // where the panel starts; empty: the home folder
+        // A folder chooser: no files at all.
+        bool foldersOnly = false;
     };
     struct SaveRequest {
         QString proposedName; // without extension

@@ -25,6 +25,9 @@ public:
                                            QMetaType::fromType<QString>(), QString()};
     static inline const Key LastSaveFolder{QStringLiteral("last_save_folder"),
                                            QMetaType::fromType<QString>(), QString()};
+    // The filmstrip's favourite folders: paths in the order they were starred.
+    static inline const Key FavoriteFolders{QStringLiteral("favorite_folders"),
+                                            QMetaType::fromType<QVariantList>(), QVariantList()};
 
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
@@ -50,6 +53,7 @@ public:
         return {RecentImages,
                 LastOpenFolder,
                 LastSaveFolder,
+                FavoriteFolders,
                 HomepageURL,
                 SupportURL,
                 FeedbackURL,

@@ -5,6 +5,7 @@
 #include "ImageOpenCV.h"
 #include "LQActivityIndicator.h"
 #include "LQAlert.h"
+#include "LQBottomPanelViewController.h"
 #include "LQScrollView.h"
 #include "LQSidePanelViewController.h"
 #include "LQTileManager.h"
@@ -83,7 +84,7 @@ void LQMainWindowController::setupUi() {
     column->setSpacing(0);
     _topPanelContainerView = region("topPanelContainerView", _view);
     _bottomPanelContainerView = region("bottomPanelContainerView", _view);
-    _bottomPanelContainerView->setFixedHeight(0);
+    _bottomPanelContainerView->setFixedHeight(kBottomPanelHeight);
     column->addWidget(_topPanelContainerView, 1);
     column->addWidget(_bottomPanelContainerView);
 
@@ -147,6 +148,10 @@ LQSidePanelViewController* LQMainWindowController::makeSidePanel() {
     return new LQSidePanelViewController(this);
 }
 
+LQBottomPanelViewController* LQMainWindowController::makeBottomPanel() {
+    return new LQBottomPanelViewController(*this);
+}
+
 void LQMainWindowController::followDocument() {
     connect(&_document, &LQUndoManager::grabcutNeeded, this, &LQMainWindowController::startGrabcut);
     connect(&_document, &LQUndoManager::operationShouldCancel, this, [this] {
@@ -180,6 +185,10 @@ void LQMainWindowController::load() {
     sideLayout->addWidget(_sidePanel);
     _sidePanel->setEdgeBlurSliderValue(tileManager()->edgeBlurRadius());
     _sidePanel->setQualitySliderValue(tileManager()->firstPassQuality());
+    _bottomPanel = makeBottomPanel();
+    auto* bottomLayout = new QVBoxLayout(_bottomPanelContainerView);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->addWidget(_bottomPanel);
     // The window always holds a document image, even before a photo is opened.
     QImage empty(kEmptyDocumentSize, QImage::Format_RGBA8888_Premultiplied);
     empty.fill(Qt::transparent);

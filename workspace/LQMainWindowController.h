@@ -10,6 +10,7 @@
 #include <QString>
 
 class LQActivityIndicator;
+class LQBottomPanelViewController;
 class LQScrollView;
 class LQSidePanelViewController;
 class LQTileManager;
@@ -61,6 +62,7 @@ public:
     void edgeBlurValueChanged(double radius);
     void qualityValueChanged(double quality);
     LQSidePanelViewController* getSidePanel() const { return _sidePanel; }
+    LQBottomPanelViewController* getBottomPanel() const { return _bottomPanel; }
     LQTileManager* tileManager() const;
     LQCutoutRunner* cutoutRunner() const { return &_runner; }
     LQActivityIndicator* activityIndicator() const;
@@ -94,6 +96,8 @@ protected:
                            DeferLoad);
     // The styled window installs its own side panel here.
     virtual LQSidePanelViewController* makeSidePanel();
+    // And its own filmstrip.
+    virtual LQBottomPanelViewController* makeBottomPanel();
     void load();
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +121,7 @@ private:
     LQUndoManager& _document;
     LQCutoutRunner& _runner;
     LQSidePanelViewController* _sidePanel = nullptr;
+    LQBottomPanelViewController* _bottomPanel = nullptr;
     LQScrollView* _scrollView = nullptr;
     QWidget* _view = nullptr;
     QWidget* _topPanelContainerView = nullptr;

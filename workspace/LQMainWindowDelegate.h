@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
+
+#include <functional>
 
 // What the editing window asks of its delegate (the menu controller). Every
 // operation is optional.
 class LQMainWindowDelegate {
 public:
+    // Posted by the editing window's panels, heard by the menu controller:
+    // open this photo (the object, a file URL); show the Open panel.
+    static inline const QString OpenImageNotification =
+        QStringLiteral("LQMenuController_OpenImageNotification");
+    static inline const QString FileOpenDialogNotification =
+        QStringLiteral("LQMenuController_FileOpenDialogNotification");
+
     virtual ~LQMainWindowDelegate() = default;
     // The photo being edited: where next and previous step from.
     virtual QUrl currentURL() const { return {}; }
@@ -13,4 +23,15 @@ public:
     // The window's close button: back to the home hub, after asking about
     // unsaved changes.
     virtual void showHomeWindowMenuAction() {}
+    // The home hub shows its sample photos; the filmstrip then keeps its
+    // folder controls off.
+    virtual bool samplesEnabled() const { return false; }
+    virtual void disableSamples() {}
+    // Runs `proceed` once unsaved changes are saved or discarded, or at once
+    // when there are none; `cancelled` when the user keeps them.
+    virtual void askToSaveChangesThen(const std::function<void()>& proceed,
+                                      const std::function<void()>& cancelled) {
+        (void)cancelled;
+        proceed();
+    }
 };

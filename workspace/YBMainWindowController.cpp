@@ -1,5 +1,6 @@
 #include "YBMainWindowController.h"
 
+#include "YBBottomPanelViewController.h"
 #include "YBSidePanelViewController.h"
 
 YBMainWindowController::YBMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
@@ -10,4 +11,8 @@ YBMainWindowController::YBMainWindowController(LQUndoManager& document, LQCutout
 
 LQSidePanelViewController* YBMainWindowController::makeSidePanel() {
     return new YBSidePanelViewController(this);
+}
+
+LQBottomPanelViewController* YBMainWindowController::makeBottomPanel() {
+    return new YBBottomPanelViewController(*this);
 }

@@ -2,7 +2,8 @@
 
 #include "LQMainWindowController.h"
 
-// The editing window as installed: the styled side panel and accent colour.
+// The editing window as installed: the styled side panel and filmstrip, and
+// their accent colour.
 class YBMainWindowController : public LQMainWindowController {
     Q_OBJECT
 public:
@@ -11,4 +12,5 @@ public:
 
 protected:
     LQSidePanelViewController* makeSidePanel() override;
+    LQBottomPanelViewController* makeBottomPanel() override;
 };

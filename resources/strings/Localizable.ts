@@ -387,5 +387,53 @@
         <source>Check for &amp;Updates…</source>
         <translation>Check for &amp;Updates…</translation>
     </message>
+    <message id="Go_Back_Folder_Tooltip">
+        <source>Back to </source>
+        <translation>Back to </translation>
+    </message>
+    <message id="Go_Forward_Folder_Tooltip">
+        <source>Forward to </source>
+        <translation>Forward to </translation>
+    </message>
+    <message id="Refresh_Tooltip">
+        <source>Redraw the thumbnails</source>
+        <translation>Redraw the thumbnails</translation>
+    </message>
+    <message id="Add_Favorites_Tooltip">
+        <source>Add this folder to the favourites, or remove it</source>
+        <translation>Add this folder to the favourites, or remove it</translation>
+    </message>
+    <message id="Lister_Browse">
+        <source>Choose a folder to browse</source>
+        <translation>Choose a folder to browse</translation>
+    </message>
+    <message id="Go_To_Folder_Tooltip">
+        <source>Up to </source>
+        <translation>Up to </translation>
+    </message>
+    <message id="Favorites_Tooltip">
+        <source>Favourite folders</source>
+        <translation>Favourite folders</translation>
+    </message>
+    <message id="Open_Tooltip">
+        <source>Open a photo…</source>
+        <translation>Open a photo…</translation>
+    </message>
+    <message id="Previous_Image_Tooltip">
+        <source>Previous photo</source>
+        <translation>Previous photo</translation>
+    </message>
+    <message id="Next_Image_Tooltip">
+        <source>Next photo</source>
+        <translation>Next photo</translation>
+    </message>
+    <message id="Folder_Missing_Message">
+        <source>This folder is no longer there.</source>
+        <translation>This folder is no longer there.</translation>
+    </message>
+    <message id="Folder_Unreadable_Message">
+        <source>Tessivo may not read this folder.</source>
+        <translation>Tessivo may not read this folder.</translation>
+    </message>
 </context>
 </TS>

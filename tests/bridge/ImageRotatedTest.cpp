@@ -186,6 +186,45 @@ TEST(Preview, LargePhotoIsDecodedReducedAndReportsItsStoredSize) {
     EXPECT_EQ(properties, expected);
 }
 
+// Qt decodes TIFF and BMP only in full; their previews must not.
+TEST(Preview, LargeTiffAndBmpAreSampledWithoutAFullDecode) {
+    struct {
+        const char* name;
+        const char* format;
+        QImage::Format pixels;
+        int compression;
+    } cases[] = {
+        {"rgb.tif", "tiff", QImage::Format_RGB32, 0},
+        {"lzw-rgba.tif", "tiff", QImage::Format_ARGB32, 1},
+        {"grey.tif", "tiff", QImage::Format_Grayscale8, 0},
+        {"rgb.bmp", "bmp", QImage::Format_RGB32, 0},
+        {"indexed.bmp", "bmp", QImage::Format_Indexed8, 0},
+        {"mono.bmp", "bmp", QImage::Format_Mono, 0},
+    };
+    Sandbox box;
+    const QImage picture = quarters(4000, 3000);
+    const int previousLimit = QImageReader::allocationLimit();
+    for (const auto& c : cases) {
+        QImageWriter writer(box.path(c.name), c.format);
+        writer.setCompression(c.compression);
+        const QImage stored = picture.convertToFormat(c.pixels, Qt::ThresholdDither);
+        ASSERT_TRUE(writer.write(stored)) << c.name;
+        // The full picture (48 MB) cannot be decoded under this limit.
+        QImageReader::setAllocationLimit(8);
+        QVariantMap properties;
+        const QImage preview = previewImageWithURL(box.url(c.name), 160, &properties);
+        QImageReader::setAllocationLimit(previousLimit);
+
+        ASSERT_EQ(preview.size(), QSize(160, 120)) << c.name;
+        const QImage expected = stored.convertToFormat(QImage::Format_RGB32);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 119), QPoint(159, 119)})
+            EXPECT_TRUE(closeTo(preview.pixelColor(corner),
+                                expected.pixelColor(corner.x() * 25, corner.y() * 25)))
+                << c.name << " at " << corner.x() << "," << corner.y();
+        EXPECT_EQ(properties.value(kImagePropertyPixelWidth), 4000) << c.name;
+    }
+}
+
 TEST(Preview, OtherFormatsAreBoundedNeverEnlargedAndReportTheirDepth) {
     struct {
         QImage::Format format;

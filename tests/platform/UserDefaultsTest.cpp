@@ -34,6 +34,7 @@ TEST_F(UserDefaultsTest, EveryKeyKeepsItsExactNameAndAValueOfItsType) {
     const QStringList names = {"recent_images",
                                "last_open_folder",
                                "last_save_folder",
+                               "favorite_folders",
                                "homepage_url",
                                "support_url",
                                "feedback_url",

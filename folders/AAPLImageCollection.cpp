@@ -1,0 +1,149 @@
+#include "AAPLImageCollection.h"
+
+#include "AAPLFileTreeWatcherThread.h"
+#include "AAPLImageFile.h"
+#include "ImageTypes.h"
+#include "MainQueue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+AAPLImageCollection::AAPLImageCollection(const QUrl& rootURL, QObject* parent)
+    : QObject(parent), _rootURL(rootURL) {
+    // Observers may queue or record the preview report.
+    qRegisterMetaType<AAPLImageFile*>();
+    startWatching();
+}
+
+AAPLImageCollection::~AAPLImageCollection() {
+    stopFileTreeScan();
+    stopWatchingFolder();
+}
+
+void AAPLImageCollection::changeRootURL(const QUrl& rootURL) {
+    _rootURL = rootURL;
+    stopWatchingFolder();
+    startWatching();
+}
+
+void AAPLImageCollection::startWatching() {
+    _fileTreeWatcherThread = new AAPLFileTreeWatcherThread(
+        _rootURL.toLocalFile(), [this] { startOrRestartFileTreeScan(); }, this);
+    _fileTreeWatcherThread->start();
+}
+
+void AAPLImageCollection::stopWatchingFolder() {
+    if (!_fileTreeWatcherThread)
+        return;
+    _fileTreeWatcherThread->detachChangeHandler();
+    _fileTreeWatcherThread->cancel();
+    delete _fileTreeWatcherThread;
+}
+
+void AAPLImageCollection::startOrRestartFileTreeScan() {
+    const quint64 generation = ++_scanGeneration;
+    dispatchAsyncBackground(
+        [self = QPointer<AAPLImageCollection>(this), generation, folder = _rootURL.toLocalFile()] {
+            ScanResult result = scanFolder(folder);
+            dispatchAsyncMain(QCoreApplication::instance(),
+                              [self, generation, result = std::move(result)] {
+                                  if (self && self->_scanGeneration == generation)
+                                      self->applyScan(result);
+                              });
+        });
+}
+
+void AAPLImageCollection::stopFileTreeScan() {
+    ++_scanGeneration;
+}
+
+AAPLImageCollection::ScanResult AAPLImageCollection::scanFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return {FolderState::Missing, {}, {}};
+    const QDir dir(folder);
+    if (!info.isReadable() || !info.isExecutable())
+        return {FolderState::Unreadable, {}, {}};
+    ScanResult result;
+    // No QDir::System: FIFOs, sockets and devices are never listed, let alone opened.
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isFile() && isReadableImageFile(entry)) {
+            result.paths << entry.absoluteFilePath();
+            result.values << AAPLImageFile::readResourceValues(entry);
+        }
+    }
+    return result;
+}
+
+void AAPLImageCollection::applyScan(const ScanResult& result) {
+    _folderState = result.state;
+    const QSet<QString> present(result.paths.begin(), result.paths.end());
+    for (int index = static_cast<int>(_imageFiles.size()) - 1; index >= 0; --index) {
+        if (!present.contains(_imageFiles.at(index)->url().toLocalFile()))
+            removeImageFileAtIndex(index);
+    }
+    QList<AAPLImageFile*> added;
+    for (qsizetype i = 0; i < result.paths.size(); ++i) {
+        const QUrl url = QUrl::fromLocalFile(result.paths.at(i));
+        if (!_imageFilesByURL.contains(url))
+            added << new AAPLImageFile(url, result.values.at(i), this);
+    }
+    if (!added.isEmpty()) {
+        // One report for the whole batch: a folder of thousands arrives in one step.
+        const int first = static_cast<int>(_imageFiles.size());
+        const int last = first + static_cast<int>(added.size()) - 1;
+        emit imageFilesWillInsert(first, last);
+        for (AAPLImageFile* file : added)
+            adopt(file, static_cast<int>(_imageFiles.size()));
+        emit imageFilesInserted(first, last);
+    }
+    emit fileTreeScanDidFinish();
+}
+
+AAPLImageFile* AAPLImageCollection::imageFileForURL(const QUrl& url) const {
+    return _imageFilesByURL.value(url);
+}
+
+void AAPLImageCollection::addImageFile(AAPLImageFile* file) {
+    insertImageFile(file, static_cast<int>(_imageFiles.size()));
+}
+
+void AAPLImageCollection::insertImageFile(AAPLImageFile* file, int index) {
+    emit imageFilesWillInsert(index, index);
+    adopt(file, index);
+    emit imageFilesInserted(index, index);
+}
+
+void AAPLImageCollection::adopt(AAPLImageFile* file, int index) {
+    file->setParent(this);
+    _imageFiles.insert(index, file);
+    _imageFilesByURL.insert(file->url(), file);
+    connect(file, &AAPLImageFile::previewDidLoad, this,
+            &AAPLImageCollection::imageFilePreviewDidLoad);
+}
+
+void AAPLImageCollection::removeImageFile(AAPLImageFile* file) {
+    const int index = static_cast<int>(_imageFiles.indexOf(file));
+    if (index < 0)
+        return;
+    file->setRemoved();
+    emit imageFileWillRemove(index);
+    _imageFiles.removeAt(index);
+    _imageFilesByURL.remove(file->url());
+    emit imageFileRemoved(index);
+    // Observers may still hold it until this turn ends.
+    file->deleteLater();
+}
+
+void AAPLImageCollection::removeImageFileAtIndex(int index) {
+    removeImageFile(_imageFiles.at(index));
+}
+
+void AAPLImageCollection::removeAllImageFiles() {
+    for (int index = static_cast<int>(_imageFiles.size()) - 1; index >= 0; --index)
+        removeImageFileAtIndex(index);
+}

@@ -1,0 +1,252 @@
+#include "MenuTestFixture.h"
+
+#include "AAPLImageCollection.h"
+#include "AAPLImageFile.h"
+#include "LQBottomPanelViewController.h"
+#include "LQPathControl.h"
+#include "UserDefaults.h"
+#include "YBMainWindowController.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+
+class FilmstripTest : public MenuTest {
+protected:
+    // Opens the photo as the home hub does and waits until the strip shows
+    // its folder with the photo highlighted.
+    void openFromHub(const QString& photo) {
+        const QUrl url = QUrl::fromLocalFile(photo);
+        menu->openImage(photo);
+        ASSERT_TRUE(waitForOpen(url));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return panel() && panel()->didSelectImage() && highlighted() == photo; },
+            kTimeoutMs));
+    }
+    LQBottomPanelViewController* panel() const {
+        return menu->mainWindowController() ? menu->mainWindowController()->getBottomPanel()
+                                            : nullptr;
+    }
+    QListView* strip() const { return panel()->collectionView(); }
+    // The path of the highlighted thumbnail, or empty.
+    QString highlighted() const {
+        const QModelIndexList selected = strip()->selectionModel()->selectedIndexes();
+        if (selected.size() != 1 || !panel()->imageCollection())
+            return {};
+        return panel()->imageCollection()->imageFiles().at(selected[0].row())->url().toLocalFile();
+    }
+    QString shownFolder() const { return panel()->currentURL().toLocalFile(); }
+    void click(QAbstractButton* button) {
+        ASSERT_TRUE(button->isEnabled()) << qPrintable(button->toolTip());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void clickThumbnail(int row) {
+        const QRect cell = strip()->visualRect(strip()->model()->index(row, 0));
+        ASSERT_TRUE(strip()->viewport()->rect().contains(cell.center()));
+        QTest::mouseClick(strip()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QStringList favouritesListed() const {
+        QStringList items;
+        for (int i = 0; i < panel()->showFavoritesButton()->count(); ++i)
+            items << panel()->showFavoritesButton()->itemText(i);
+        return items;
+    }
+    // The application as after a restart: same settings, new windows.
+    void restart() {
+        menu.reset();
+        menu = std::make_unique<LQMenuController>(document, runner);
+        QObject::connect(menu.get(), &LQMenuController::imageOpened,
+                         [this](const QUrl& url) { opened.append(url); });
+        QObject::connect(menu.get(), &LQMenuController::imageOpenFailed,
+                         [this](const QUrl& url) { openFailed.append(url); });
+        menu->awakeFromNib();
+    }
+};
+
+} // namespace
+
+TEST_F(FilmstripTest, OpeningFromTheHubHighlightsThePhotoAndEnablesItsNeighbours) {
+    for (const char* name : {"trip/a.png", "trip/b.png", "trip/c.png", "single/only.png"})
+        writePhoto(QLatin1String(name), {12, 8});
+    const struct {
+        const char* photo;
+        bool previous;
+        bool next;
+    } cases[] = {
+        {"trip/a.png", false, true},
+        {"trip/b.png", true, true},
+        {"trip/c.png", true, false},
+        {"single/only.png", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.photo);
+        openFromHub(path(QLatin1String(c.photo)));
+        EXPECT_EQ(shownFolder(), QFileInfo(path(QLatin1String(c.photo))).absolutePath());
+        EXPECT_EQ(panel()->previousImageButton()->isEnabled(), c.previous);
+        EXPECT_EQ(panel()->nextImageButton()->isEnabled(), c.next);
+    }
+}
+
+TEST_F(FilmstripTest, AThumbnailFarDownTheFolderIsScrolledToTheMiddle) {
+    for (int i = 0; i < 60; ++i)
+        writePhoto(QStringLiteral("many/p%1.png").arg(i, 2, 10, QLatin1Char('0')), {12, 8});
+    const QString photo = path(QStringLiteral("many/p50.png"));
+
+    openFromHub(photo);
+
+    const QModelIndex index = strip()->model()->index(50, 0);
+    // Centred, not merely inside the strip's edge.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::abs(strip()->visualRect(index).center().x() -
+                            strip()->viewport()->rect().center().x()) <
+                   strip()->visualRect(index).width();
+        },
+        kTimeoutMs));
+}
+
+TEST_F(FilmstripTest, TheSaveQuestionDecidesWhetherAChosenThumbnailOpens) {
+    const QString a = writePhoto(QStringLiteral("trip/a.png"), {12, 8});
+    const QString b = writePhoto(QStringLiteral("trip/b.png"), {12, 8});
+    const struct {
+        const char* answer;
+        int button;
+        QString opens;
+    } cases[] = {
+        {"Cancel", LQAlert::ThirdButton, QString()},
+        {"Discard", LQAlert::SecondButton, b},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        openFromHub(a);
+        makeUnsavedChange();
+        alerts.clear();
+        opened.clear();
+        alertAnswer = c.button;
+
+        clickThumbnail(1);
+
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return wasAsked("SaveAnyChanges_Message"); }, kTimeoutMs));
+        if (c.opens.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == a; }, kTimeoutMs));
+            EXPECT_EQ(menu->currentURL(), QUrl::fromLocalFile(a));
+        } else {
+            ASSERT_TRUE(waitForOpen(QUrl::fromLocalFile(c.opens)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == c.opens; }, kTimeoutMs));
+        }
+        EXPECT_EQ(opened.size(), c.opens.isEmpty() ? 0 : 1);
+        EXPECT_EQ(alerts.size(), 1);
+    }
+}
+
+TEST_F(FilmstripTest, StarredFoldersSurviveARestartInTheirOrder) {
+    const QString a = writePhoto(QStringLiteral("a/1.png"), {12, 8});
+    const QString b = writePhoto(QStringLiteral("b/1.png"), {12, 8});
+    const QString c = writePhoto(QStringLiteral("c/1.png"), {12, 8});
+    const QString folderA = QFileInfo(a).absolutePath();
+    const QString folderB = QFileInfo(b).absolutePath();
+    openFromHub(a);
+
+    click(panel()->favoritesButton());
+    EXPECT_TRUE(panel()->isFavoriteStarFilled());
+    click(panel()->favoritesButton());
+    EXPECT_FALSE(panel()->isFavoriteStarFilled());
+    EXPECT_TRUE(favouritesListed().isEmpty());
+    EXPECT_FALSE(panel()->showFavoritesButton()->isEnabled());
+
+    click(panel()->favoritesButton());
+    openFromHub(b);
+    EXPECT_FALSE(panel()->isFavoriteStarFilled());
+    click(panel()->favoritesButton());
+    restart();
+    openFromHub(c);
+
+    EXPECT_EQ(favouritesListed(), QStringList({folderA, folderB}));
+    EXPECT_FALSE(panel()->isFavoriteStarFilled());
+    EXPECT_TRUE(panel()->showFavoritesButton()->isEnabled());
+    openFromHub(b);
+    EXPECT_TRUE(panel()->isFavoriteStarFilled());
+}
+
+TEST_F(FilmstripTest, AStoredFavouritesValueThatIsNotAListOfFoldersCountsAsNone) {
+    const QString a = writePhoto(QStringLiteral("a/1.png"), {12, 8});
+    for (const QVariant& corrupt :
+         {QVariant(QStringLiteral("not a list")), QVariant(QVariantList{QVariantMap{{"x", 1}}})}) {
+        settings.setValue(QStringLiteral("favorite_folders"), corrupt);
+        restart();
+        openFromHub(a);
+        EXPECT_TRUE(favouritesListed().isEmpty());
+        EXPECT_FALSE(panel()->showFavoritesButton()->isEnabled());
+        click(panel()->favoritesButton());
+        EXPECT_EQ(favouritesListed(), QStringList({QFileInfo(a).absolutePath()}));
+    }
+}
+
+TEST_F(FilmstripTest, SamplesModeTurnsOffTheFolderControls) {
+    const QString a = writePhoto(QStringLiteral("a/1.png"), {12, 8});
+    const QString b = writePhoto(QStringLiteral("b/1.png"), {12, 8});
+    openFromHub(a);
+    click(panel()->favoritesButton());
+    for (const bool samples : {true, false}) {
+        SCOPED_TRACE(samples);
+        if (samples)
+            menu->samples().enable();
+        else
+            menu->samples().disable();
+        panel()->openPath(QUrl::fromLocalFile(QFileInfo(samples ? b : a).absolutePath()));
+        EXPECT_EQ(panel()->favoritesButton()->isEnabled(), !samples);
+        EXPECT_EQ(panel()->showFavoritesButton()->isEnabled(), !samples);
+        EXPECT_EQ(panel()->filePathControl()->isEnabled(), !samples);
+    }
+}
+
+TEST_F(FilmstripTest, UpBackAndForwardWalkTheFolders) {
+    const QString photo = writePhoto(QStringLiteral("root/sub/x.png"), {12, 8});
+    writePhoto(QStringLiteral("root/y.png"), {12, 8});
+    const QString sub = QFileInfo(photo).absolutePath();
+    const QString root = QFileInfo(sub).absolutePath();
+    openFromHub(photo);
+    EXPECT_FALSE(panel()->previousFolderButton()->isEnabled());
+
+    click(panel()->goUpFolderButton());
+    EXPECT_EQ(shownFolder(), root);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return panel()->imageCollection()->imageFiles().size() == 1 &&
+                   strip()->model()->rowCount() == 1;
+        },
+        kTimeoutMs));
+    EXPECT_EQ(panel()->imageCollection()->imageFiles().at(0)->filename(), QStringLiteral("y.png"));
+    EXPECT_FALSE(panel()->didSelectImage());
+
+    click(panel()->previousFolderButton());
+    EXPECT_EQ(shownFolder(), sub);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == photo; }, kTimeoutMs));
+
+    click(panel()->nextFolderButton());
+    EXPECT_EQ(shownFolder(), root);
+}
+
+TEST_F(FilmstripTest, AFolderThatVanishesLeavesAnEmptyStripAndSaysSo) {
+    const QString photo = writePhoto(QStringLiteral("gone/x.png"), {12, 8});
+    openFromHub(photo);
+
+    ASSERT_TRUE(QDir(QFileInfo(photo).absolutePath()).removeRecursively());
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return strip()->model()->rowCount() == 0 && panel()->folderMessageLabel()->isVisible();
+        },
+        kTimeoutMs));
+    EXPECT_FALSE(panel()->folderMessageLabel()->text().isEmpty());
+}

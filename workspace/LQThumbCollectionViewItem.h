@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+// Draws one thumbnail of the filmstrip: the preview above its file name, on
+// the accent colour with a frame while it is the photo being edited.
+class LQThumbCollectionViewItem : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kItemWidth = 150;
+    static constexpr int kLabelHeight = 22;
+    static constexpr int kFrameWidth = 3;
+
+    LQThumbCollectionViewItem(int itemHeight, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    virtual QColor selectedColor() const { return QColor(0, 121, 214); }
+
+private:
+    int _itemHeight;
+};
