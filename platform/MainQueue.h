@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QThreadPool>
 
 #include <functional>
@@ -11,7 +13,9 @@
 // controller), after the current event has finished. Dropped if `context`
 // is destroyed first.
 template <typename Fn> void dispatchAsyncMain(QObject* context, Fn&& fn) {
-    QMetaObject::invokeMethod(context, std::forward<Fn>(fn), Qt::QueuedConnection);
+    // Null when the application is already gone: nobody is left to answer.
+    if (context)
+        QMetaObject::invokeMethod(context, std::forward<Fn>(fn), Qt::QueuedConnection);
 }
 
 // The pool of dispatchAsyncBackground: not Qt's global one, over which Qt's
@@ -19,9 +23,15 @@ template <typename Fn> void dispatchAsyncMain(QObject* context, Fn&& fn) {
 // main thread, so that paints never queue behind a decode. (Lending the
 // global pool a thread back with releaseThread() instead corrupts the
 // queue of Qt 6.4 once jobs wait.)
+//
+// A child of the application, whose end waits for the work under way as it
+// does for the global pool: static destructors after it would pull OpenCV
+// and Qt from under a running job.
 inline QThreadPool& backgroundPool() {
-    static QThreadPool pool;
-    return pool;
+    static QPointer<QThreadPool> pool;
+    if (!pool)
+        pool = new QThreadPool(QCoreApplication::instance());
+    return *pool;
 }
 
 // Runs `work` on the background queue, behind work the user waits for.
