@@ -29,6 +29,10 @@ public:
     static inline const Key FavoriteFolders{QStringLiteral("favorite_folders"),
                                             QMetaType::fromType<QVariantList>(), QVariantList()};
 
+    // Whether cut-outs carry cleaned colours at their feathered edge.
+    static inline const Key CleanEdgeColours{QStringLiteral("clean_edge_colours"),
+                                             QMetaType::fromType<bool>(), true};
+
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
                                         QMetaType::fromType<QString>(),
@@ -54,6 +58,7 @@ public:
                 LastOpenFolder,
                 LastSaveFolder,
                 FavoriteFolders,
+                CleanEdgeColours,
                 HomepageURL,
                 SupportURL,
                 FeedbackURL,

@@ -282,9 +282,19 @@ void LQMainWindowController::announceWhenSettled() {
 
 void LQMainWindowController::edgeBlurValueChanged(double radius) {
     tileManager()->setEdgeBlurRadius(radius);
+    refinishResult();
+}
+
+void LQMainWindowController::edgeColourCleaningChanged(bool clean) {
+    tileManager()->setCleansEdgeColours(clean);
+    refinishResult();
+}
+
+// The last result is feathered again with the current edge settings.
+void LQMainWindowController::refinishResult() {
     if (!_document.canUndo())
         return;
-    // A running cut-out takes the radius up itself, under the busy box it shows.
+    // A running cut-out takes the settings up itself, under the busy box it shows.
     if (!getTileManagerIsProcessing())
         showActivity_blockInterface(false, LQLocalizedString("Activity_SofteningEdge"));
     _runner.requestReblur();

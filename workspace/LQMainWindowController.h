@@ -60,6 +60,7 @@ public:
     bool isCutoutRunning() const;
     void openImage(const QImage& image);
     void edgeBlurValueChanged(double radius);
+    void edgeColourCleaningChanged(bool clean);
     void qualityValueChanged(double quality);
     LQSidePanelViewController* getSidePanel() const { return _sidePanel; }
     LQBottomPanelViewController* getBottomPanel() const { return _bottomPanel; }
@@ -103,6 +104,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void refinishResult();
     // LQCutoutRunnerDelegate
     void cutoutRunDidProduceImage(const QImage& image) override;
     void cutoutRunDidStartSecondPass() override;

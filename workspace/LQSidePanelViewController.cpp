@@ -7,11 +7,15 @@
 #include "LQCropView.h"
 #include "LQMainWindowController.h"
 #include "LQScrollView.h"
+#include "LQSettingsKeys.h"
+#include "LQTileManager.h"
 #include "LQUndoManager.h"
 #include "LQValueControls.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
+#include "UserDefaults.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -105,6 +109,8 @@ LQSidePanelViewController::LQSidePanelViewController(LQMainWindowController* con
     outer->addWidget(scroll);
 
     backgroundPressed();
+    if (_controller)
+        _controller->tileManager()->setCleansEdgeColours(_cleanEdgeColours->isChecked());
     setupCropView();
     NotificationCenter::defaultCenter().addObserver(
         this, ASCSquiggleView::EraseButtonStateNotification,
@@ -201,6 +207,9 @@ QWidget* LQSidePanelViewController::makeCutOutBody() {
     auto* blurLabel = caption(LQLocalizedString("Label_Feather"), body);
     blurLabel->setToolTip(LQLocalizedString("Help_BrushFeather"));
     _edgeBlur = new LQValueControls(0, kEdgeBlurMaximum, body);
+    _cleanEdgeColours = new QCheckBox(LQLocalizedString("Label_CleanEdgeColours"), body);
+    _cleanEdgeColours->setToolTip(LQLocalizedString("Help_CleanEdgeColours"));
+    _cleanEdgeColours->setChecked(UserDefaults::value(LQSettingsKeys::CleanEdgeColours).toBool());
     auto* qualityLabel = caption(LQLocalizedString("GrabCutTool_Performance"), body);
     qualityLabel->setToolTip(LQLocalizedString("GrabCutTool_Performance_Desc"));
     cutOutViewQualitySlider = new QSlider(Qt::Horizontal, body);
@@ -216,7 +225,8 @@ QWidget* LQSidePanelViewController::makeCutOutBody() {
     for (QWidget* w :
          {static_cast<QWidget*>(brushLabel), static_cast<QWidget*>(_brushSize),
           static_cast<QWidget*>(blurLabel), static_cast<QWidget*>(_edgeBlur),
-          static_cast<QWidget*>(qualityLabel), static_cast<QWidget*>(cutOutViewQualitySlider)})
+          static_cast<QWidget*>(_cleanEdgeColours), static_cast<QWidget*>(qualityLabel),
+          static_cast<QWidget*>(cutOutViewQualitySlider)})
         layout->addWidget(w);
     layout->addLayout(marks);
 
@@ -232,6 +242,8 @@ QWidget* LQSidePanelViewController::makeCutOutBody() {
         setEdgeBlurSliderValue(value);
         edgeBlurValueChanged();
     });
+    connect(_cleanEdgeColours, &QCheckBox::toggled, this,
+            &LQSidePanelViewController::edgeColourCleaningChanged);
     connect(cutOutViewQualitySlider, &QSlider::valueChanged, this,
             [this] { qualityValueChanged(); });
     return body;
@@ -534,6 +546,12 @@ void LQSidePanelViewController::edgeBlurValueChanged() {
 
 void LQSidePanelViewController::setEdgeBlurSliderValue(double value) {
     _edgeBlur->setValue(value);
+}
+
+void LQSidePanelViewController::edgeColourCleaningChanged(bool clean) {
+    UserDefaults::setValue(LQSettingsKeys::CleanEdgeColours, clean);
+    if (_controller)
+        _controller->edgeColourCleaningChanged(clean);
 }
 
 void LQSidePanelViewController::qualityValueChanged() {

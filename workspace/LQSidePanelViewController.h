@@ -11,6 +11,7 @@ class LQClickableLabel;
 class LQMainWindowController;
 class LQScrollView;
 class LQValueControls;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -25,7 +26,7 @@ class LQSidePanelViewController : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCropBodyHeight = 150;
-    static constexpr int kCutOutBodyHeight = 270;
+    static constexpr int kCutOutBodyHeight = 296;
     static constexpr int kPhotoMontageBodyHeight = 350;
     static constexpr int kPanelWidth = 350;
     static constexpr double kDefaultBrushSize = 10.0;
@@ -65,6 +66,7 @@ public:
 
     void brushSizeValueChanged();
     void edgeBlurValueChanged();
+    void edgeColourCleaningChanged(bool clean);
     void qualityValueChanged();
     void setBrushSizeValue(double value);
     void setEdgeBlurSliderValue(double value);
@@ -75,6 +77,7 @@ public:
     int bodyHeight(int section) const;
     LQValueControls* brushSizeControls() const { return _brushSize; }
     LQValueControls* edgeBlurControls() const { return _edgeBlur; }
+    QCheckBox* edgeColourCleaningBox() const { return _cleanEdgeColours; }
     QSlider* qualitySlider() const { return cutOutViewQualitySlider; }
     QToolButton* eraseButton() const { return cutOutViewEraseButton; }
     QComboBox* cropRatioChooser() const { return chooseSizePopUpButton; }
@@ -122,6 +125,7 @@ private:
     QLabel* cutOutViewEraseImageView = nullptr;
     LQValueControls* _brushSize = nullptr;
     LQValueControls* _edgeBlur = nullptr;
+    QCheckBox* _cleanEdgeColours = nullptr;
     QSlider* cutOutViewQualitySlider = nullptr;
     QLabel* cropViewTitleLabel = nullptr;
     QLabel* cropViewOrientationLabel = nullptr;

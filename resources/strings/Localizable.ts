@@ -371,6 +371,14 @@
         <source>The cut-out could not be made. Your strokes are kept: paint again to retry.</source>
         <translation>The cut-out could not be made. Your strokes are kept: paint again to retry.</translation>
     </message>
+    <message id="Label_CleanEdgeColours">
+        <source>Clean edge colours</source>
+        <translation>Clean edge colours</translation>
+    </message>
+    <message id="Help_CleanEdgeColours">
+        <source>Takes the old background's tint out of the soft edge, so that no halo shows on a new background.</source>
+        <translation>Takes the old background's tint out of the soft edge, so that no halo shows on a new background.</translation>
+    </message>
     <message id="EnterFullScreen">
         <source>Enter &amp;Full Screen</source>
         <translation>Enter &amp;Full Screen</translation>

@@ -35,6 +35,7 @@ TEST_F(UserDefaultsTest, EveryKeyKeepsItsExactNameAndAValueOfItsType) {
                                "last_open_folder",
                                "last_save_folder",
                                "favorite_folders",
+                               "clean_edge_colours",
                                "homepage_url",
                                "support_url",
                                "feedback_url",

@@ -2,16 +2,20 @@
 #include "ASCSquiggleView.h"
 #include "ImageOpenCV.h"
 #include "LQScrollView.h"
+#include "LQSettingsKeys.h"
 #include "LQStepper.h"
+#include "LQTileManager.h"
 #include "LQUndoManager.h"
 #include "LQValueControls.h"
 #include "NotificationCenter.h"
 #include "TestImages.h"
+#include "UserDefaults.h"
 #include "WindowTestSupport.h"
 #include "YBMainWindowController.h"
 #include "YBSidePanelViewController.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
@@ -175,4 +179,23 @@ TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
     w.panel.showHideCropView();
     w.panel.showHideCutOutView();
     EXPECT_EQ(requests, 2);
+}
+
+// The setting is the user's: a click stores it, the engine follows, and the
+// next window starts from it.
+TEST(SidePanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
+    {
+        Window w;
+        QCheckBox& box = *w.panel.edgeColourCleaningBox();
+        ASSERT_TRUE(box.isVisible());
+        EXPECT_TRUE(box.isChecked());
+        EXPECT_TRUE(w.runner.tileManager()->cleansEdgeColours());
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+        EXPECT_FALSE(box.isChecked());
+        EXPECT_FALSE(w.runner.tileManager()->cleansEdgeColours());
+    }
+    Window next;
+    EXPECT_FALSE(next.panel.edgeColourCleaningBox()->isChecked());
+    EXPECT_FALSE(next.runner.tileManager()->cleansEdgeColours());
+    UserDefaults::setValue(LQSettingsKeys::CleanEdgeColours, true);
 }
