@@ -19,6 +19,8 @@ LQMainMenu::LQMainMenu(QObject* parent)
     _closeMenuItem = item("Menu_Close", QKeySequence(Qt::CTRL | Qt::Key_W));
     _quitMenuItem = item("Menu_Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
     _toogleScrollMenuitem = item("Menu_ToggleScroll", {});
+    // Ticked while the wheel pans the photo instead of zooming it.
+    _toogleScrollMenuitem->setCheckable(true);
     _fullScreenMenuItem = item("EnterFullScreen", QKeySequence(Qt::Key_F11));
     _aboutMenuItem = item("Menu_About", {});
     _checkForUpdatesMenuItem = item("Menu_CheckForUpdates", {});

@@ -32,6 +32,7 @@ public:
     QAction* undoMenuItem() const { return _undoMenuItem; }
     QAction* redoMenuItem() const { return _redoMenuItem; }
     QAction* toogleScrollMenuitem() const { return _toogleScrollMenuitem; }
+    QMenu* editMenu() const { return _editMenu.get(); }
     QAction* fullScreenMenuItem() const { return _fullScreenMenuItem; }
     QAction* aboutMenuItem() const { return _aboutMenuItem; }
     QAction* checkForUpdatesMenuItem() const { return _checkForUpdatesMenuItem; }

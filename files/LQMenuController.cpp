@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -105,6 +106,12 @@ void LQMenuController::connectMenuItems() {
             &LQMenuController::showHomeWindowMenuAction);
     connect(menu.toogleScrollMenuitem(), &QAction::triggered, this,
             &LQMenuController::toggleScrollAction);
+    // The canvas also turns scrolling on and off itself (a trackpad, a new photo).
+    connect(menu.editMenu(), &QMenu::aboutToShow, this, [this] {
+        if (_mainWindowController)
+            _mainMenu->toogleScrollMenuitem()->setChecked(
+                _mainWindowController->scrollView()->scrollEnabled());
+    });
     connect(menu.fullScreenMenuItem(), &QAction::triggered, this,
             &LQMenuController::toggleFullScreenAction);
     connect(menu.aboutMenuItem(), &QAction::triggered, this, &LQMenuController::showAboutWindow);

@@ -2,6 +2,7 @@
 
 #include "LQActivityIndicator.h"
 #include "LQMainMenu.h"
+#include "LQScrollView.h"
 #include "LQUndoManager.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
@@ -249,4 +251,25 @@ TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
         EXPECT_NE(menu->homeWindowController(), nullptr);
         EXPECT_FALSE(window->isVisible());
     }
+}
+
+// The tick shows whether the wheel pans; opening a photo turns panning off.
+TEST_F(MenuTest, ToggleScrollingIsTickedWhileTheWheelPans) {
+    openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+    QAction* toggle = menu->mainMenu().toogleScrollMenuitem();
+    QMenu* edit = menu->mainMenu().editMenu();
+    const auto ticked = [&] {
+        edit->popup(QPoint(0, 0));
+        const bool checked = toggle->isChecked();
+        edit->hide();
+        return checked;
+    };
+    EXPECT_FALSE(ticked());
+    toggle->trigger();
+    EXPECT_TRUE(menu->mainWindowController()->scrollView()->scrollEnabled());
+    EXPECT_TRUE(ticked());
+
+    openFromOutside(writePhoto(QStringLiteral("pier.png"), {30, 70}));
+    EXPECT_FALSE(menu->mainWindowController()->scrollView()->scrollEnabled());
+    EXPECT_FALSE(ticked());
 }
