@@ -54,6 +54,10 @@ LQMainWindowController::~LQMainWindowController() {
     // The runner outlives this window: its results must not reach it any more.
     _runner.cancelOperation();
     _runner.setDelegate(nullptr);
+    // Focus leaves a side-panel field while the widgets below tear down, and
+    // the field would commit its value to this half-destroyed window.
+    if (_sidePanel)
+        _sidePanel->detachController();
 }
 
 void LQMainWindowController::awakeFromNib() {
@@ -131,17 +135,18 @@ void LQMainWindowController::setupActions() {
     addAction(_undoAction);
     addAction(_redoAction);
 
-    auto addZoom = [this](const QList<QKeySequence>& keys, void (LQScrollView::*command)()) {
+    // Commands of the canvas, held by its name: the canvas is made later.
+    auto addZoom = [this](const QList<QKeySequence>& keys, void (*command)(LQScrollView&)) {
         auto* action = new QAction(this);
         action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, [this, command] { (_scrollView->*command)(); });
+        connect(action, &QAction::triggered, this, [this, command] { command(*_scrollView); });
         addAction(action);
     };
-    addZoom({QKeySequence(Qt::CTRL | Qt::Key_0)}, &LQScrollView::zoomToFit);
-    addZoom({QKeySequence(Qt::CTRL | Qt::Key_1)}, &LQScrollView::zoomToActualSize);
+    addZoom({QKeySequence(Qt::CTRL | Qt::Key_0)}, [](LQScrollView& c) { c.zoomToFit(); });
+    addZoom({QKeySequence(Qt::CTRL | Qt::Key_1)}, [](LQScrollView& c) { c.zoomToActualSize(); });
     addZoom({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-            &LQScrollView::zoomIn);
-    addZoom({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &LQScrollView::zoomOut);
+            [](LQScrollView& c) { c.zoomIn(); });
+    addZoom({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [](LQScrollView& c) { c.zoomOut(); });
 }
 
 LQSidePanelViewController* LQMainWindowController::makeSidePanel() {

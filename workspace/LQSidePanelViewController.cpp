@@ -548,6 +548,10 @@ void LQSidePanelViewController::setEdgeBlurSliderValue(double value) {
     _edgeBlur->setValue(value);
 }
 
+void LQSidePanelViewController::detachController() {
+    _controller = nullptr;
+}
+
 void LQSidePanelViewController::edgeColourCleaningChanged(bool clean) {
     UserDefaults::setValue(LQSettingsKeys::CleanEdgeColours, clean);
     if (_controller)

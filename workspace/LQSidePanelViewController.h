@@ -73,6 +73,9 @@ public:
     void setQualitySliderValue(double value);
     void toggleScrollPressed();
 
+    // The window is going: nothing is passed on to it any more.
+    void detachController();
+
     // Read-outs for the window and tests.
     int bodyHeight(int section) const;
     LQValueControls* brushSizeControls() const { return _brushSize; }
