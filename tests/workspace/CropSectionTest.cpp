@@ -24,25 +24,12 @@
 
 namespace {
 
-struct CropSession {
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    YBMainWindowController controller{document, runner};
-    LQSidePanelViewController& panel = *controller.getSidePanel();
-    LQScrollView& canvas = *controller.scrollView();
+struct CropSession : WindowSession {
     LQCropView& crop = *canvas.cropView();
     QComboBox& chooser = *panel.cropRatioChooser();
-    QImage subject;
-    std::unique_ptr<QObject> observer = std::make_unique<QObject>();
-    int runRequests = 0;
 
-    explicit CropSession(const QSize& size) {
-        controller.resize(1200, 800);
-        controller.show();
-        controller.openImage(TestImages::discScene(size, &subject));
-        QObject::connect(&document, &LQUndoManager::grabcutNeeded, observer.get(),
-                         [this] { ++runRequests; });
-    }
+    using WindowSession::WindowSession;
+
     // Clicks the Crop section's header, the first of the panel's three.
     void openCropSection() {
         const auto headers = panel.findChildren<QToolButton*>(QStringLiteral("sectionHeader"));
@@ -50,14 +37,6 @@ struct CropSession {
     }
     double frameAspect() const {
         return crop.getClippingRect().width() / crop.getClippingRect().height();
-    }
-    bool waitForCutOut() {
-        return QTest::qWaitFor(
-            [&] {
-                return !controller.getTileManagerIsProcessing() && !controller.isCutoutRunning() &&
-                       document.getDidFinishGrabcut();
-            },
-            120000);
     }
     void cutOut() {
         paintKeepStroke(controller);

@@ -31,31 +31,8 @@ public:
     }
 };
 
-struct EditingSession {
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    YBMainWindowController controller{document, runner};
-    LQScrollView& canvas = *controller.scrollView();
-    QImage subject;
-    QImage photo;
-    std::unique_ptr<QObject> observer = std::make_unique<QObject>();
-    int runRequests = 0;
-
-    explicit EditingSession(const QSize& size) {
-        controller.resize(1200, 800);
-        controller.show();
-        photo = TestImages::discScene(size, &subject);
-        controller.openImage(photo);
-        QObject::connect(&document, &LQUndoManager::grabcutNeeded, observer.get(),
-                         [this] { ++runRequests; });
-    }
-    bool waitForCutOut() {
-        return QTest::qWaitFor(
-            [&] {
-                return !controller.getTileManagerIsProcessing() && document.getDidFinishGrabcut();
-            },
-            120000);
-    }
+struct EditingSession : WindowSession {
+    using WindowSession::WindowSession;
     void keepStroke() { paintKeepStroke(controller); }
     void removeStroke() { paintRemoveFrame(controller); }
 };

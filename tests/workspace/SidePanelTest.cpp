@@ -27,19 +27,10 @@
 
 namespace {
 
-struct Window {
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    YBMainWindowController controller{document, runner};
-    LQSidePanelViewController& panel = *controller.getSidePanel();
-    LQScrollView& canvas = *controller.scrollView();
+struct Window : WindowSession {
     ASCSquiggleView& overlay = *canvas.squiggleView();
 
-    Window() {
-        controller.resize(1200, 800);
-        controller.show();
-        controller.openImage(TestImages::discScene({300, 200}));
-    }
+    Window() : WindowSession({300, 200}) {}
 };
 
 } // namespace

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "ASCSquiggleView.h"
+#include "LQCutoutRunner.h"
 #include "LQMainWindowController.h"
 #include "LQScrollView.h"
 #include "LQSidePanelViewController.h"
+#include "LQUndoManager.h"
+#include "TestImages.h"
+#include "YBMainWindowController.h"
 
 #include <QPoint>
 #include <QPointF>
 #include <QTest>
+
+#include <memory>
 
 // Where an image point (lower-left origin) shows in the canvas's viewport.
 inline QPoint viewportPointForImagePoint(const LQScrollView& canvas, const QPointF& imagePoint) {
@@ -51,3 +57,35 @@ inline void paintRemoveFrame(LQMainWindowController& window) {
     const double x1 = s.width() * 0.94, y1 = s.height() * 0.94;
     dragThrough(canvas, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
+
+// An editing window showing a disc scene of `size`, counting the cut-outs
+// the document asks for.
+struct WindowSession {
+    LQUndoManager document;
+    LQCutoutRunner runner;
+    YBMainWindowController controller{document, runner};
+    LQSidePanelViewController& panel = *controller.getSidePanel();
+    LQScrollView& canvas = *controller.scrollView();
+    QImage subject;
+    QImage photo;
+    std::unique_ptr<QObject> observer = std::make_unique<QObject>();
+    int runRequests = 0;
+
+    explicit WindowSession(const QSize& size) {
+        controller.resize(1200, 800);
+        controller.show();
+        photo = TestImages::discScene(size, &subject);
+        controller.openImage(photo);
+        QObject::connect(&document, &LQUndoManager::grabcutNeeded, observer.get(),
+                         [this] { ++runRequests; });
+    }
+    // The cut-out of the strokes in effect is on display, refined and settled.
+    bool waitForCutOut() {
+        return QTest::qWaitFor(
+            [&] {
+                return !controller.getTileManagerIsProcessing() && !controller.isCutoutRunning() &&
+                       document.getDidFinishGrabcut();
+            },
+            120000);
+    }
+};
