@@ -31,9 +31,8 @@ public:
     }
     int pending() const { return _running + static_cast<int>(_waiting.size()); }
 
-    // A pool of its own rather than the global one: the global pool lends out
-    // threads (releaseThread) for long work, and Qt 6.4 corrupts its queue
-    // when that happens while hundreds of short jobs are queued.
+    // A small low-priority pool of its own: hundreds of previews never queue
+    // ahead of the photo being opened or re-blurred on the background pool.
     static QThreadPool& pool() {
         static QThreadPool* threads = [] {
             auto* created = new QThreadPool(QCoreApplication::instance());

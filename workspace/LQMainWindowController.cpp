@@ -68,10 +68,8 @@ void LQMainWindowController::awakeFromNib() {
     setWindowIcon(LQImageNamed(QStringLiteral("tessivo")));
     setupUi();
     followDocument();
-    connect(tileManager(), &LQTileManager::secondPassProgress, this, [this](int done, int total) {
-        if (_activityIndicator && _activityIndicator->isVisible())
-            _activityIndicator->setStatus(LQLocalizedString("Activity_RefiningEdges"), done, total);
-    });
+    connect(tileManager(), &LQTileManager::secondPassProgress, this,
+            &LQMainWindowController::showRefiningProgress);
     // The canvas asks for scrolling to be flipped; the top bar's scroll toggle
     // will own this once the bars exist.
     NotificationCenter::defaultCenter().addObserver(
@@ -235,9 +233,12 @@ void LQMainWindowController::cutoutRunDidProduceImage(const QImage& image) {
 }
 
 void LQMainWindowController::cutoutRunDidStartSecondPass() {
+    showRefiningProgress(0, tileManager()->lastEdgeTileCount());
+}
+
+void LQMainWindowController::showRefiningProgress(int done, int total) {
     if (_activityIndicator && _activityIndicator->isVisible())
-        _activityIndicator->setStatus(LQLocalizedString("Activity_RefiningEdges"), 0,
-                                      tileManager()->lastEdgeTileCount());
+        _activityIndicator->setStatus(LQLocalizedString("Activity_RefiningEdges"), done, total);
 }
 
 void LQMainWindowController::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {

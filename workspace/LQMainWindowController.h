@@ -105,6 +105,7 @@ protected:
 
 private:
     void refinishResult();
+    void showRefiningProgress(int done, int total);
     // LQCutoutRunnerDelegate
     void cutoutRunDidProduceImage(const QImage& image) override;
     void cutoutRunDidStartSecondPass() override;
