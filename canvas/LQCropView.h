@@ -54,7 +54,7 @@ public:
     // The next setTransformRect() sets the frame up afresh.
     void unlockFrame() { _frameUnlocked = true; }
     bool frameUnlocked() const { return _frameUnlocked; }
-    void setTransformRect(const QRectF& transformRect);
+    virtual void setTransformRect(const QRectF& transformRect);
     QRectF transformRect() const { return _transformRect; }
 
     void setCurrentRatioIndex(int32_t index);
@@ -66,7 +66,7 @@ public:
 
     QRectF getClippingRect() const { return _clippingRect; }
     // Stores `rect` clamped into the displayed image.
-    void setClippingRect(const QRectF& rect);
+    virtual void setClippingRect(const QRectF& rect);
     void setClippingRatioWithWidth(double width, double height);
     double xRatio() const { return _xRatio; }
     double yRatio() const { return _yRatio; }
@@ -78,12 +78,12 @@ public:
     QPointF labelOrigin() const;
 
     // Pointer input, in document-plane points.
-    void mouseDown(const QPointF& point);
-    void mouseDragged(const QPointF& point);
-    void mouseUp(const QPointF& point);
+    virtual void mouseDown(const QPointF& point);
+    virtual void mouseDragged(const QPointF& point);
+    virtual void mouseUp(const QPointF& point);
     void mouseMoved(const QPointF& point);
     void scrollWheel() { _shouldDrag = false; }
-    int32_t updateClipLocation(const QPointF& point);
+    virtual int32_t updateClipLocation(const QPointF& point);
     static bool hitTestLocation(const QPointF& point, const QPointF& origin, double xThickness,
                                 double yThickness);
     bool clippingRectIsValid(const QRectF& rect) const;
@@ -99,17 +99,18 @@ public:
     void geometryChanged() override;
     void paintOverlay(QPainter& painter, const QRectF& area) override;
 
-private:
+    // The montage layer keeps its rectangle with the same bookkeeping.
+protected:
     struct Handles {
         QPointF center, downLeft, downRight, upLeft, upRight, left, right, up, down;
     };
 
     void setUpFrame();
-    void updateClippingRectWithLocation(const QPointF& point);
+    virtual void updateClippingRectWithLocation(const QPointF& point);
     QRectF proposedRect(double dx, double dy) const;
     void updateOffset();
-    void updateClippingPoints();
-    void updateCursor();
+    virtual void updateClippingPoints();
+    virtual void updateCursor();
     // The frame in the document plane.
     QRectF frameRect() const;
     // What a repaint of the frame covers, in viewport pixels.

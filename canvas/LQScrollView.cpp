@@ -9,6 +9,7 @@
 #include "LQCropView.h"
 #include "LQEditingHost.h"
 #include "LQEventView.h"
+#include "LQMontageView.h"
 #include "LQScrollIndicators.h"
 #include "LQUndoManager.h"
 #include "MainQueue.h"
@@ -57,11 +58,13 @@ LQScrollView::LQScrollView(LQUndoManager& document, QWidget* parent)
 
     connect(_scrollIndicators, &LQScrollIndicators::needsDisplay, this,
             qOverload<const QRect&>(&LQScrollView::update));
-    // The montage tool plugs in here.
     _tools[BrushMode] = std::make_unique<LQBrushTool>(*this, _strokeLayers);
     auto cropView = std::make_unique<LQCropView>(this);
     _cropView = cropView.get();
     _tools[CropMode] = std::move(cropView);
+    auto montageView = std::make_unique<LQMontageView>(this);
+    _montageView = montageView.get();
+    _tools[MontageMode] = std::move(montageView);
     _tool = toolForMode(_mode);
 }
 
@@ -70,6 +73,11 @@ LQScrollView::~LQScrollView() = default;
 void LQScrollView::followDocument() {
     connect(&_document, &LQUndoManager::workingImageChanged, this, &LQScrollView::setImage);
     connect(&_document, &LQUndoManager::currentImageChanged, this, [this](const QImage& image) {
+        // In montage mode the canvas shows the backdrop; the cut-out is the layer over it.
+        if (_mode == MontageMode) {
+            update();
+            return;
+        }
         _imageView->setImage(image);
         if (_host)
             _host->setMapViewImageNeedsUpdate(true);
@@ -102,6 +110,7 @@ void LQScrollView::setImage(const QImage& image) {
     _cropView->setImageWidth(pixelImage.width());
     _cropView->setImageHeight(pixelImage.height());
     _cropView->unlockFrame();
+    _montageView->unlockFrame();
     // The document usually has shown this image already: its reduced copies
     // are made once and shared.
     _imageView->setImage(pixelImage);

@@ -24,6 +24,7 @@ class LQCanvasImageView;
 class LQCropView;
 class LQEditingHost;
 class LQEventView;
+class LQMontageView;
 class LQScrollIndicators;
 class LQUndoManager;
 
@@ -92,6 +93,7 @@ public:
     LQBrushView* brushView() const { return _brushView; }
     LQEventView* eventView() const { return _eventView; }
     LQCropView* cropView() const { return _cropView; }
+    LQMontageView* montageView() const { return _montageView; }
 
     // Shows the image last given to setImage, tinted, under the image on
     // display (while the user paints).
@@ -163,8 +165,9 @@ private:
     QPointF _resizeAnchorPoint{0.0, 0.0};
     LQScrollIndicators* _scrollIndicators = nullptr;
     LQStrokeLayerCache _strokeLayers;
-    // Indexed by mode; montage has no tool yet.
+    // Indexed by mode.
     std::array<std::unique_ptr<LQCanvasTool>, 3> _tools;
     LQCropView* _cropView = nullptr;
+    LQMontageView* _montageView = nullptr;
     LQCanvasTool* _tool = nullptr;
 };

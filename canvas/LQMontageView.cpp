@@ -1,0 +1,421 @@
+#include "LQMontageView.h"
+
+#include "ImageOpenCV.h"
+#include "LQCanvasImageView.h"
+#include "LQEventView.h"
+#include "LQScrollView.h"
+#include "LQUndoManager.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kRadiansToDegrees = 57.29577951308232;
+constexpr int kButtonImageSize = 32;
+// Buttons are hit a little inside their drawn square.
+constexpr double kButtonHitInset = 8.0;
+constexpr double kButtonGap = 10.0;
+constexpr double kHandleSide = 12.0;
+constexpr double kHandlesMinimumSide = 30.0;
+
+enum class ButtonGlyph { Rotate, FlipHorizontal, FlipVertical };
+
+// The button images: white glyphs on a dark disc, so that they show on any backdrop.
+QImage buttonImage(ButtonGlyph glyph) {
+    QImage image(kButtonImageSize, kButtonImageSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(QColor(40, 40, 40, 220));
+    p.drawEllipse(QRectF(1, 1, kButtonImageSize - 2, kButtonImageSize - 2));
+    p.setBrush(Qt::white);
+    if (glyph == ButtonGlyph::Rotate) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(9, 9, 14, 14), 90 * 16, 270 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({{16, 5}, {21, 9}, {16, 13}}));
+    } else {
+        const bool horizontal = glyph == ButtonGlyph::FlipHorizontal;
+        if (!horizontal)
+            p.translate(kButtonImageSize, 0), p.rotate(90);
+        p.setPen(QPen(Qt::white, 1.5, Qt::DashLine));
+        p.drawLine(QPointF(16, 7), QPointF(16, 25));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF({{14, 9}, {14, 23}, {7, 23}}));
+        p.drawPolygon(QPolygonF({{18, 9}, {18, 23}, {25, 23}}));
+    }
+    return image;
+}
+
+// Turning by `degrees` (counter-clockwise, y up) and mirroring about `center`,
+// in y-down pixel space.
+QTransform rotatingAroundPoint(const QPointF& center, double degrees, bool flipHorizontally,
+                               bool flipVertically) {
+    QTransform t;
+    t.translate(center.x(), center.y());
+    t.rotate(-degrees);
+    t.scale(flipHorizontally ? -1.0 : 1.0, flipVertically ? -1.0 : 1.0);
+    t.translate(-center.x(), -center.y());
+    return t;
+}
+
+} // namespace
+
+LQMontageView::LQMontageView(LQScrollView* canvas)
+    : LQCropView(canvas), _fliphImage(buttonImage(ButtonGlyph::FlipHorizontal)),
+      _flipvImage(buttonImage(ButtonGlyph::FlipVertical)),
+      _rotateImage(buttonImage(ButtonGlyph::Rotate)) {
+    _buttonSize = _rotateImage.width();
+    _buttonHalfSize = _buttonSize / 2.0;
+    _scrollTimer.setInterval(kSettleDelay);
+    QObject::connect(&_scrollTimer, &QTimer::timeout, &_scrollTimer, [this] { settleTick(); });
+}
+
+// --- Composition ---------------------------------------------------------------
+
+QImage LQMontageView::composeMontage(const Composition& m) {
+    if (m.backdrop.isNull())
+        return {};
+    QImage out(m.backdrop.size(), QImage::Format_RGBA8888_Premultiplied);
+    if (out.isNull())
+        return {};
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(out.rect(), m.backdrop);
+    if (!m.cutout.isNull() && !m.layerRect.isEmpty()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF r = m.layerRect;
+        const QRectF rows(r.x(), out.height() - r.y() - r.height(), r.width(), r.height());
+        painter.setTransform(rotatingAroundPoint(rows.center(), m.rotationDegrees,
+                                                 m.flipHorizontally, m.flipVertically));
+        painter.drawImage(rows, m.cutout);
+    }
+    painter.end();
+    return out;
+}
+
+LQMontageView::Composition LQMontageView::montageComposition() const {
+    Composition m;
+    if (!_canvas || _transformRect.isEmpty())
+        return m;
+    m.backdrop = _canvas->imageView()->image();
+    m.cutout = cutout();
+    const double fx = m.backdrop.width() / _transformRect.width();
+    const double fy = m.backdrop.height() / _transformRect.height();
+    const QRectF c = _clippingRect;
+    m.layerRect = QRectF(c.x() * fx, c.y() * fy, c.width() * fx, c.height() * fy);
+    m.rotationDegrees = _rotationDegrees;
+    m.flipHorizontally = _shouldFlipHorizontally;
+    m.flipVertically = _shouldFlipVertically;
+    return m;
+}
+
+QImage LQMontageView::getMontage() const {
+    return composeMontage(montageComposition());
+}
+
+QImage LQMontageView::cutout() const {
+    return _canvas ? _canvas->document().getCurrentImage() : QImage();
+}
+
+// --- Following the display --------------------------------------------------
+
+void LQMontageView::setTransformRect(const QRectF& transformRect) {
+    _shouldDrag = _shouldRotate = _shouldInterpolate = false;
+    startTimer();
+    _transformRect = transformRect;
+    if (_frameUnlocked) {
+        setUpLayer();
+    } else if (_originalTransformRect.width() > 0 && _originalTransformRect.height() > 0) {
+        _xRatio = transformRect.width() / _originalTransformRect.width();
+        _yRatio = transformRect.height() / _originalTransformRect.height();
+        // The layer may reach past the backdrop: no clamping.
+        _clippingRect =
+            QRectF(_clippingRectMinOffset.x() * _xRatio, _clippingRectMinOffset.y() * _yRatio,
+                   _clippingRectSize.width() * _xRatio, _clippingRectSize.height() * _yRatio);
+    }
+    updateClippingPoints();
+}
+
+void LQMontageView::setUpLayer() {
+    const QRectF tr = _transformRect;
+    _originalTransformRect = tr;
+    _xRatio = _yRatio = 1.0;
+    _rotationDegrees = 0.0;
+    _shouldFocus = true;
+    _shouldFlipHorizontally = _shouldFlipVertically = false;
+    _frameUnlocked = false;
+    _clippingRect = QRectF(0, 0, tr.width(), tr.height());
+    const QImage image = cutout();
+    setClippingRatioWithWidth(image.width(), image.height());
+    updateOffset();
+    const QSizeF previewSize(std::trunc(_clippingRect.width()), std::trunc(_clippingRect.height()));
+    _currentImage = previewSize.isEmpty()
+                        ? QImage()
+                        : resizeImageToSize(image, previewSize, ImageInterpolationHigh);
+    startTimer();
+}
+
+void LQMontageView::startTimer() {
+    _lastZoomDate = Clock::now();
+    if (_canvas && !_scrollTimer.isActive())
+        _scrollTimer.start();
+}
+
+void LQMontageView::settleTick() {
+    if (Clock::now() - _lastZoomDate <= kSettleDelay)
+        return;
+    _scrollTimer.stop();
+    _shouldInterpolate = true;
+    redraw();
+}
+
+void LQMontageView::redraw() {
+    // The layer turns and reaches past the backdrop: the whole canvas is repainted.
+    if (_canvas)
+        _canvas->update();
+}
+
+QPointF LQMontageView::layerCenter() const {
+    return _transformRect.topLeft() + _clippingRect.center();
+}
+
+void LQMontageView::updateClippingPoints() {
+    const QRectF& c = _clippingRect;
+    _xform = QTransform();
+    _xform.translate(layerCenter().x(), layerCenter().y());
+    _xform.rotate(_rotationDegrees);
+    _xImageRect = QRectF(-c.width() / 2.0, -c.height() / 2.0, c.width(), c.height());
+    const QRectF& r = _xImageRect;
+    // Local space is y up too: QRectF's "bottom" is the layer's upper side.
+    _handles = {_xform.map(QPointF(0, 0)),
+                _xform.map(QPointF(r.left(), r.top())),
+                _xform.map(QPointF(r.right(), r.top())),
+                _xform.map(QPointF(r.left(), r.bottom())),
+                _xform.map(QPointF(r.right(), r.bottom())),
+                _xform.map(QPointF(r.left(), 0)),
+                _xform.map(QPointF(r.right(), 0)),
+                _xform.map(QPointF(0, r.bottom())),
+                _xform.map(QPointF(0, r.top()))};
+    const double b = _buttonHalfSize;
+    _rotateImagePoint = QPointF(r.right() + kButtonGap + b, r.center().y());
+    _fliphImagePoint = QPointF(r.left() - b - kButtonGap, r.center().y());
+    _flipvImagePoint = QPointF(r.center().x(), r.bottom() + kButtonGap + b);
+    _rotateImagePointX = _xform.map(_rotateImagePoint);
+    _fliphImagePointX = _xform.map(_fliphImagePoint);
+    _flipvImagePointX = _xform.map(_flipvImagePoint);
+    _xpath = QPolygonF({_handles.downLeft, _handles.downRight, _handles.upRight, _handles.upLeft});
+    redraw();
+}
+
+// --- Pointer -----------------------------------------------------------------
+
+int32_t LQMontageView::updateClipLocation(const QPointF& p) {
+    const double reach = kHandleReach;
+    const double button = _buttonHalfSize - kButtonHitInset;
+    const Handles& k = _handles;
+    // First match wins. The buttons are drawn only on a selected layer, and
+    // only there do they answer.
+    const struct {
+        int32_t location;
+        QPointF origin;
+        double thickness;
+        bool live;
+    } zones[] = {
+        {RotateButton, _rotateImagePointX, button, _shouldFocus},
+        {FlipHorizontalButton, _fliphImagePointX, button, _shouldFocus},
+        {FlipVerticalButton, _flipvImagePointX, button, _shouldFocus},
+        {LowerLeft, k.downLeft, reach, true},
+        {LowerRight, k.downRight, reach, true},
+        {UpperLeft, k.upLeft, reach, true},
+        {UpperRight, k.upRight, reach, true},
+        {TopEdge, k.up, reach, true},
+        {BottomEdge, k.down, reach, true},
+        {LeftEdge, k.left, reach, true},
+        {RightEdge, k.right, reach, true},
+    };
+    for (const auto& zone : zones) {
+        if (zone.live && hitTestLocation(p, zone.origin, zone.thickness, zone.thickness)) {
+            _clipLocation = zone.location;
+            return _clipLocation;
+        }
+    }
+    _clipLocation = _xpath.containsPoint(p, Qt::OddEvenFill) ? Inside : Outside;
+    return _clipLocation;
+}
+
+void LQMontageView::updateCursor() {
+    if (!_canvas)
+        return;
+    const Qt::CursorShape shape = _clipLocation == Inside    ? Qt::OpenHandCursor
+                                  : _clipLocation == Outside ? Qt::CrossCursor
+                                                             : Qt::PointingHandCursor;
+    _canvas->eventView()->setCursor(shape);
+}
+
+void LQMontageView::mouseDown(const QPointF& point) {
+    _lastLocation = point;
+    updateClipLocation(point);
+    switch (_clipLocation) {
+    case FlipHorizontalButton:
+    case FlipVerticalButton:
+        _shouldDrag = _shouldRotate = false;
+        _shouldFocus = true;
+        if (_clipLocation == FlipHorizontalButton)
+            _shouldFlipHorizontally = !_shouldFlipHorizontally;
+        else
+            _shouldFlipVertically = !_shouldFlipVertically;
+        updateClippingPoints();
+        break;
+    case Outside:
+        _shouldDrag = _shouldRotate = _shouldFocus = false;
+        break;
+    case RotateButton:
+        _shouldRotate = _shouldFocus = true;
+        _shouldDrag = false;
+        _clippingRectCenter = layerCenter();
+        break;
+    default:
+        if (_canvas && _xpath.containsPoint(point, Qt::OddEvenFill))
+            _canvas->eventView()->setCursor(Qt::ClosedHandCursor);
+        _dragPoint = point;
+        _shouldDrag = _shouldFocus = true;
+        _shouldRotate = false;
+        break;
+    }
+    // Fast drawing while the layer is handled.
+    _shouldInterpolate = false;
+    redraw();
+}
+
+void LQMontageView::mouseDragged(const QPointF& point) {
+    if (point == _lastLocation)
+        return;
+    if (_shouldRotate)
+        rotateWithLocation(point);
+    else if (_shouldDrag)
+        updateClippingRectWithLocation(point);
+}
+
+void LQMontageView::mouseUp(const QPointF& point) {
+    updateClipLocation(point);
+    if (_clipLocation == Outside)
+        updateCursor();
+    else if (_clipLocation == Inside && _canvas)
+        _canvas->eventView()->setCursor(Qt::OpenHandCursor);
+    _shouldDrag = _shouldRotate = false;
+    _shouldInterpolate = true;
+    redraw();
+}
+
+// Absolute: the layer's right side, where the button sits, points at the pointer.
+void LQMontageView::rotateWithLocation(const QPointF& point) {
+    const QPointF d = point - _clippingRectCenter;
+    double angle = std::atan2(d.y(), d.x()) * kRadiansToDegrees;
+    if (angle < 0.0)
+        angle += 360.0;
+    _rotationDegrees = angle;
+    updateClippingPoints();
+    _lastLocation = point;
+}
+
+void LQMontageView::updateClippingRectWithLocation(const QPointF& point) {
+    double dx = point.x() - _lastLocation.x();
+    double dy = point.y() - _lastLocation.y();
+    QRectF c = _clippingRect;
+    if (_clipLocation == Inside) {
+        c.translate(dx, dy);
+    } else {
+        // A handle grows the layer when dragged away from its centre.
+        const QPointF center = layerCenter();
+        if (_dragPoint.x() < center.x())
+            dx = -dx;
+        if (_dragPoint.y() < center.y())
+            dy = -dy;
+        const double d = std::abs(dy) < std::abs(dx) ? dx : dy;
+        const double h = std::max(1.0, c.height() + d);
+        const double w = _clippingRatioRotated * h;
+        c = QRectF(c.x() + (c.width() - w) / 2.0, c.y() + (c.height() - h) / 2.0, w, h);
+    }
+    _lastLocation = point;
+    setClippingRect(c);
+    updateOffset();
+    updateClippingPoints();
+}
+
+void LQMontageView::move(const Pointer& pointer, bool dragging) {
+    const QPointF point = documentPoint(pointer.viewportPoint);
+    if (!dragging)
+        mouseMoved(point);
+    else if (_shouldDrag || _shouldRotate)
+        mouseDragged(point);
+}
+
+// --- Drawing -------------------------------------------------------------------
+
+QTransform LQMontageView::overlayToViewport() const {
+    const QRectF vis = _canvas->getVisibleRect();
+    return QTransform(1, 0, 0, -1, -vis.x(), vis.y() + vis.height());
+}
+
+void LQMontageView::paintOverlay(QPainter& painter, const QRectF&) {
+    if (!_active || !_canvas)
+        return;
+    const QImage full = _shouldInterpolate ? cutout() : QImage();
+    const QImage& layer = full.isNull() ? _currentImage : full;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !full.isNull());
+    painter.setWorldTransform(_xform * overlayToViewport(), true);
+    painter.save();
+    // Image rows run downwards: the layer's top row goes to local y = +h/2.
+    painter.scale(_shouldFlipHorizontally ? -1.0 : 1.0, _shouldFlipVertically ? 1.0 : -1.0);
+    if (!layer.isNull())
+        painter.drawImage(_xImageRect, layer);
+    painter.restore();
+    if (_shouldFocus)
+        drawFrame(painter);
+    painter.restore();
+}
+
+void LQMontageView::drawFrame(QPainter& painter) const {
+    const QRectF& r = _xImageRect;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1.0));
+    painter.drawRect(r.adjusted(-2.5, -2.5, 2.5, 2.5));
+    painter.setPen(QPen(Qt::white, 2.0));
+    painter.drawRect(r.adjusted(-1.0, -1.0, 1.0, 1.0));
+    if (r.width() > kHandlesMinimumSide && r.height() > kHandlesMinimumSide) {
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.setBrush(Qt::white);
+        // Lower-left corners of the squares (y up), from the layer's points.
+        const QPointF corners[] = {
+            {r.left() - 7, r.top() - 7},          {r.center().x() - 6, r.top() - 7},
+            {r.right() - 5, r.top() - 7},         {r.left() - 7, r.bottom() - 5},
+            {r.center().x() - 7, r.bottom() - 5}, {r.right() - 5, r.bottom() - 5},
+            {r.left() - 7, r.center().y() - 6},   {r.right() - 5, r.center().y() - 6},
+        };
+        for (const QPointF& corner : corners)
+            painter.drawRect(QRectF(corner, QSizeF(kHandleSide, kHandleSide)));
+    }
+    drawButton(painter, _rotateImage, _rotateImagePoint);
+    drawButton(painter, _fliphImage, _fliphImagePoint);
+    drawButton(painter, _flipvImage, _flipvImagePoint);
+}
+
+void LQMontageView::drawButton(QPainter& painter, const QImage& image,
+                               const QPointF& center) const {
+    painter.save();
+    painter.translate(center);
+    painter.scale(1.0, -1.0);
+    painter.drawImage(QRectF(-_buttonHalfSize, -_buttonHalfSize, _buttonSize, _buttonSize), image);
+    painter.restore();
+}

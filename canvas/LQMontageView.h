@@ -1,0 +1,114 @@
+#pragma once
+
+#include "LQCropView.h"
+
+#include <QImage>
+#include <QPolygonF>
+#include <QTimer>
+#include <QTransform>
+
+#include <chrono>
+
+// The photomontage layer: the current cut-out over the backdrop on display,
+// moved, scaled about its centre (proportions kept), rotated and mirrored.
+// Its unrotated rectangle is the crop frame's c, in displayed units relative
+// to the displayed backdrop; overlay space is the canvas's document plane (y up).
+class LQMontageView : public LQCropView {
+public:
+    enum ButtonLocation : int32_t {
+        RotateButton = 10,
+        FlipHorizontalButton = 11,
+        FlipVerticalButton = 12,
+    };
+    // How long the display stays still before the full-resolution cut-out is drawn.
+    static constexpr std::chrono::milliseconds kSettleDelay{100};
+
+    // Everything a montage is made of, as values: it can be composed on any thread.
+    struct Composition {
+        QImage backdrop;
+        QImage cutout;
+        // In backdrop pixels, lower-left origin, y up.
+        QRectF layerRect;
+        double rotationDegrees = 0.0;
+        bool flipHorizontally = false;
+        bool flipVertically = false;
+    };
+    // The backdrop at its pixel size with the cut-out drawn into the layer
+    // rectangle, turned and mirrored about that rectangle's centre; null
+    // without a backdrop.
+    static QImage composeMontage(const Composition& composition);
+
+    explicit LQMontageView(LQScrollView* canvas = nullptr);
+
+    // What getMontage composes, taken from the canvas now.
+    Composition montageComposition() const;
+    QImage getMontage() const;
+
+    double rotationDegrees() const { return _rotationDegrees; }
+    bool shouldFlipHorizontally() const { return _shouldFlipHorizontally; }
+    bool shouldFlipVertically() const { return _shouldFlipVertically; }
+    bool shouldFocus() const { return _shouldFocus; }
+    bool shouldInterpolate() const { return _shouldInterpolate; }
+    // Button centres in overlay space.
+    QPointF rotateImagePoint() const { return _rotateImagePointX; }
+    QPointF fliphImagePoint() const { return _fliphImagePointX; }
+    QPointF flipvImagePoint() const { return _flipvImagePointX; }
+    // The layer's corner points in overlay space (rotated).
+    QPolygonF layerOutline() const { return _xpath; }
+
+    // LQCropView
+    void setTransformRect(const QRectF& transformRect) override;
+    void setClippingRect(const QRectF& rect) override { _clippingRect = rect; }
+    int32_t updateClipLocation(const QPointF& point) override;
+    void mouseDown(const QPointF& point) override;
+    void mouseDragged(const QPointF& point) override;
+    void mouseUp(const QPointF& point) override;
+
+    // LQCanvasTool
+    void move(const Pointer& pointer, bool dragging) override;
+    void paintOverlay(QPainter& painter, const QRectF& area) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void setUpLayer();
+    void startTimer();
+    void settleTick();
+    void redraw();
+    void rotateWithLocation(const QPointF& point);
+    void updateClippingRectWithLocation(const QPointF& point) override;
+    void updateClippingPoints() override;
+    void updateCursor() override;
+    QPointF layerCenter() const;
+    QImage cutout() const;
+    // Overlay space to viewport pixels.
+    QTransform overlayToViewport() const;
+    void drawFrame(QPainter& painter) const;
+    void drawButton(QPainter& painter, const QImage& image, const QPointF& center) const;
+
+    QImage _currentImage;
+    QTimer _scrollTimer;
+    Clock::time_point _lastZoomDate;
+    bool _shouldInterpolate = false;
+    QTransform _xform;
+    QPolygonF _xpath;
+    QRectF _xImageRect;
+    double _rotationDegrees = 0.0;
+    double _buttonSize = 0.0;
+    double _buttonHalfSize = 0.0;
+    QImage _fliphImage;
+    QImage _flipvImage;
+    QImage _rotateImage;
+    bool _shouldFocus = false;
+    bool _shouldFlipHorizontally = false;
+    bool _shouldFlipVertically = false;
+    QPointF _rotateImagePoint;
+    QPointF _fliphImagePoint;
+    QPointF _flipvImagePoint;
+    QPointF _rotateImagePointX;
+    QPointF _fliphImagePointX;
+    QPointF _flipvImagePointX;
+    bool _shouldRotate = false;
+    QPointF _clippingRectCenter;
+    QPointF _dragPoint;
+};
