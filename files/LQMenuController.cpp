@@ -11,6 +11,7 @@
 #include "LQDropView.h"
 #include "LQFilePanels.h"
 #include "LQMainMenu.h"
+#include "LQMontageView.h"
 #include "LQProductLinks.h"
 #include "LQRecentImageStore.h"
 #include "LQScrollView.h"
@@ -387,10 +388,16 @@ void LQMenuController::saveWhenCutoutFinishes() {
 }
 
 bool LQMenuController::savePanelDidEnd(const QUrl& url) {
-    // The montage is written in montage mode once the montage view exists;
-    // until then every mode writes the document's current image.
-    const QImage picture = _document.getCurrentImage();
+    const QImage picture = pictureToSave();
     return !picture.isNull() && writePNG(picture, url.toLocalFile());
+}
+
+QImage LQMenuController::pictureToSave() const {
+    const LQScrollView* canvas =
+        _mainWindowController ? _mainWindowController->scrollView() : nullptr;
+    if (canvas && canvas->getMode() == LQScrollView::MontageMode)
+        return LQMontageView::composeMontage(canvas->montageView()->montageComposition());
+    return _document.getCurrentImage();
 }
 
 // ---- windows

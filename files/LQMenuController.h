@@ -5,6 +5,7 @@
 #include "LQMainWindowDelegate.h"
 #include "LQRecentImageItem.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -30,10 +31,8 @@ class QWidget;
 class LQMenuController : public QObject, public LQHomeWindowDelegate, public LQMainWindowDelegate {
     Q_OBJECT
 public:
-    // OpenImageNotification and FileOpenDialogNotification come with the
+    // OpenImageNotification, FileOpenDialogNotification and SaveImageNotification come with the
     // editing window's delegate interface, whose panels post them.
-    static inline const QString SaveImageNotification =
-        QStringLiteral("LQMenuController_SaveImageNotification");
     static inline const QString SaveImageDidFinishNotification =
         QStringLiteral("LQMenuController_SaveImageDidFinishNotification");
     // Posted only when a save wrote a file.
@@ -80,6 +79,8 @@ public:
     void saveThen(std::function<void()> continuation);
     // Writes the picture to the chosen file; true when it was written.
     bool savePanelDidEnd(const QUrl& url);
+    // What Save writes: the montage in montage mode, else the document's current image.
+    QImage pictureToSave() const;
     static QString defaultSaveName(const QUrl& url);
     // The readable photo types, in lower and upper case for file systems that care.
     static QStringList openPanelFileTypes();

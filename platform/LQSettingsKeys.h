@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Every key Tessivo keeps in the user defaults, with the type a stored value
@@ -47,6 +48,14 @@ public:
                                        QMetaType::fromType<QString>(),
                                        QStringLiteral("https://tessivo.example/download")};
 
+    // The photomontage backdrops in display order: the built-in ones by
+    // resource name, then the user's by file path.
+    static inline const Key PhotomontageImages{
+        QStringLiteral("photomontage_images"), QMetaType::fromType<QStringList>(),
+        QStringList{"BackDrop1", "BackDrop2", "BackDrop3", "BackDrop4", "BackDrop5", "BackDrop6",
+                    "BackDrop7", "BackDrop8", "BackDrop9", "BackDrop10", "BackDrop11", "BackDrop12",
+                    "BackDrop13", "BackDrop14", "BackDrop15"}};
+
     // Written on every start, never read.
     static inline const Key DisabledDictationMenuItem{QStringLiteral("NSDisabledDictationMenuItem"),
                                                       QMetaType::fromType<bool>(), true};
@@ -64,6 +73,7 @@ public:
                 FeedbackURL,
                 UpdatesURL,
                 DisabledDictationMenuItem,
-                DisabledCharacterPaletteMenuItem};
+                DisabledCharacterPaletteMenuItem,
+                PhotomontageImages};
     }
 };

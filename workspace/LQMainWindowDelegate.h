@@ -15,6 +15,9 @@ public:
         QStringLiteral("LQMenuController_OpenImageNotification");
     static inline const QString FileOpenDialogNotification =
         QStringLiteral("LQMenuController_FileOpenDialogNotification");
+    // Save the result (the montage in montage mode).
+    static inline const QString SaveImageNotification =
+        QStringLiteral("LQMenuController_SaveImageNotification");
 
     virtual ~LQMainWindowDelegate() = default;
     // The photo being edited: where next and previous step from.

@@ -6,6 +6,7 @@
 #include "LQClickableLabel.h"
 #include "LQCropView.h"
 #include "LQMainWindowController.h"
+#include "LQPhotoMontageSection.h"
 #include "LQScrollView.h"
 #include "LQSettingsKeys.h"
 #include "LQTileManager.h"
@@ -146,7 +147,7 @@ void LQSidePanelViewController::makeSection(Section section, const QString& titl
     });
     QWidget* body = section == CutOutSection ? makeCutOutBody()
                     : section == CropSection ? makeCropBody()
-                                             : new QWidget(this);
+                                             : makePhotoMontageBody();
     body->setObjectName(QStringLiteral("sectionBody"));
     _stack->addWidget(header);
     _stack->addWidget(body);
@@ -373,14 +374,39 @@ void LQSidePanelViewController::showHidePhotoMontageView() {
         _controller->hideActivity();
     }
     if (LQScrollView* canvas = scrollView();
-        canvas && canvas->getMode() != LQScrollView::MontageMode)
+        canvas && canvas->getMode() != LQScrollView::MontageMode) {
         canvas->setMode(LQScrollView::MontageMode);
+        _photoMontage->showSelectedBackdrop();
+    }
+    _photoMontage->reloadData();
     openSection(PhotoMontageSection);
 }
 
 void LQSidePanelViewController::showCutOutView() {
     if (bodyHeight(CutOutSection) == 0)
         showHideCutOutView();
+}
+
+// ---- photomontage
+
+QWidget* LQSidePanelViewController::makePhotoMontageBody() {
+    _photoMontage = new LQPhotoMontageSection(this);
+    connect(_photoMontage, &LQPhotoMontageSection::willChooseBackdrop, this, [this] {
+        if (_controller) {
+            _controller->cancelOperation();
+            _controller->hideActivity();
+        }
+    });
+    connect(_photoMontage, &LQPhotoMontageSection::backdropChosen, this,
+            [this](const QImage& image) {
+                if (LQScrollView* canvas = scrollView())
+                    canvas->setImage(image);
+            });
+    connect(_photoMontage, &LQPhotoMontageSection::saveMontagePressed, this, [] {
+        NotificationCenter::defaultCenter().post(LQMainWindowDelegate::SaveImageNotification);
+    });
+    _photoMontage->setupPhotoMontageView();
+    return _photoMontage;
 }
 
 // ---- crop
@@ -581,6 +607,7 @@ QColor LQSidePanelViewController::accentColor() const {
 
 void LQSidePanelViewController::applyStyle() {
     const QColor accent = accentColor();
+    _photoMontage->setAccentColor(accent);
     setStyleSheet(
         QStringLiteral("#sidePanel, #sidePanelContent { background: #3a3a3a; }"
                        "#sectionHeader { color: white; font-weight: 600; text-align: left;"

@@ -9,6 +9,7 @@
 
 class LQClickableLabel;
 class LQMainWindowController;
+class LQPhotoMontageSection;
 class LQScrollView;
 class LQValueControls;
 class QCheckBox;
@@ -89,6 +90,7 @@ public:
     QFrame* portraitHighlight() const { return portraitBorderView; }
     QFrame* landscapeHighlight() const { return landscapeBorderView; }
     QPushButton* cropButton() const { return cropViewCropButton; }
+    LQPhotoMontageSection* photoMontageSection() const { return _photoMontage; }
 
     enum Section { CropSection = 0, CutOutSection = 1, PhotoMontageSection = 2 };
 
@@ -107,6 +109,7 @@ private:
     void makeSection(Section section, const QString& title, const QString& tooltip, int openHeight);
     QWidget* makeCutOutBody();
     QWidget* makeCropBody();
+    QWidget* makePhotoMontageBody();
     QWidget* makeOrientationButton(bool landscape, QToolButton** button, QFrame** border);
     QWidget* makeBrushRow(int32_t brushType, QToolButton** button, LQClickableLabel** label,
                           QLabel** marker, const QString& title, const QString& tooltip);
@@ -139,4 +142,5 @@ private:
     QFrame* landscapeBorderView = nullptr;
     QPushButton* cropViewCropButton = nullptr;
     QVBoxLayout* _stack = nullptr;
+    LQPhotoMontageSection* _photoMontage = nullptr;
 };

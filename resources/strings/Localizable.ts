@@ -35,6 +35,10 @@
         <source>Cut Out</source>
         <translation>Cut Out</translation>
     </message>
+    <message id="Montage_Item_Remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
     <message id="Photomontage_Title">
         <source>Photomontage</source>
         <translation>Photomontage</translation>

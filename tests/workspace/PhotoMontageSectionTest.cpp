@@ -1,0 +1,234 @@
+#include "LQFilePanels.h"
+#include "LQPhotoMontageCustomCollectionViewItem.h"
+#include "LQPhotoMontageSection.h"
+#include "LQSettingsKeys.h"
+#include "UserDefaults.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QStringList kBuiltIn = LQSettingsKeys::PhotomontageImages.defaultValue.toStringList();
+
+// A section on its own settings file and folder of user images; "restarting"
+// makes a new section over the same settings.
+class PhotoMontageSectionTest : public ::testing::Test {
+protected:
+    PhotoMontageSectionTest() {
+        settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")),
+                                               QSettings::IniFormat);
+        UserDefaults::setStandardForTesting(settings.get());
+        LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest& request) {
+            ++openPanels;
+            openPanelExtensions = request.extensions;
+            return openAnswer;
+        });
+    }
+    ~PhotoMontageSectionTest() override {
+        section.reset();
+        LQFilePanels::setOpenResponder({});
+        UserDefaults::setStandardForTesting(nullptr);
+    }
+
+    void start() {
+        section = std::make_unique<LQPhotoMontageSection>();
+        section->resize(350, 800);
+        section->setupPhotoMontageView();
+        section->show();
+        chosen =
+            std::make_unique<QSignalSpy>(section.get(), &LQPhotoMontageSection::backdropChosen);
+    }
+    void restart() {
+        section.reset();
+        start();
+    }
+    QString writeImage(const QString& name, const QColor& color) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    QStringList stored() const {
+        return settings->value(LQSettingsKeys::PhotomontageImages.name).toStringList();
+    }
+    LQPhotoMontageCustomCollectionViewItem* cell(int index) const {
+        return section->cells().at(index);
+    }
+    // A click as the user makes it: through the window, to whatever is there.
+    void click(int index, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* top = section->window();
+        const QPoint at = cell(index)->mapTo(top, cell(index)->rect().center());
+        QTest::mouseClick(top->windowHandle(), button, modifiers, at);
+    }
+    void add(const QString& path) {
+        openAnswer = QUrl::fromLocalFile(path);
+        click(int(section->photoMontageItems().size()));
+    }
+    void removeWithContextMenu(int index) {
+        click(index, Qt::RightButton);
+        QMenu* menu = cell(index)->contextMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* remove = menu->actions().constFirst();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<LQPhotoMontageSection> section;
+    std::unique_ptr<QSignalSpy> chosen;
+    QUrl openAnswer;
+    int openPanels = 0;
+    QStringList openPanelExtensions;
+};
+
+TEST_F(PhotoMontageSectionTest, FirstRunShowsAndStoresTheFifteenBuiltInBackdrops) {
+    start();
+    EXPECT_EQ(section->photoMontageItems(), kBuiltIn);
+    EXPECT_EQ(stored(), kBuiltIn);
+    ASSERT_EQ(section->cells().size(), 16);
+    EXPECT_TRUE(cell(0)->isSelected());
+    for (int i = 0; i < 15; ++i)
+        EXPECT_FALSE(cell(i)->path().isEmpty() || cell(i)->isRemovable()) << i;
+    // Thumbnails arrive from the background, decoded small.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cell(14)->thumbnail().isNull(); }, 10000));
+    EXPECT_LE(std::max(cell(14)->thumbnail().width(), cell(14)->thumbnail().height()),
+              2 * LQPhotoMontageCustomCollectionViewItem::kItemSize * section->devicePixelRatioF());
+}
+
+class StoredValueTest : public PhotoMontageSectionTest,
+                        public ::testing::WithParamInterface<QVariant> {};
+
+// Whatever Tessivo did not write there, the built-in backdrops stand in.
+TEST_P(StoredValueTest, AnUnusableStoredListFallsBackToTheBuiltInOnes) {
+    settings->setValue(LQSettingsKeys::PhotomontageImages.name, GetParam());
+    start();
+    EXPECT_EQ(section->photoMontageItems(), kBuiltIn);
+    EXPECT_EQ(section->cells().size(), 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest,
+                         ::testing::Values(QVariant(7), QVariant(QStringLiteral("garbage")),
+                                           QVariant(QStringList{"BackDrop2", "BackDrop1"}),
+                                           QVariant(QVariantMap{{"a", 1}})));
+
+class RestartTest : public PhotoMontageSectionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestartTest, AnAddedBackdropStaysUnlessItsFileVanished) {
+    const bool deleted = GetParam();
+    start();
+    const QString path = writeImage(QStringLiteral("beach.png"), Qt::yellow);
+    add(path);
+    ASSERT_EQ(chosen->size(), 1);
+    EXPECT_EQ(chosen->at(0).at(0).value<QImage>().pixelColor(5, 5), QColor(Qt::yellow));
+    EXPECT_EQ(section->photomontageSelectedIndex(), 15);
+    EXPECT_TRUE(section->cells().at(15)->isSelected());
+    EXPECT_TRUE(openPanelExtensions.contains(QStringLiteral("jpg")));
+    if (deleted)
+        QFile::remove(path);
+
+    restart();
+
+    const QStringList expected = deleted ? kBuiltIn : kBuiltIn + QStringList{path};
+    EXPECT_EQ(section->photoMontageItems(), expected);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(section->cells().size(), expected.size() + 1);
+    EXPECT_EQ(section->photomontageSelectedIndex(), 0) << "every start shows the first backdrop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RestartTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "deleted" : "kept");
+});
+
+TEST_F(PhotoMontageSectionTest, AddingTheSameFileTwiceGivesTwoCells) {
+    start();
+    const QString path = writeImage(QStringLiteral("same.png"), Qt::green);
+    add(path);
+    add(path);
+    EXPECT_EQ(section->photoMontageItems(), (kBuiltIn + QStringList{path, path}));
+    EXPECT_EQ(section->cells().size(), 18);
+    EXPECT_TRUE(cell(16)->isRemovable());
+}
+
+TEST_F(PhotoMontageSectionTest, CancellingTheAddPanelChangesNothing) {
+    start();
+    click(3);
+    ASSERT_EQ(chosen->size(), 1);
+    openAnswer = QUrl();
+    click(15);
+    EXPECT_EQ(openPanels, 1);
+    EXPECT_EQ(section->photoMontageItems(), kBuiltIn);
+    EXPECT_EQ(stored(), kBuiltIn);
+    EXPECT_EQ(chosen->size(), 1) << "the canvas keeps its backdrop";
+    EXPECT_EQ(section->photomontageSelectedIndex(), 3);
+    EXPECT_TRUE(cell(3)->isSelected());
+    EXPECT_FALSE(cell(15)->isSelected());
+}
+
+TEST_F(PhotoMontageSectionTest, ControlClickingABuiltInBackdropDoesNothing) {
+    start();
+    click(2);
+    click(5, Qt::LeftButton, Qt::ControlModifier);
+    click(6, Qt::RightButton);
+    EXPECT_EQ(cell(5)->contextMenu(), nullptr);
+    EXPECT_EQ(cell(6)->contextMenu(), nullptr);
+    EXPECT_EQ(chosen->size(), 1);
+    EXPECT_EQ(section->photomontageSelectedIndex(), 2);
+    EXPECT_TRUE(cell(2)->isSelected());
+    EXPECT_FALSE(cell(5)->isSelected());
+}
+
+struct RemoveCase {
+    const char* name;
+    int selected;
+    int removed;
+    int selectedAfter;
+    QColor shown; // the backdrop chosen by the removal
+};
+
+class RemoveTest : public PhotoMontageSectionTest,
+                   public ::testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveTest, RemovingAUserBackdropKeepsTheSelectionOnTheSameOrPreviousOne) {
+    const RemoveCase& c = GetParam();
+    start();
+    const QString red = writeImage(QStringLiteral("red.png"), Qt::red);
+    const QString blue = writeImage(QStringLiteral("blue.png"), Qt::blue);
+    add(red);
+    add(blue);
+    click(c.selected);
+    chosen->clear();
+
+    removeWithContextMenu(c.removed);
+
+    QStringList expected = kBuiltIn + QStringList{red, blue};
+    expected.removeAt(c.removed);
+    EXPECT_EQ(section->photoMontageItems(), expected);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(section->photomontageSelectedIndex(), c.selectedAfter);
+    EXPECT_TRUE(cell(c.selectedAfter)->isSelected());
+    ASSERT_EQ(chosen->size(), 1);
+    EXPECT_EQ(chosen->at(0).at(0).value<QImage>().pixelColor(5, 5), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveTest,
+    ::testing::Values(RemoveCase{"selected", 16, 16, 15, QColor(Qt::red)},
+                      RemoveCase{"after_selected", 15, 16, 15, QColor(Qt::red)},
+                      RemoveCase{"before_selected", 16, 15, 15, QColor(Qt::blue)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

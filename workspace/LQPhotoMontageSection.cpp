@@ -1,0 +1,269 @@
+#include "LQPhotoMontageSection.h"
+
+#include "ImageFileIO.h"
+#include "ImageRotated.h"
+#include "ImageTypes.h"
+#include "LQFilePanels.h"
+#include "LQPhotoMontageCustomCollectionViewItem.h"
+#include "LQPhotoMontageCustomCollectionViewItemLast.h"
+#include "LQSettingsKeys.h"
+#include "LocalizedString.h"
+#include "MainQueue.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList builtInBackdrops() {
+    return LQSettingsKeys::PhotomontageImages.defaultValue.toStringList();
+}
+
+// Decoded at twice the thumbnail's width, never in full.
+QImage makeThumbnail(const QString& path, int maxPixelSize) {
+    if (!path.startsWith(QLatin1Char(':')))
+        return previewImageWithURL(QUrl::fromLocalFile(path), maxPixelSize);
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QImage loadBackdrop(const QString& path) {
+    if (path.startsWith(QLatin1Char(':')))
+        return QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    return loadPhoto(path).image;
+}
+
+QString capitalizedWords(const QString& text) {
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (!word.isEmpty())
+            word[0] = word[0].toUpper();
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+LQPhotoMontageSection::LQPhotoMontageSection(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 8);
+    photomontageViewTitleLabel = new QLabel(this);
+    photomontageViewTitleLabel->setContentsMargins(kLeftInset, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    _grid = new QWidget(scroll);
+    _gridLayout = new QGridLayout(_grid);
+    _gridLayout->setContentsMargins(kLeftInset, kSpacing, 0, kSpacing);
+    _gridLayout->setSpacing(kSpacing);
+    _gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(_grid);
+    photoMontageViewSaveButton = new QPushButton(this);
+    photoMontageViewSaveButton->setObjectName(QStringLiteral("montageSaveButton"));
+    connect(photoMontageViewSaveButton, &QPushButton::clicked, this,
+            &LQPhotoMontageSection::saveMontagePressed);
+    layout->addWidget(photomontageViewTitleLabel);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(photoMontageViewSaveButton, 0, Qt::AlignHCenter);
+}
+
+// ---- the list
+
+void LQPhotoMontageSection::setupPhotoMontageView() {
+    _lastSelectedIndex = 0;
+    if (UserDefaults::contains(LQSettingsKeys::PhotomontageImages)) {
+        loadMontageItems();
+        removeNonExistentMontageItems();
+    } else {
+        _items = builtInBackdrops();
+        saveMontageItems();
+    }
+    photomontageViewTitleLabel->setText(LQLocalizedString("Photomontage_Title"));
+    photoMontageViewSaveButton->setText(
+        capitalizedWords(LQLocalizedString("SaveAnyChanges_Save").toLower()));
+    reloadData();
+}
+
+// The built-in backdrops cannot be removed: a stored list without them in
+// front is not one Tessivo wrote, and the built-in list stands in for it.
+void LQPhotoMontageSection::loadMontageItems() {
+    const QStringList stored =
+        UserDefaults::value(LQSettingsKeys::PhotomontageImages).toStringList();
+    const QStringList builtIn = builtInBackdrops();
+    _items = stored.mid(0, builtIn.size()) == builtIn ? stored : builtIn;
+}
+
+void LQPhotoMontageSection::saveMontageItems() const {
+    UserDefaults::setValue(LQSettingsKeys::PhotomontageImages, _items);
+}
+
+void LQPhotoMontageSection::removeNonExistentMontageItems() {
+    QStringList missing;
+    for (const QString& item : std::as_const(_items)) {
+        const QString path = montagePathWithItem(item);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            missing << item;
+    }
+    if (missing.isEmpty())
+        return;
+    for (const QString& item : std::as_const(missing))
+        _items.removeAll(item);
+    saveMontageItems();
+}
+
+bool LQPhotoMontageSection::isUserItem(const QString& item) {
+    return QDir::isAbsolutePath(item) && !item.startsWith(QLatin1Char(':'));
+}
+
+QString LQPhotoMontageSection::montagePathWithItem(const QString& item) {
+    if (isUserItem(item))
+        return item;
+    const QString path = kBackdropResourcePrefix + item + QStringLiteral(".jpg");
+    return !item.isEmpty() && QFileInfo::exists(path) ? path : QString();
+}
+
+// ---- the grid
+
+void LQPhotoMontageSection::setAccentColor(const QColor& color) {
+    _accent = color;
+    for (LQPhotoMontageCustomCollectionViewItem* cell : std::as_const(_cells))
+        cell->setAccentColor(color);
+}
+
+void LQPhotoMontageSection::reloadData() {
+    // A cell may be the one whose click or menu led here: it goes once that is over.
+    for (LQPhotoMontageCustomCollectionViewItem* cell : std::as_const(_cells)) {
+        _gridLayout->removeWidget(cell);
+        cell->hide();
+        cell->deleteLater();
+    }
+    _cells.clear();
+    const int n = int(_items.size());
+    for (int i = 0; i <= n; ++i) {
+        LQPhotoMontageCustomCollectionViewItem* cell =
+            i == n ? new LQPhotoMontageCustomCollectionViewItemLast(i, _grid)
+                   : new LQPhotoMontageCustomCollectionViewItem(i, montagePathWithItem(_items[i]),
+                                                                isUserItem(_items[i]), _grid);
+        cell->setAccentColor(_accent);
+        cell->setSelected(i == _lastSelectedIndex);
+        connect(cell, &LQPhotoMontageCustomCollectionViewItem::chosen, this,
+                &LQPhotoMontageSection::didSelectItemAtIndex);
+        connect(cell, &LQPhotoMontageCustomCollectionViewItem::removeRequested, this,
+                &LQPhotoMontageSection::removeItemAtIndex);
+        _gridLayout->addWidget(cell, i / kColumns, i % kColumns);
+        _cells << cell;
+        if (i < n)
+            requestThumbnail(cell);
+    }
+}
+
+void LQPhotoMontageSection::requestThumbnail(LQPhotoMontageCustomCollectionViewItem* cell) {
+    const QString path = cell->path();
+    if (path.isEmpty())
+        return;
+    if (const QImage* cached = _thumbCache.object(path)) {
+        cell->setThumbnail(*cached);
+        return;
+    }
+    const int maxPixelSize =
+        int(2 * LQPhotoMontageCustomCollectionViewItem::kItemSize * devicePixelRatioF());
+    const QPointer<LQPhotoMontageSection> section(this);
+    dispatchAsyncBackground([section, path, maxPixelSize] {
+        const QImage image = makeThumbnail(path, maxPixelSize);
+        dispatchAsyncMain(section.data(), [section, path, image] {
+            if (section)
+                section->thumbnailDidLoad(path, image);
+        });
+    });
+}
+
+// Cells are re-made on every reload: the thumbnail goes to whichever cells
+// show that path now.
+void LQPhotoMontageSection::thumbnailDidLoad(const QString& path, const QImage& image) {
+    if (image.isNull())
+        return;
+    _thumbCache.insert(path, new QImage(image));
+    for (LQPhotoMontageCustomCollectionViewItem* cell : std::as_const(_cells)) {
+        if (cell->path() == path)
+            cell->setThumbnail(image);
+    }
+}
+
+// ---- choosing
+
+void LQPhotoMontageSection::showSelectedBackdrop() {
+    if (_selectedIndex >= 0 && _selectedIndex < _items.size())
+        setScrollViewImageWithPath(montagePathWithItem(_items[_selectedIndex]));
+}
+
+bool LQPhotoMontageSection::setScrollViewImageWithPath(const QString& path) {
+    const QImage image = path.isEmpty() ? QImage() : loadBackdrop(path);
+    if (image.isNull()) {
+        // The file is gone: the canvas keeps its image.
+        removeNonExistentMontageItems();
+        reloadData();
+        return false;
+    }
+    emit backdropChosen(image);
+    return true;
+}
+
+void LQPhotoMontageSection::didSelectItemAtIndex(int index) {
+    emit willChooseBackdrop();
+    const int n = int(_items.size());
+    if (index < 0 || index > n)
+        return;
+    for (LQPhotoMontageCustomCollectionViewItem* cell : std::as_const(_cells))
+        cell->setSelected(cell->index() == index);
+    if (index == n) {
+        addBackdropFromOpenPanel(index);
+        return;
+    }
+    _lastSelectedIndex = index;
+    _selectedIndex = index;
+    setScrollViewImageWithPath(montagePathWithItem(_items[index]));
+}
+
+void LQPhotoMontageSection::addBackdropFromOpenPanel(int index) {
+    QStringList types = readableImageExtensions();
+    for (const QString& extension : readableImageExtensions())
+        types << extension.toUpper();
+    const QUrl url = LQFilePanels::runOpenPanel({types, false, QString()}, window());
+    if (url.isEmpty()) {
+        reloadData();
+        return;
+    }
+    setScrollViewImageWithPath(url.toLocalFile());
+    _items << url.toLocalFile();
+    saveMontageItems();
+    _selectedIndex = _lastSelectedIndex = index;
+    reloadData();
+}
+
+// The list as last saved is the one changed: it is the truth on disk.
+void LQPhotoMontageSection::removeItemAtIndex(int index) {
+    loadMontageItems();
+    if (index < 0 || index >= _items.size() || !isUserItem(_items[index]))
+        return;
+    _items.removeAt(index);
+    if (index <= _selectedIndex)
+        --_selectedIndex;
+    _lastSelectedIndex = _selectedIndex;
+    didSelectItemAtIndex(_selectedIndex);
+    saveMontageItems();
+    reloadData();
+}
