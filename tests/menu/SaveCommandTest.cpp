@@ -2,14 +2,21 @@
 
 #include "LQDropView.h"
 #include "LQMainMenu.h"
+#include "LQPhotoMontageSection.h"
+#include "LQScrollView.h"
+#include "LQSidePanelViewController.h"
 #include "LQUndoManager.h"
 #include "NotificationCenter.h"
+#include "YBMainWindowController.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <optional>
@@ -187,5 +194,33 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
         c.command();
         EXPECT_EQ(saveRequests.size(), 1);
         EXPECT_TRUE(c.carriedOn());
+    }
+}
+
+// In the photomontage the section's own save button writes the montage: the
+// backdrop's size, the cut-out over it.
+TEST_F(SaveCommandTest, MontageSaveWritesTheBackdropWithTheCutoutOverIt) {
+    saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("montage.png")));
+    LQSidePanelViewController& panel = *menu->mainWindowController()->getSidePanel();
+    const auto headers = panel.findChildren<QToolButton*>(QStringLiteral("sectionHeader"));
+    ASSERT_EQ(headers.size(), 3);
+    QTest::mouseClick(headers[LQSidePanelViewController::PhotoMontageSection], Qt::LeftButton);
+    ASSERT_EQ(menu->mainWindowController()->scrollView()->getMode(), LQScrollView::MontageMode);
+
+    QPushButton* save = panel.photoMontageSection()->saveButton();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(save->window()));
+    QTest::mouseClick(save, Qt::LeftButton);
+
+    ASSERT_EQ(saveRequests.size(), 1);
+    EXPECT_EQ(saveRequests[0].proposedName, QStringLiteral("beach_Tessivo"));
+    const QImage backdrop = QImage(QStringLiteral(":/backdrops/BackDrop1.jpg"));
+    const QImage written(saveAnswer.toLocalFile());
+    ASSERT_EQ(written.size(), backdrop.size());
+    // The 3:2 cut-out covers the 3:2 backdrop: its red right half, its
+    // see-through left half showing the backdrop.
+    const QPoint center(written.width() / 2, written.height() / 2);
+    for (const QPoint offset : {QPoint(40, 0), QPoint(200, -100), QPoint(300, 100)}) {
+        EXPECT_EQ(written.pixelColor(center + offset), QColor(200, 30, 30));
+        EXPECT_EQ(written.pixelColor(center - offset), backdrop.pixelColor(center - offset));
     }
 }
