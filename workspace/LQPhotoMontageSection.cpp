@@ -45,15 +45,6 @@ QImage loadBackdrop(const QString& path) {
     return loadPhoto(path).image;
 }
 
-QString capitalizedWords(const QString& text) {
-    QStringList words = text.split(QLatin1Char(' '));
-    for (QString& word : words) {
-        if (!word.isEmpty())
-            word[0] = word[0].toUpper();
-    }
-    return words.join(QLatin1Char(' '));
-}
-
 } // namespace
 
 LQPhotoMontageSection::LQPhotoMontageSection(QWidget* parent) : QWidget(parent) {
@@ -93,8 +84,6 @@ void LQPhotoMontageSection::setupPhotoMontageView() {
         saveMontageItems();
     }
     photomontageViewTitleLabel->setText(LQLocalizedString("Photomontage_Title"));
-    photoMontageViewSaveButton->setText(
-        capitalizedWords(LQLocalizedString("SaveAnyChanges_Save").toLower()));
     reloadData();
 }
 

@@ -406,6 +406,8 @@ QWidget* LQSidePanelViewController::makePhotoMontageBody() {
         NotificationCenter::defaultCenter().post(LQMainWindowDelegate::SaveImageNotification);
     });
     _photoMontage->setupPhotoMontageView();
+    _photoMontage->saveButton()->setText(
+        capitalizedWords(LQLocalizedString("SaveAnyChanges_Save").toLower()));
     return _photoMontage;
 }
 

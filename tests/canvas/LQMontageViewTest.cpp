@@ -196,6 +196,31 @@ TEST_F(SquareBackdropTest, FullQualityDrawingFollowsOnceTheDisplaySettles) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return montage->shouldInterpolate(); }, 5000));
 }
 
+// At 100 % the montage of an 800 x 800 backdrop is what the canvas shows,
+// turned and mirrored alike.
+TEST_F(SquareBackdropTest, ScreenShowsWhatTheMontageHolds) {
+    drag(montage->rotateImagePoint(), onBackdrop(400, 400) + QPointF(100, 60));
+    click(montage->fliphImagePoint());
+    click(onBackdrop(10, 790)); // the frame and buttons go
+    ASSERT_FALSE(montage->shouldFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return montage->shouldInterpolate(); }, 5000));
+    const QImage screen = canvas.grab().toImage();
+    const QImage out = montage->getMontage();
+    ASSERT_EQ(out.size(), QSize(800, 800));
+    const QPoint origin = viewportPoint(onBackdrop(0, 800));
+    int differing = 0;
+    for (int y = 0; y < 800; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const QColor a = screen.pixelColor(origin + QPoint(x, y));
+            const QColor b = out.pixelColor(x, y);
+            differing += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                   std::abs(a.blue() - b.blue())}) > 8;
+        }
+    }
+    // Only where the layer's edges are blended differently.
+    EXPECT_LT(differing, 800 * 800 / 100);
+}
+
 // The montage an independent way: every output pixel looks up the cut-out
 // pixel under it through the inverse of the layer's turn and mirroring.
 // Nearest pixel; `nearEdge` tells where that differs from smooth sampling.

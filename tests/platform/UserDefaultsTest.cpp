@@ -41,7 +41,8 @@ TEST_F(UserDefaultsTest, EveryKeyKeepsItsExactNameAndAValueOfItsType) {
                                "feedback_url",
                                "updates_url",
                                "NSDisabledDictationMenuItem",
-                               "NSDisabledCharacterPaletteMenuItem"};
+                               "NSDisabledCharacterPaletteMenuItem",
+                               "photomontage_images"};
     QStringList tableNames;
     for (const LQSettingsKeys::Key& key : LQSettingsKeys::all()) {
         SCOPED_TRACE(qPrintable(key.name));
