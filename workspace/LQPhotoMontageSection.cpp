@@ -81,8 +81,9 @@ void LQPhotoMontageSection::setupPhotoMontageView() {
         removeNonExistentMontageItems();
     } else {
         _items = builtInBackdrops();
-        saveMontageItems();
     }
+    // Written back at once: a first run, or a stored value that could not be used.
+    saveMontageItems();
     photomontageViewTitleLabel->setText(LQLocalizedString("Photomontage_Title"));
     reloadData();
 }

@@ -16,6 +16,8 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -109,21 +111,33 @@ TEST_F(PhotoMontageSectionTest, FirstRunShowsAndStoresTheFifteenBuiltInBackdrops
               2 * LQPhotoMontageCustomCollectionViewItem::kItemSize * section->devicePixelRatioF());
 }
 
+struct StoredCase {
+    const char* name;
+    QVariant value;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoredValueTest : public PhotoMontageSectionTest,
-                        public ::testing::WithParamInterface<QVariant> {};
+                        public ::testing::WithParamInterface<StoredCase> {};
 
 // Whatever Tessivo did not write there, the built-in backdrops stand in.
 TEST_P(StoredValueTest, AnUnusableStoredListFallsBackToTheBuiltInOnes) {
-    settings->setValue(LQSettingsKeys::PhotomontageImages.name, GetParam());
+    settings->setValue(LQSettingsKeys::PhotomontageImages.name, GetParam().value);
     start();
     EXPECT_EQ(section->photoMontageItems(), kBuiltIn);
+    EXPECT_EQ(stored(), kBuiltIn);
     EXPECT_EQ(section->cells().size(), 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest,
-                         ::testing::Values(QVariant(7), QVariant(QStringLiteral("garbage")),
-                                           QVariant(QStringList{"BackDrop2", "BackDrop1"}),
-                                           QVariant(QVariantMap{{"a", 1}})));
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredValueTest,
+    ::testing::Values(StoredCase{"number", 7}, StoredCase{"text", QStringLiteral("garbage")},
+                      StoredCase{"reordered", QStringList{"BackDrop2", "BackDrop1"}},
+                      StoredCase{"map", QVariantMap{{"a", 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RestartTest : public PhotoMontageSectionTest, public ::testing::WithParamInterface<bool> {};
 
