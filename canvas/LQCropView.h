@@ -105,7 +105,7 @@ protected:
         QPointF center, downLeft, downRight, upLeft, upRight, left, right, up, down;
     };
 
-    void setUpFrame();
+    virtual void setUpFrame();
     virtual void updateClippingRectWithLocation(const QPointF& point);
     QRectF proposedRect(double dx, double dy) const;
     void updateOffset();

@@ -128,24 +128,14 @@ QImage LQMontageView::cutout() const {
 
 // --- Following the display --------------------------------------------------
 
+// Any display change ends a drag and draws from the preview until it settles.
 void LQMontageView::setTransformRect(const QRectF& transformRect) {
     _shouldDrag = _shouldRotate = _shouldInterpolate = false;
     startTimer();
-    _transformRect = transformRect;
-    if (_frameUnlocked) {
-        setUpLayer();
-    } else if (_originalTransformRect.width() > 0 && _originalTransformRect.height() > 0) {
-        _xRatio = transformRect.width() / _originalTransformRect.width();
-        _yRatio = transformRect.height() / _originalTransformRect.height();
-        // The layer may reach past the backdrop: no clamping.
-        _clippingRect =
-            QRectF(_clippingRectMinOffset.x() * _xRatio, _clippingRectMinOffset.y() * _yRatio,
-                   _clippingRectSize.width() * _xRatio, _clippingRectSize.height() * _yRatio);
-    }
-    updateClippingPoints();
+    LQCropView::setTransformRect(transformRect);
 }
 
-void LQMontageView::setUpLayer() {
+void LQMontageView::setUpFrame() {
     const QRectF tr = _transformRect;
     _originalTransformRect = tr;
     _xRatio = _yRatio = 1.0;

@@ -58,6 +58,7 @@ public:
 
     // LQCropView
     void setTransformRect(const QRectF& transformRect) override;
+    // The layer may reach past the backdrop: no clamping.
     void setClippingRect(const QRectF& rect) override { _clippingRect = rect; }
     int32_t updateClipLocation(const QPointF& point) override;
     void mouseDown(const QPointF& point) override;
@@ -71,7 +72,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void setUpLayer();
+    void setUpFrame() override;
     void startTimer();
     void settleTick();
     void redraw();
