@@ -66,6 +66,15 @@ QTransform rotatingAroundPoint(const QPointF& center, double degrees, bool flipH
     return t;
 }
 
+// A cut-out far larger than its layer is reduced by area averaging first:
+// the painter's bilinear sampling alone would alias fine detail.
+QImage reducedForLayer(const QImage& cutout, const QSizeF& layer) {
+    if (layer.width() * 2.0 > cutout.width() || layer.height() * 2.0 > cutout.height())
+        return cutout;
+    return resizeImageToSize(cutout, QSizeF(std::ceil(layer.width()), std::ceil(layer.height())),
+                             ImageInterpolationHigh);
+}
+
 } // namespace
 
 LQMontageView::LQMontageView(LQScrollView* canvas)
@@ -96,7 +105,7 @@ QImage LQMontageView::composeMontage(const Composition& m) {
         const QRectF rows(r.x(), out.height() - r.y() - r.height(), r.width(), r.height());
         painter.setTransform(rotatingAroundPoint(rows.center(), m.rotationDegrees,
                                                  m.flipHorizontally, m.flipVertically));
-        painter.drawImage(rows, m.cutout);
+        painter.drawImage(rows, reducedForLayer(m.cutout, r.size()));
     }
     painter.end();
     return out;

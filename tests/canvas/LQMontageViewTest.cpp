@@ -320,4 +320,26 @@ INSTANTIATE_TEST_SUITE_P(Layers, LargeBackdropTest,
                                            CompositionCase{"both_mirrored", 0.0, true, true}),
                          [](const auto& info) { return testName(info.param.name); });
 
+// A layer far smaller than its cut-out shows the cut-out's average, not a
+// moire of the pixels sampled.
+TEST(MontageCompositionTest, AMuchReducedCutoutKeepsItsAverageTone) {
+    QImage fine(801, 801, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < fine.height(); ++y)
+        for (int x = 0; x < fine.width(); ++x)
+            fine.setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
+    LQMontageView::Composition m;
+    m.backdrop = flatImage({200, 200}, Qt::red);
+    m.cutout = fine;
+    m.layerRect = QRectF(50, 50, 100, 100);
+    m.rotationDegrees = 20.0;
+    const QImage out = LQMontageView::composeMontage(m);
+    for (int y = 90; y < 110; ++y) {
+        for (int x = 90; x < 110; ++x) {
+            const QColor c = out.pixelColor(x, y);
+            ASSERT_NEAR(c.red(), 128, 24) << x << "," << y;
+            ASSERT_NEAR(c.green(), 128, 24) << x << "," << y;
+        }
+    }
+}
+
 } // namespace
