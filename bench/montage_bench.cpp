@@ -158,7 +158,20 @@ int main(int argc, char** argv) {
     std::vector<double> settled;
     for (int i = 0; i < kRepeats; ++i)
         settled.push_back(elapsedMs([&] { canvas.repaint(); }));
-    report("full-quality repaint after settling", median(settled), kSettledTargetMs, "ms");
+    report("full-quality repaint after settling, same size", median(settled), kSettledTargetMs,
+           "ms");
+    // A release after scaling: the first full-quality repaint averages the
+    // cut-out down to the new size.
+    std::vector<double> resized;
+    for (int i = 0; i < 9; ++i) {
+        const QPoint from = viewportPoint(canvas, montage.layerOutline().at(2));
+        const QPoint to = from + QPoint(i % 2 ? 6 : -6, i % 2 ? -4 : 4);
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&canvas, to);
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, to);
+        resized.push_back(elapsedMs([&] { canvas.repaint(); }));
+    }
+    report("first full-quality repaint after a scale", median(resized), kSettledTargetMs, "ms");
 
     QImage result;
     const double composed = elapsedMs([&] { result = montage.getMontage(); });

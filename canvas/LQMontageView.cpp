@@ -360,6 +360,20 @@ void LQMontageView::move(const Pointer& pointer, bool dragging) {
 
 // --- Drawing -------------------------------------------------------------------
 
+// The cut-out at the layer's size on screen, averaged down as the montage
+// does it; made again only when the cut-out or that size changed.
+QImage LQMontageView::settledImage() {
+    const QImage full = cutout();
+    const double dpr = _canvas->devicePixelRatioF();
+    const QSizeF size = _clippingRect.size() * dpr;
+    if (full.cacheKey() != _settledSource || size != _settledSize) {
+        _settledImage = reducedForLayer(full, size);
+        _settledSource = full.cacheKey();
+        _settledSize = size;
+    }
+    return _settledImage;
+}
+
 QTransform LQMontageView::overlayToViewport() const {
     const QRectF vis = _canvas->getVisibleRect();
     return QTransform(1, 0, 0, -1, -vis.x(), vis.y() + vis.height());
@@ -368,7 +382,7 @@ QTransform LQMontageView::overlayToViewport() const {
 void LQMontageView::paintOverlay(QPainter& painter, const QRectF&) {
     if (!_active || !_canvas)
         return;
-    const QImage full = _shouldInterpolate ? cutout() : QImage();
+    const QImage full = _shouldInterpolate ? settledImage() : QImage();
     const QImage& layer = full.isNull() ? _currentImage : full;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !full.isNull());

@@ -84,10 +84,15 @@ private:
     QImage cutout() const;
     // Overlay space to viewport pixels.
     QTransform overlayToViewport() const;
+    QImage settledImage();
     void drawFrame(QPainter& painter) const;
     void drawButton(QPainter& painter, const QImage& image, const QPointF& center) const;
 
     QImage _currentImage;
+    // The full-quality drawing's copy of the cut-out, and what it was made from.
+    QImage _settledImage;
+    qint64 _settledSource = 0;
+    QSizeF _settledSize;
     QTimer _scrollTimer;
     Clock::time_point _lastZoomDate;
     bool _shouldInterpolate = false;
