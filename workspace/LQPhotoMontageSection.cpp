@@ -11,6 +11,7 @@
 #include "MainQueue.h"
 #include "UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -171,12 +172,12 @@ void LQPhotoMontageSection::requestThumbnail(LQPhotoMontageCustomCollectionViewI
     }
     const int maxPixelSize =
         int(2 * LQPhotoMontageCustomCollectionViewItem::kItemSize * devicePixelRatioF());
-    const QPointer<LQPhotoMontageSection> section(this);
-    dispatchAsyncBackground([section, path, maxPixelSize] {
+    dispatchAsyncBackground([self = QPointer<LQPhotoMontageSection>(this), path, maxPixelSize] {
         const QImage image = makeThumbnail(path, maxPixelSize);
-        dispatchAsyncMain(section.data(), [section, path, image] {
-            if (section)
-                section->thumbnailDidLoad(path, image);
+        // The section may be going meanwhile: only the main thread looks at it.
+        dispatchAsyncMain(QCoreApplication::instance(), [self, path, image] {
+            if (self)
+                self->thumbnailDidLoad(path, image);
         });
     });
 }
