@@ -78,9 +78,9 @@ public:
     // Saves, then runs `continuation` once the save panel was answered: after a
     // written file and after Cancel, but not after a failed save.
     void saveThen(std::function<void()> continuation);
-    // Writes the picture to the chosen file; true when it was written.
-    bool savePanelDidEnd(const QUrl& url);
     static QString defaultSaveName(const QUrl& url);
+    // A picture is being written to a file.
+    bool isSaving() const { return _saveInProgress; }
     // The readable photo types, in lower and upper case for file systems that care.
     static QStringList openPanelFileTypes();
 
@@ -114,6 +114,8 @@ private:
     void continueOpenAfterSave();
     // Saves the finished cut-out, not the one under way.
     void saveWhenCutoutFinishes();
+    void writeInBackground(const QUrl& url);
+    void writeDidEnd(const QUrl& url, quint64 revision, bool written, const QString& why);
     void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
     void photoDidLoad(const QUrl& url, const LoadedImage& loaded);
@@ -148,4 +150,5 @@ private:
     quint64 _openGeneration = 0;
     std::function<void()> _afterOpen;
     bool _saveWaitsForCutout = false;
+    bool _saveInProgress = false;
 };
