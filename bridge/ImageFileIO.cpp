@@ -10,10 +10,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -160,30 +158,6 @@ QString saveFailure(const QSaveFile& file, int error) {
     if (error != 0)
         return QString::fromStdString(std::generic_category().message(error));
     return file.errorString();
-}
-
-// Qt splits the conversion of a large image over its global pool, where the
-// window's own painting then waits behind it; bands too small to be split
-// are converted on the calling thread alone.
-QImage convertedOnThisThread(const QImage& image, QImage::Format format) {
-    if (image.format() == format || image.colorCount() > 0)
-        return image.convertToFormat(format);
-    constexpr qsizetype kBandPixels = qsizetype(1) << 15;
-    QImage out(image.size(), format);
-    if (out.isNull())
-        return out;
-    out.setColorSpace(image.colorSpace());
-    const int rows = int(std::max<qsizetype>(1, kBandPixels / std::max(1, image.width())));
-    for (int y = 0; y < image.height(); y += rows) {
-        const int height = std::min(rows, image.height() - y);
-        const QImage band(image.constScanLine(y), image.width(), height, image.bytesPerLine(),
-                          image.format());
-        const QImage converted = band.convertToFormat(format);
-        for (int row = 0; row < height; ++row)
-            std::memcpy(out.scanLine(y + row), converted.constScanLine(row),
-                        size_t(std::min(out.bytesPerLine(), converted.bytesPerLine())));
-    }
-    return out;
 }
 
 } // namespace
