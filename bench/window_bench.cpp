@@ -12,17 +12,21 @@
 // from the change until the re-blurred cut-out has settled on screen.
 // `window_bench crop [MEGAPIXELS]` (24 by default) cuts the photo out, then
 // crops it from the side panel and reports the time to the cropped cut-out.
+// `window_bench save [MEGAPIXELS]` (24 by default) saves a cut-out of that size
+// through the menu controller and reports the longest stall until it is written.
 
 #include "ASCSquiggle.h"
 #include "BenchScene.h"
 #include "ImageFileIO.h"
 #include "LQCanvasImageView.h"
 #include "LQCutoutRunner.h"
+#include "LQFilePanels.h"
 #include "LQMenuController.h"
 #include "LQScrollView.h"
 #include "LQSidePanelViewController.h"
 #include "LQTileManager.h"
 #include "LQUndoManager.h"
+#include "NotificationCenter.h"
 #include "UserDefaults.h"
 #include "YBMainWindowController.h"
 
@@ -31,7 +35,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -298,6 +304,71 @@ int cropBench(QApplication& app, const Scene& scene) {
     return shownMs >= 0 && runs == 0 ? 0 : 1;
 }
 
+// The photo with its left half see-through, as a cut-out to save.
+QImage benchCutout(const QImage& photo) {
+    QImage cutout = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&cutout);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(QRect(0, 0, cutout.width() / 2, cutout.height()), Qt::transparent);
+    return cutout;
+}
+
+int saveBench(const Scene& scene) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    UserDefaults::setStandardForTesting(&settings);
+    const QString photoFile = dir.filePath(QStringLiteral("photo.jpg"));
+    const QString saved = dir.filePath(QStringLiteral("photo_Tessivo.png"));
+    scene.photo.save(photoFile, "jpg", 90);
+    LQFilePanels::setSaveResponder([&](const auto&) { return QUrl::fromLocalFile(saved); });
+
+    LQUndoManager document;
+    LQCutoutRunner runner;
+    LQMenuController menu(document, runner);
+    menu.awakeFromNib();
+    if (measureOpen(menu, photoFile).shownS < 0)
+        return 2;
+    document.setCurrentImage(benchCutout(scene.photo));
+    document.newActionWithSquiggle(std::make_shared<ASCSquiggle>(QPointF(1, 1)));
+    // The canvas first prepares its copies of the new cut-out.
+    QEventLoop settle;
+    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+    settle.exec();
+
+    StallMeter meter;
+    QTimer ticker;
+    ticker.setInterval(kTickMs);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
+    QEventLoop loop;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, LQMenuController::SaveImageDidFinishNotification,
+        [&](const QVariant&) { loop.quit(); });
+    QElapsedTimer run;
+    meter.clock.start();
+    ticker.start();
+    QTimer::singleShot(kTickMs * 4, &menu, [&] {
+        run.start();
+        NotificationCenter::defaultCenter().post(LQMenuController::SaveImageNotification);
+    });
+    loop.exec();
+    const double writtenS = double(run.nsecsElapsed()) / 1e9;
+    ticker.stop();
+    LQFilePanels::setSaveResponder({});
+    UserDefaults::setStandardForTesting(nullptr);
+
+    const QSize written = QImageReader(saved).size();
+    std::printf("cut-out %dx%d (%.1f MP) saved as PNG in %.2f s (%.1f MB)\n", written.width(),
+                written.height(), written.width() * double(written.height()) / 1e6, writtenS,
+                double(QFileInfo(saved).size()) / 1e6);
+    std::printf("longest event-loop stall %.1f ms (target <= %.0f ms: %s), stalls over the "
+                "limit: %d\n",
+                meter.worstMs, kStallLimitMs, meter.worstMs <= kStallLimitMs ? "PASS" : "FAIL",
+                meter.stalls);
+    std::printf("load average %s\n", machineLoad().constData());
+    return written == scene.photo.size() && !document.shouldSave() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -308,11 +379,13 @@ int main(int argc, char** argv) {
     const bool openCase = argc > 1 && QByteArray(argv[1]) == "open";
     const bool reblurCase = argc > 1 && QByteArray(argv[1]) == "reblur";
     const bool cropCase = argc > 1 && QByteArray(argv[1]) == "crop";
-    const int sizeArg = reblurCase || cropCase ? 2 : 1;
+    const bool saveCase = argc > 1 && QByteArray(argv[1]) == "save";
+    const bool namedCase = reblurCase || cropCase || saveCase;
+    const int sizeArg = namedCase ? 2 : 1;
     const double megapixels =
         openCase ? 12.0
                  : (argc > sizeArg ? QString::fromLocal8Bit(argv[sizeArg]).toDouble()
-                                   : (reblurCase || cropCase ? kReblurMegapixels : 12.0));
+                                   : (namedCase ? kReblurMegapixels : 12.0));
     const QString path = defaultSamplePhoto();
     const QImage sample = loadPhoto(path).image;
     if (openCase && !sample.isNull())
@@ -320,7 +393,8 @@ int main(int argc, char** argv) {
     if (sample.isNull() || megapixels <= 0) {
         std::fprintf(
             stderr,
-            "usage: window_bench [MEGAPIXELS | open | reblur [MEGAPIXELS] | crop [MEGAPIXELS]]  "
+            "usage: window_bench [MEGAPIXELS | open | reblur [MEGAPIXELS] | crop [MEGAPIXELS] | "
+            "save [MEGAPIXELS]]  "
             "(needs the "
             "bundled samples)\n");
         return 2;
@@ -330,6 +404,8 @@ int main(int argc, char** argv) {
         return edgeBlurBench(app, scene);
     if (cropCase)
         return cropBench(app, scene);
+    if (saveCase)
+        return saveBench(scene);
 
     BenchWindow bench(scene.photo);
     YBMainWindowController& window = bench.window;

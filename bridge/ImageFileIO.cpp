@@ -177,7 +177,7 @@ bool writePNG(const QImage& image, const QString& path, QString* error) {
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, "png");
     // Straight alpha is what PNG stores; converting up front avoids a second pass in the writer.
-    if (!writer.write(image.convertToFormat(QImage::Format_RGBA8888))) {
+    if (!writer.write(convertedOnThisThread(image, QImage::Format_RGBA8888))) {
         file.cancelWriting();
         return fail(writer.errorString());
     }

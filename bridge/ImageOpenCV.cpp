@@ -1,11 +1,14 @@
 #include "ImageOpenCV.h"
 
+#include <QColorSpace>
 #include <QSysInfo>
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -55,10 +58,34 @@ inline uchar div255(unsigned v) {
 
 } // namespace
 
+QImage convertedOnThisThread(const QImage& image, QImage::Format format) {
+    constexpr qsizetype kBandPixels = qsizetype(1) << 15;
+    if (image.format() == format || image.colorCount() > 0 ||
+        qsizetype(image.width()) * image.height() <= kBandPixels)
+        return image.convertToFormat(format);
+    QImage out(image.size(), format);
+    if (out.isNull())
+        return out;
+    out.setColorSpace(image.colorSpace());
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    const int rows = int(std::max<qsizetype>(1, kBandPixels / std::max(1, image.width())));
+    for (int y = 0; y < image.height(); y += rows) {
+        const int height = std::min(rows, image.height() - y);
+        const QImage band(image.constScanLine(y), image.width(), height, image.bytesPerLine(),
+                          image.format());
+        const QImage converted = band.convertToFormat(format);
+        for (int row = 0; row < height; ++row)
+            std::memcpy(out.scanLine(y + row), converted.constScanLine(row),
+                        size_t(std::min(out.bytesPerLine(), converted.bytesPerLine())));
+    }
+    return out;
+}
+
 QImage CGImage(const QImage& image) {
     if (image.isNull())
         return {};
-    return image.convertToFormat(kStandardFormat);
+    return convertedOnThisThread(image, kStandardFormat);
 }
 
 QImage CGImageWithColorSpaceName(const QImage& image, const QString&) {

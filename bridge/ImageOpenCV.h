@@ -28,6 +28,10 @@ enum ImageInterpolation : int {
     ImageInterpolationHigh = 3, // blends across edges
 };
 
+// `image` in `format`, converted on the calling thread alone: Qt splits a
+// large conversion over its global pool, where the window's own painting
+// then waits behind it. Bands too small to be split are converted in turn.
+QImage convertedOnThisThread(const QImage& image, QImage::Format format);
 // Standard rendering of the image (RGBA8888 premultiplied).
 QImage CGImage(const QImage& image);
 // Without colour management every named RGB space renders the same.

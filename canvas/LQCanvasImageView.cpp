@@ -30,7 +30,7 @@ std::vector<QImage> halves(const QImage& image) {
         // Area averaging: an exact 2 x 2 box, alias-free.
         const QSizeF half(source.width() / 2, source.height() / 2);
         source = resizeImageToSize(source, half, ImageInterpolationHigh);
-        out.push_back(source.convertToFormat(kDisplayFormat));
+        out.push_back(convertedOnThisThread(source, kDisplayFormat));
     }
     return out;
 }

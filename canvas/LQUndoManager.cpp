@@ -48,6 +48,7 @@ LQUndoManager::HistoryState LQUndoManager::historyState() const {
 }
 
 void LQUndoManager::historyDidChange() {
+    ++_historyRevision;
     const HistoryState now = historyState();
     const HistoryState before = std::exchange(_announced, now);
     if (now.canUndo != before.canUndo)

@@ -42,6 +42,9 @@ public:
     bool shouldSave() const;
     // The picture as it stands was written to a file.
     void didSave();
+    // Moves on with every change of the history, so that a save finishing in
+    // the background can tell whether it still saved the state on screen.
+    quint64 historyRevision() const { return _historyRevision; }
     // Stops any run; asks for a new one when an applied stroke needs it.
     void startGrabcut();
     // The strokes changed: the cut-out on display is no longer theirs.
@@ -118,5 +121,6 @@ private:
     bool _shouldSave = false;
     int32_t _squiggleIndex = -1;
     HistoryState _announced;
+    quint64 _historyRevision = 0;
     std::vector<std::shared_ptr<ASCSquiggle>> _squiggles;
 };

@@ -207,7 +207,7 @@ void LQTileManager::initTileImages() {
 }
 
 LQTileManager::TileClass LQTileManager::classifyMaskTile(const QImage& maskTile) {
-    const QImage grey = maskTile.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = convertedOnThisThread(maskTile, QImage::Format_Grayscale8);
     int black = 0, white = 0;
     for (int y = 0; y < grey.height() && (black < kEdgeTilePixels || white < kEdgeTilePixels);
          ++y) {
@@ -229,8 +229,8 @@ void LQTileManager::classifyTiles(std::vector<std::shared_ptr<LQTile>>& tiles, c
             const size_t index = size_t(v) * size_t(grid.columns) + size_t(h);
             if (index >= tiles.size())
                 return;
-            const QImage maskTile =
-                getTileWithRect(mask, grid.rect(h, v)).convertToFormat(QImage::Format_Grayscale8);
+            const QImage maskTile = convertedOnThisThread(getTileWithRect(mask, grid.rect(h, v)),
+                                                          QImage::Format_Grayscale8);
             LQTile& tile = *tiles[index];
             switch (classifyMaskTile(maskTile)) {
             case TileClass::Edge:
@@ -346,7 +346,7 @@ QImage LQTileManager::assembleMask(const std::vector<std::shared_ptr<LQTile>>& t
             if (tile.shouldNotDraw())
                 target(area).setTo(kRemove);
             else if (!tile.maskImage().isNull())
-                greyView(tile.maskImage().convertToFormat(QImage::Format_Grayscale8))
+                greyView(convertedOnThisThread(tile.maskImage(), QImage::Format_Grayscale8))
                     .copyTo(target(area));
         }
     }

@@ -17,6 +17,7 @@
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
 #include "LocalizedKey.h"
+#include "LocalizedString.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "UserDefaults.h"
@@ -343,6 +344,9 @@ void LQMenuController::saveImage() {
         _pendingOpenURL.clear();
         return;
     }
+    // The file being written already holds this picture.
+    if (_saveInProgress)
+        return;
     if (_mainWindowController->isCutoutRunning()) {
         saveWhenCutoutFinishes();
         return;
@@ -360,16 +364,44 @@ void LQMenuController::saveImage() {
         post(SaveImageDidFinishNotification);
         return;
     }
-    if (savePanelDidEnd(url)) {
-        rememberFolderOf(LQSettingsKeys::LastSaveFolder, url);
-        _document.didSave();
-        post(SaveImageDidFinishWithSaveNotification);
-        post(SaveImageDidFinishNotification);
+    writeInBackground(url);
+}
+
+// Encoding 24 megapixels takes seconds: the window stays live behind the
+// busy box, and the photo counts as saved only once the file is complete.
+void LQMenuController::writeInBackground(const QUrl& url) {
+    const std::function<QImage()> picture = pictureToSave();
+    const quint64 revision = _document.historyRevision();
+    _saveInProgress = true;
+    _mainWindowController->showActivity_blockInterface(true, LQLocalizedString("Activity_Saving"));
+    dispatchAsyncBackground([self = QPointer<LQMenuController>(this), picture, url, revision] {
+        QString why;
+        const bool written = writePNG(picture(), url.toLocalFile(), &why);
+        dispatchAsyncMain(QCoreApplication::instance(), [self, url, revision, written, why] {
+            if (self)
+                self->writeDidEnd(url, revision, written, why);
+        });
+    });
+}
+
+void LQMenuController::writeDidEnd(const QUrl& url, quint64 revision, bool written,
+                                   const QString& why) {
+    _saveInProgress = false;
+    if (_mainWindowController)
+        _mainWindowController->hideActivity();
+    if (!written) {
+        qWarning("Could not save %s: %s", qUtf8Printable(url.toLocalFile()), qUtf8Printable(why));
+        NotificationCenter::defaultCenter().removeObserver(this, SaveImageDidFinishNotification);
+        LQAlert::runWarning(LQKey("Warning"), LQKey("CannotSaveCutOut"), {LQKey("OK")},
+                            _mainWindowController.get());
         return;
     }
-    NotificationCenter::defaultCenter().removeObserver(this, SaveImageDidFinishNotification);
-    LQAlert::runWarning(LQKey("Warning"), LQKey("CannotSaveCutOut"), {LQKey("OK")},
-                        _mainWindowController.get());
+    rememberFolderOf(LQSettingsKeys::LastSaveFolder, url);
+    // Strokes made while the file was written are not in it.
+    if (_document.historyRevision() == revision)
+        _document.didSave();
+    post(SaveImageDidFinishWithSaveNotification);
+    post(SaveImageDidFinishNotification);
 }
 
 void LQMenuController::saveWhenCutoutFinishes() {
@@ -387,17 +419,14 @@ void LQMenuController::saveWhenCutoutFinishes() {
         Qt::SingleShotConnection);
 }
 
-bool LQMenuController::savePanelDidEnd(const QUrl& url) {
-    const QImage picture = pictureToSave();
-    return !picture.isNull() && writePNG(picture, url.toLocalFile());
-}
-
-QImage LQMenuController::pictureToSave() const {
+std::function<QImage()> LQMenuController::pictureToSave() const {
     const LQScrollView* canvas =
         _mainWindowController ? _mainWindowController->scrollView() : nullptr;
     if (canvas && canvas->getMode() == LQScrollView::MontageMode)
-        return LQMontageView::composeMontage(canvas->montageView()->montageComposition());
-    return _document.getCurrentImage();
+        return [montage = canvas->montageView()->montageComposition()] {
+            return LQMontageView::composeMontage(montage);
+        };
+    return [image = _document.getCurrentImage()] { return image; };
 }
 
 // ---- windows

@@ -77,11 +77,12 @@ public:
     // Saves, then runs `continuation` once the save panel was answered: after a
     // written file and after Cancel, but not after a failed save.
     void saveThen(std::function<void()> continuation);
-    // Writes the picture to the chosen file; true when it was written.
-    bool savePanelDidEnd(const QUrl& url);
-    // What Save writes: the montage in montage mode, else the document's current image.
-    QImage pictureToSave() const;
+    // What Save writes, from values taken now, made on whichever thread calls
+    // it: the montage in montage mode, else the document's current image.
+    std::function<QImage()> pictureToSave() const;
     static QString defaultSaveName(const QUrl& url);
+    // A picture is being written to a file.
+    bool isSaving() const { return _saveInProgress; }
     // The readable photo types, in lower and upper case for file systems that care.
     static QStringList openPanelFileTypes();
 
@@ -115,6 +116,8 @@ private:
     void continueOpenAfterSave();
     // Saves the finished cut-out, not the one under way.
     void saveWhenCutoutFinishes();
+    void writeInBackground(const QUrl& url);
+    void writeDidEnd(const QUrl& url, quint64 revision, bool written, const QString& why);
     void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
     void photoDidLoad(const QUrl& url, const LoadedImage& loaded);
@@ -149,4 +152,5 @@ private:
     quint64 _openGeneration = 0;
     std::function<void()> _afterOpen;
     bool _saveWaitsForCutout = false;
+    bool _saveInProgress = false;
 };

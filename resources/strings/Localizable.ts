@@ -367,6 +367,10 @@
         <source>Softening the edge…</source>
         <translation>Softening the edge…</translation>
     </message>
+    <message id="Activity_Saving">
+        <source>Saving…</source>
+        <translation>Saving…</translation>
+    </message>
     <message id="CutOutFailed_NoMemory">
         <source>There is not enough memory to cut out this photo. Close other programs, or crop the photo, and paint again.</source>
         <translation>There is not enough memory to cut out this photo. Close other programs, or crop the photo, and paint again.</translation>

@@ -110,3 +110,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedJpeg,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Large enough to be converted in several bands, with a width that does not
+// divide the band size, and every alpha level.
+TEST(WritePNG, StoresEveryPixelOfALargePremultipliedImageStraight) {
+    QImage image(1201, 301, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(
+                x, y, QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256, (x * 3 + y) % 256));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cutout.png"));
+    QString why;
+    ASSERT_TRUE(writePNG(image, path, &why)) << why.toStdString();
+    const QImage written = QImage(path).convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_EQ(written, image.convertToFormat(QImage::Format_RGBA8888));
+}

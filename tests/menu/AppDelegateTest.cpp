@@ -58,6 +58,7 @@ TEST_F(MenuTest, QuittingWithUnsavedChangesOffersSaveDontSaveAndCancel) {
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
         QuitCatcher catcher;
+        ASSERT_TRUE(waitForSaveToEnd());
 
         ASSERT_EQ(alerts.size(), 1);
         EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("Quit_Application"));

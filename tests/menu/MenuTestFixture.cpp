@@ -89,6 +89,10 @@ bool MenuTest::wasAsked(const char* informativeKey) const {
     });
 }
 
+bool MenuTest::waitForSaveToEnd() {
+    return QTest::qWaitFor([this] { return !menu->isSaving(); }, 20000);
+}
+
 bool MenuTest::editingWindowShown() const {
     return menu->mainWindowController() && menu->mainWindowController()->isVisible() &&
            !menu->homeWindowController();

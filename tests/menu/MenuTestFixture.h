@@ -36,6 +36,8 @@ protected:
     // A stroke in the history: the document now has unsaved changes.
     void makeUnsavedChange();
     bool wasAsked(const char* informativeKey) const;
+    // Waits until the file being saved is written or the write failed.
+    bool waitForSaveToEnd();
     bool editingWindowShown() const;
 
     QTemporaryDir folder;

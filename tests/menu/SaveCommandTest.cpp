@@ -1,5 +1,6 @@
 #include "MenuTestFixture.h"
 
+#include "LQActivityIndicator.h"
 #include "LQDropView.h"
 #include "LQMainMenu.h"
 #include "LQPhotoMontageSection.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -21,35 +23,31 @@
 #include <functional>
 #include <optional>
 
-#include <sys/fsuid.h>
-#include <sys/types.h>
-#include <unistd.h>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
-// Root writes into any folder; for the file system it acts as nobody here
-// (owning the old file, as a user owns theirs), so that a folder without write
-// permission refuses it as it refuses a user.
-class FileSystemAsNobody {
+// A file system that takes no more than a few bytes per file, as a full
+// disk does; it holds for root too and for every thread of the process.
+class FileSizeLimit {
 public:
-    static constexpr uid_t kNobody = 65534;
-
-    explicit FileSystemAsNobody(const QString& ownedFile) : _switched(geteuid() == 0) {
-        if (!_switched)
-            return;
-        EXPECT_EQ(chown(QFile::encodeName(ownedFile).constData(), kNobody, kNobody), 0);
-        setfsgid(kNobody);
-        setfsuid(kNobody);
+    FileSizeLimit() {
+        getrlimit(RLIMIT_FSIZE, &_saved);
+        _oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = _saved;
+        tiny.rlim_cur = 16;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     }
-    ~FileSystemAsNobody() {
-        if (!_switched)
-            return;
-        setfsuid(0);
-        setfsgid(0);
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_saved);
+        signal(SIGXFSZ, _oldHandler);
     }
 
 private:
-    bool _switched;
+    rlimit _saved{};
+    sighandler_t _oldHandler = nullptr;
 };
 
 class SaveCommandTest : public MenuTest {
@@ -74,6 +72,12 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     QDir().mkpath(path(QStringLiteral("out")));
 
     NotificationCenter::defaultCenter().post(LQMenuController::SaveImageNotification);
+    // Written in the background: until the file is complete the photo is not saved.
+    EXPECT_TRUE(menu->isSaving());
+    EXPECT_TRUE(document.shouldSave());
+    EXPECT_TRUE(menu->mainWindowController()->activityIndicator()->isVisible());
+    ASSERT_TRUE(waitForSaveToEnd());
+    EXPECT_FALSE(menu->mainWindowController()->activityIndicator()->isVisible());
 
     ASSERT_EQ(saveRequests.size(), 1);
     EXPECT_EQ(saveRequests[0].proposedName, QStringLiteral("beach_Tessivo"));
@@ -103,8 +107,10 @@ TEST_F(SaveCommandTest, ProposesTheFolderLastSavedTo) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("out/beach_Tessivo.png")));
 
     menu->mainMenu().saveMenuItem()->trigger();
+    ASSERT_TRUE(waitForSaveToEnd());
     makeUnsavedChange();
     menu->mainMenu().saveMenuItem()->trigger();
+    ASSERT_TRUE(waitForSaveToEnd());
 
     ASSERT_EQ(saveRequests.size(), 2);
     EXPECT_EQ(saveRequests[0].directory, pictures);
@@ -113,50 +119,56 @@ TEST_F(SaveCommandTest, ProposesTheFolderLastSavedTo) {
               path(QStringLiteral("out")));
 }
 
+TEST_F(SaveCommandTest, AStrokeMadeWhileTheFileIsWrittenStaysUnsaved) {
+    saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("beach_Tessivo.png")));
+    menu->mainMenu().saveMenuItem()->trigger();
+    ASSERT_TRUE(menu->isSaving());
+    makeUnsavedChange();
+    ASSERT_TRUE(waitForSaveToEnd());
+    EXPECT_TRUE(QFileInfo::exists(saveAnswer.toLocalFile()));
+    EXPECT_TRUE(document.shouldSave());
+}
+
 // Home with Save chosen: the hub shows only after a save that did not fail.
 TEST_F(SaveCommandTest, AFailedSaveWarnsKeepsTheWorkAndTheOldFile) {
     const struct {
         const char* name;
         const char* target;
-        bool readOnlyFolder;
+        bool fullDisk;
     } cases[] = {
         {"folder that does not exist", "missing/beach_Tessivo.png", false},
-        {"folder without write permission", "locked/beach_Tessivo.png", true},
+        {"disk that takes no more data", "full/beach_Tessivo.png", true},
     };
-    const QByteArray oldContent("an earlier cut-out");
+    const QByteArray oldContent("old cut-out");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         alerts.clear();
         saveAnswer = QUrl::fromLocalFile(path(QLatin1String(c.target)));
-        if (c.readOnlyFolder) {
-            QDir().mkpath(path(QStringLiteral("locked")));
+        if (c.fullDisk) {
+            QDir().mkpath(path(QStringLiteral("full")));
             QFile old(saveAnswer.toLocalFile());
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write(oldContent);
             old.close();
-            QFile::setPermissions(path(QStringLiteral("locked")),
-                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                      QFile::ExeOther);
-            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ExeOwner | QFile::ReadOther |
-                                                     QFile::ExeOther);
         }
         {
-            std::optional<FileSystemAsNobody> nobody;
-            if (c.readOnlyFolder)
-                nobody.emplace(saveAnswer.toLocalFile());
+            std::optional<FileSizeLimit> limit;
+            if (c.fullDisk)
+                limit.emplace();
             menu->mainMenu().homeMenuItem()->trigger();
+            ASSERT_TRUE(waitForSaveToEnd());
         }
         ASSERT_EQ(alerts.size(), 2); // the save question, then the warning
         EXPECT_EQ(alerts[1].informativeKey, QStringLiteral("CannotSaveCutOut"));
         EXPECT_TRUE(document.shouldSave());
         EXPECT_TRUE(editingWindowShown());
         QFile old(saveAnswer.toLocalFile());
-        if (c.readOnlyFolder) {
+        if (c.fullDisk) {
             ASSERT_TRUE(old.open(QIODevice::ReadOnly));
             EXPECT_EQ(old.readAll(), oldContent);
-            QFile::setPermissions(path(QStringLiteral("locked")),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            EXPECT_EQ(QDir(path(QStringLiteral("full"))).entryList(QDir::Files | QDir::Hidden),
+                      QStringList({QStringLiteral("beach_Tessivo.png")}))
+                << "no temporary file left";
         } else {
             EXPECT_FALSE(old.exists());
         }
@@ -210,6 +222,7 @@ TEST_F(SaveCommandTest, MontageSaveWritesTheBackdropWithTheCutoutOverIt) {
     QPushButton* save = panel.photoMontageSection()->saveButton();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(save->window()));
     QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitForSaveToEnd());
 
     ASSERT_EQ(saveRequests.size(), 1);
     EXPECT_EQ(saveRequests[0].proposedName, QStringLiteral("beach_Tessivo"));
