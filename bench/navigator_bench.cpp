@@ -4,12 +4,12 @@
 // against their targets.
 
 #include "BenchScene.h"
-#include "ImageFileIO.h"
 #include "LQCanvasImageView.h"
 #include "LQMapView.h"
 #include "LQPanZoomView.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
+#include "PaintCounter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,16 +28,6 @@ constexpr double kMegapixels = 24.0;
 constexpr QSize kCanvasSize(1600, 1000);
 constexpr int kRepeats = 61;
 constexpr double kFrameTargetMs = 16.0;
-
-// Counts paints so that a figure is never taken from work that did not happen.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 double medianMs(int repeats, const std::function<void()>& work) {
     std::vector<double> times;
@@ -95,15 +85,11 @@ void timeDrag(LQScrollView& canvas, LQPanZoomView& panel, const PaintCounter& ca
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    installImageAllocationLimit();
     QApplication app(argc, argv);
-    const QString path = defaultSamplePhoto();
-    const QImage sample = loadPhoto(path).image;
-    if (sample.isNull()) {
-        std::fprintf(stderr, "no sample photo found\n");
+    QString path;
+    const QImage photo = makeDefaultScene(kMegapixels, &path).photo;
+    if (photo.isNull())
         return 2;
-    }
-    const QImage photo = makeScene(sample, path, kMegapixels).photo;
     std::printf("photo %dx%d from %s, canvas %dx%d, %s\n", photo.width(), photo.height(),
                 qPrintable(path), kCanvasSize.width(), kCanvasSize.height(),
                 qPrintable(QGuiApplication::platformName()));
