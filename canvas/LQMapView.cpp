@@ -63,11 +63,6 @@ void LQMapView::updateWithImage(const LQCanvasImageView& image) {
     _thumbnail = resizeImageToSize(image.imageForScale(reduction), size, ImageInterpolationHigh)
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     setFixedSize(_thumbnail.size());
-    if (_zoomSlider) {
-        // A new range may move the slider: that is no zoom of the user's.
-        const QSignalBlocker quiet(_zoomSlider);
-        _zoomSlider->setMinimum(int(std::ceil(_scrollView->fitScale() * kSliderStepsPerScale)));
-    }
     // The panel is sized and laid out by then.
     dispatchAsyncMain(this, [this] { refresh(); });
 }
@@ -76,6 +71,12 @@ void LQMapView::refresh() {
     if (!_scrollView || _thumbnail.isNull())
         return;
     _shouldUpdateMapOnly = true;
+    if (_zoomSlider) {
+        // The fit follows the window; a new range may move the slider, which
+        // is no zoom of the user's.
+        const QSignalBlocker quiet(_zoomSlider);
+        _zoomSlider->setMinimum(int(std::ceil(_scrollView->fitScale() * kSliderStepsPerScale)));
+    }
     setSliderValue(_scrollView->scale());
     // The click that would lead to the canvas's anchor, so that the rectangle
     // lies over what the canvas shows (a click at u asks for u + (u - 0.5) * r).
