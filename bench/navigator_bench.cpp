@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     panel->raise();
     QCoreApplication::processEvents();
 
+    report("navigator repaint alone", medianMs(kRepeats, [&] { map.repaint(); }), kFrameTargetMs);
     timeDrag(*canvas, *panel, canvasPaints, mapPaints, 0.25,
              "navigator drag event + both repaints, 25 %");
     timeDrag(*canvas, *panel, canvasPaints, mapPaints, 1.0,
