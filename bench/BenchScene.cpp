@@ -1,5 +1,6 @@
 #include "BenchScene.h"
 
+#include "ImageFileIO.h"
 #include "ImageOpenCV.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -119,4 +121,17 @@ QString defaultSamplePhoto() {
         }
     }
     return {};
+}
+
+Scene makeDefaultScene(double megapixels, QString* path) {
+    const QString sample = defaultSamplePhoto();
+    if (path)
+        *path = sample;
+    const QImage image = loadPhoto(sample).image;
+    if (image.isNull()) {
+        std::fprintf(stderr, "no sample photo in %s or %s\n", TESSIVO_EXAMPLES_DIR,
+                     TESSIVO_SAMPLE_PHOTOS_DIR);
+        return {};
+    }
+    return makeScene(image, sample, megapixels);
 }

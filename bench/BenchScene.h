@@ -15,3 +15,6 @@ struct Scene {
 Scene makeScene(const QImage& sample, const QString& path, double megapixels);
 // A bundled sample photo, or empty when none is found.
 QString defaultSamplePhoto();
+// The scene of the bundled sample photo, naming the sample in `path`; empty,
+// with a message, when none is found.
+Scene makeDefaultScene(double megapixels, QString* path = nullptr);

@@ -7,6 +7,7 @@
 #include "LQCropView.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
+#include "PaintCounter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,17 +44,6 @@ constexpr double kOpenTargetRatio = 2.0;
 // Upscaled samples are unnaturally smooth and decode too fast; sensor-like
 // noise gives the decoder a real photo's work.
 constexpr int kNoise = 6;
-
-// Counts paints so that a figure is never taken from work that did not happen.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 double millisecondsOf(const std::function<void()>& work) {
     QElapsedTimer timer;

@@ -189,7 +189,7 @@ void LQScrollView::setScale(double scale) {
     geometry().setScale(scale);
     update();
     NotificationCenter::defaultCenter().post(ZoomPercentageChangeNotification,
-                                             int(std::lround(this->scale() * 100.0)));
+                                             int(std::lround(this->scale() * 100.0)), this);
 }
 
 void LQScrollView::setAnchorPoint(const QPointF& anchor) {

@@ -252,6 +252,8 @@ void LQMenuController::openNewImageWithURL(const QUrl& url) {
 void LQMenuController::openPhotoInFolder(const QUrl& imageURL) {
     openImageURL(imageURL, [this, imageURL] {
         _mainWindowController->setCurrentPath(imageURL.toLocalFile());
+        // The photo's folder is what the filmstrip is about to show.
+        _mainWindowController->showBottomPanel();
         later([this, imageURL] {
             _mainWindowController->scrollView()->zoomToFit();
             showFolderOf(imageURL);

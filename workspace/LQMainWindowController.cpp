@@ -6,6 +6,10 @@
 #include "LQActivityIndicator.h"
 #include "LQAlert.h"
 #include "LQBottomPanelViewController.h"
+#include "LQCanvasImageView.h"
+#include "LQMainPanelBottomBarViewController.h"
+#include "LQMapView.h"
+#include "LQPanZoomView.h"
 #include "LQScrollView.h"
 #include "LQSidePanelViewController.h"
 #include "LQTileManager.h"
@@ -20,6 +24,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -30,6 +37,9 @@ constexpr int kTopBarHeight = 40;
 constexpr int kBottomBarHeight = 30;
 constexpr QSize kEmptyDocumentSize(10, 10);
 constexpr int kActivityMargin = 16;
+// The navigator's distance from the canvas's top right corner.
+constexpr int kPanZoomMargin = 10;
+const QColor kZoomLabelColor = Qt::white;
 
 QWidget* region(const char* name, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -115,6 +125,11 @@ void LQMainWindowController::setupUi() {
     // The navigator floats over the canvas and opens on request.
     _panZoomContainerView = region("panZoomContainerView", _mainPanelContainerView);
     _panZoomContainerView->hide();
+    _panZoomView = new LQPanZoomView(*_scrollView, _panZoomContainerView);
+    auto* panZoomLayout = new QVBoxLayout(_panZoomContainerView);
+    panZoomLayout->setContentsMargins(0, 0, 0, 0);
+    panZoomLayout->addWidget(_panZoomView);
+    setupBottomBar();
 
     _view->setStyleSheet(QStringLiteral(
         "#view, #topPanelContainerView { background: #262626; }"
@@ -133,18 +148,35 @@ void LQMainWindowController::setupActions() {
     addAction(_undoAction);
     addAction(_redoAction);
 
-    // Commands of the canvas, held by its name: the canvas is made later.
-    auto addZoom = [this](const QList<QKeySequence>& keys, void (*command)(LQScrollView&)) {
+    setupPanelActions();
+}
+
+// The bottom bar's commands, each also on a key; its tooltip names the key.
+void LQMainWindowController::setupPanelActions() {
+    using Window = LQMainWindowController;
+    using Bar = LQMainPanelBottomBarViewController;
+    auto add = [this](const QList<QKeySequence>& keys, void (Window::*command)(),
+                      QToolButton* (Bar::*button)() const) {
         auto* action = new QAction(this);
         action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, [this, command] { command(*_scrollView); });
+        connect(action, &QAction::triggered, this, command);
         addAction(action);
+        QToolButton* shown = (_mainPanelBottomBar->*button)();
+        shown->setToolTip(QStringLiteral("%1 (%2)").arg(
+            shown->toolTip(), keys.first().toString(QKeySequence::NativeText)));
     };
-    addZoom({QKeySequence(Qt::CTRL | Qt::Key_0)}, [](LQScrollView& c) { c.zoomToFit(); });
-    addZoom({QKeySequence(Qt::CTRL | Qt::Key_1)}, [](LQScrollView& c) { c.zoomToActualSize(); });
-    addZoom({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-            [](LQScrollView& c) { c.zoomIn(); });
-    addZoom({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [](LQScrollView& c) { c.zoomOut(); });
+    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Window::zoomFitButtonPressed, &Bar::zoomFitButton);
+    add({QKeySequence(Qt::CTRL | Qt::Key_1)}, &Window::originalSizeButtonPressed,
+        &Bar::originalSizeButton);
+    add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+        &Window::zoomInButtonPressed, &Bar::zoomInButton);
+    add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Window::zoomOutButtonPressed,
+        &Bar::zoomOutButton);
+    add({QKeySequence(Qt::Key_N)}, &Window::panZoomButtonPressed, &Bar::panAndZoomButton);
+    add({QKeySequence(Qt::Key_F7)}, &Window::showHideSidePanelButtonPressed,
+        &Bar::showHideSidePanelButton);
+    add({QKeySequence(Qt::Key_F6)}, &Window::showHideBottomPanelButtonPressed,
+        &Bar::showHideBottomPanelButton);
 }
 
 LQSidePanelViewController* LQMainWindowController::makeSidePanel() {
@@ -406,6 +438,10 @@ void LQMainWindowController::hideActivity() {
 
 void LQMainWindowController::windowDidResize() {
     _scrollView->windowDidResize();
+    if (!_panZoomContainerView->isHidden()) {
+        placePanZoomView();
+        _panZoomView->mapView()->refresh();
+    }
     centerActivity();
 }
 
@@ -413,6 +449,12 @@ void LQMainWindowController::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (_awake)
         windowDidResize();
+}
+
+void LQMainWindowController::mousePressEvent(QMouseEvent* event) {
+    // A click beside the canvas and the panels closes the navigator too.
+    hidePanZoomView();
+    QMainWindow::mousePressEvent(event);
 }
 
 void LQMainWindowController::closeEvent(QCloseEvent* event) {
@@ -424,4 +466,166 @@ void LQMainWindowController::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     _delegate->showHomeWindowMenuAction();
+}
+
+// ---- bottom bar, panels and navigator
+
+void LQMainWindowController::setupBottomBar() {
+    _mainPanelBottomBar = new LQMainPanelBottomBarViewController(_scrollView);
+    _mainPanelBottomBar->setDelegate(this);
+    auto* barLayout = new QVBoxLayout(_mainPanelBottomBarContainer);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->addWidget(_mainPanelBottomBar);
+    setupBottomBarButtons();
+}
+
+LQMainWindowController::BottomBarStyle LQMainWindowController::bottomBarStyle() const {
+    return {QColor(61, 150, 209),
+            QStringLiteral("ZoomIn"),
+            QStringLiteral("ZoomOut"),
+            QStringLiteral("ZoomOriginalSize"),
+            QStringLiteral("ZoomFit"),
+            QStringLiteral("pan_and_zoom"),
+            QStringLiteral("menu_bar_side_close"),
+            QStringLiteral("menu_bar_bottom_close")};
+}
+
+namespace {
+
+// The alternate image shows while the pointer is on the button.
+QIcon buttonIcon(const QString& normal, const QString& alternate) {
+    QIcon icon;
+    icon.addFile(LQImagePath(normal), {}, QIcon::Normal);
+    icon.addFile(LQImagePath(alternate), {}, QIcon::Active);
+    return icon;
+}
+
+} // namespace
+
+// Both panels start shown, so both toggles start with their close image.
+void LQMainWindowController::setupBottomBarButtons() {
+    const BottomBarStyle style = bottomBarStyle();
+    LQMainPanelBottomBarViewController& bar = *_mainPanelBottomBar;
+    bar.zoomInButton()->setIcon(buttonIcon(QStringLiteral("ZoomIn_normal"), style.zoomIn));
+    bar.zoomOutButton()->setIcon(buttonIcon(QStringLiteral("ZoomOut_normal"), style.zoomOut));
+    bar.originalSizeButton()->setIcon(
+        buttonIcon(QStringLiteral("ZoomOriginalSize_normal"), style.originalSize));
+    bar.zoomFitButton()->setIcon(buttonIcon(QStringLiteral("ZoomFit_normal"), style.zoomFit));
+    bar.showHideSidePanelButton()->setIcon(LQImageNamed(style.sidePanelClose));
+    bar.showHideBottomPanelButton()->setIcon(LQImageNamed(style.bottomPanelClose));
+    updatePanZoomButton();
+}
+
+void LQMainWindowController::zoomCanvas(void (LQScrollView::*zoom)()) {
+    (_scrollView->*zoom)();
+    if (!_panZoomContainerView->isHidden())
+        _panZoomView->mapView()->refresh();
+}
+
+void LQMainWindowController::zoomInButtonPressed() {
+    zoomCanvas(&LQScrollView::zoomIn);
+}
+
+void LQMainWindowController::zoomOutButtonPressed() {
+    zoomCanvas(&LQScrollView::zoomOut);
+}
+
+void LQMainWindowController::originalSizeButtonPressed() {
+    zoomCanvas(&LQScrollView::zoomToActualSize);
+}
+
+void LQMainWindowController::zoomFitButtonPressed() {
+    zoomCanvas(&LQScrollView::zoomToFit);
+}
+
+void LQMainWindowController::panZoomButtonPressed() {
+    if (_panZoomContainerView->isHidden()) {
+        _mapViewImageNeedsUpdate = false;
+        setPanZoomViewConstraintsForImage(*_scrollView->imageView());
+        _panZoomView->mapView()->refresh();
+        _panZoomContainerView->show();
+        _panZoomContainerView->raise();
+    } else {
+        _panZoomContainerView->hide();
+    }
+    updatePanZoomButton();
+}
+
+void LQMainWindowController::setPanZoomViewConstraintsForImage(const LQCanvasImageView& image) {
+    LQMapView& map = *_panZoomView->mapView();
+    map.updateWithImage(image);
+    const QSize thumbnail = map.thumbnailSize().toSize();
+    _panZoomContainerView->setFixedSize(thumbnail.width() + LQPanZoomView::kHorizontalMargin,
+                                        thumbnail.height() + LQPanZoomView::kVerticalMargin);
+    placePanZoomView();
+}
+
+void LQMainWindowController::placePanZoomView() {
+    const QRect canvas(_scrollView->pos(), _scrollView->size());
+    _panZoomContainerView->move(canvas.right() + 1 - _panZoomContainerView->width() -
+                                    kPanZoomMargin,
+                                canvas.top() + kPanZoomMargin);
+}
+
+void LQMainWindowController::hidePanZoomView() {
+    if (_panZoomContainerView->isHidden())
+        return;
+    _panZoomContainerView->hide();
+    updatePanZoomButton();
+}
+
+void LQMainWindowController::updatePanZoomButton() {
+    const bool open = !_panZoomContainerView->isHidden();
+    _mainPanelBottomBar->panAndZoomButton()->setIcon(LQImageNamed(
+        open ? bottomBarStyle().panAndZoomOpen : QStringLiteral("pan_and_zoom_normal")));
+    const QColor color = open ? bottomBarStyle().accent : kZoomLabelColor;
+    _mainPanelBottomBar->zoomPercentageLabel()->setStyleSheet(
+        QStringLiteral("color: %1;").arg(color.name()));
+}
+
+void LQMainWindowController::showHideSidePanelButtonPressed() {
+    const bool shown = !_sidePanelContainerView->isHidden();
+    _sidePanelContainerView->setVisible(!shown);
+    _sidePanelContainerView->setFixedWidth(shown ? 0 : LQSidePanelViewController::kPanelWidth);
+    _mainPanelBottomBar->showHideSidePanelButton()->setIcon(LQImageNamed(
+        shown ? QStringLiteral("menu_bar_side_open_normal") : bottomBarStyle().sidePanelClose));
+    layOutNow();
+    windowDidResize();
+}
+
+void LQMainWindowController::showHideBottomPanelButtonPressed() {
+    if (_bottomPanelContainerView->isHidden())
+        showBottomPanel();
+    else
+        hideBottomPanel();
+}
+
+void LQMainWindowController::showBottomPanel() {
+    if (!_bottomPanelContainerView->isHidden())
+        return;
+    _bottomPanelContainerView->show();
+    _bottomPanelContainerView->setFixedHeight(kBottomPanelHeight);
+    QToolButton* toggle = _mainPanelBottomBar->getShowHideBottomPanelButton();
+    toggle->setIcon(LQImageNamed(bottomBarStyle().bottomPanelClose));
+    _bottomPanel->currentURLCheck();
+    toggle->setChecked(false);
+    layOutNow();
+    windowDidResize();
+}
+
+void LQMainWindowController::hideBottomPanel() {
+    if (_bottomPanelContainerView->isHidden())
+        return;
+    _bottomPanelContainerView->hide();
+    _bottomPanelContainerView->setFixedHeight(0);
+    QToolButton* toggle = _mainPanelBottomBar->getShowHideBottomPanelButton();
+    toggle->setIcon(LQImageNamed(QStringLiteral("menu_bar_bottom_open_normal")));
+    toggle->setChecked(true);
+    layOutNow();
+    windowDidResize();
+}
+
+void LQMainWindowController::layOutNow() {
+    for (QWidget* region : {_view, _topPanelContainerView, _mainPanelContainerView})
+        region->layout()->activate();
 }

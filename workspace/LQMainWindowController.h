@@ -2,8 +2,10 @@
 
 #include "LQCutoutRunner.h"
 #include "LQEditingHost.h"
+#include "LQMainPanelBottomBarDelegate.h"
 #include "LQMainWindowDelegate.h"
 
+#include <QColor>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -11,6 +13,9 @@
 
 class LQActivityIndicator;
 class LQBottomPanelViewController;
+class LQCanvasImageView;
+class LQMainPanelBottomBarViewController;
+class LQPanZoomView;
 class LQScrollView;
 class LQSidePanelViewController;
 class LQTileManager;
@@ -23,6 +28,7 @@ class QAction;
 // photos and keeps undo and redo enabled as the history allows.
 class LQMainWindowController : public QMainWindow,
                                public LQEditingHost,
+                               public LQMainPanelBottomBarDelegate,
                                public LQCutoutRunnerDelegate {
     Q_OBJECT
 public:
@@ -38,7 +44,7 @@ public:
     void awakeFromNib();
 
     // LQEditingHost
-    void hidePanZoomView() override {}
+    void hidePanZoomView() override;
     void setMapViewImageNeedsUpdate(bool needsUpdate) override {
         _mapViewImageNeedsUpdate = needsUpdate;
     }
@@ -74,6 +80,20 @@ public:
     void setCurrentPath(const QString& path);
     void windowDidResize();
 
+    // Panels and zoom, from the bottom bar, the menus and their shortcuts.
+    void zoomInButtonPressed() override;
+    void zoomOutButtonPressed() override;
+    void originalSizeButtonPressed() override;
+    void zoomFitButtonPressed() override;
+    void panZoomButtonPressed() override;
+    void showHideSidePanelButtonPressed() override;
+    void showHideBottomPanelButtonPressed() override;
+    void showBottomPanel();
+    void hideBottomPanel();
+    void setPanZoomViewConstraintsForImage(const LQCanvasImageView& image);
+    LQMainPanelBottomBarViewController* mainPanelBottomBar() const { return _mainPanelBottomBar; }
+    LQPanZoomView* panZoomView() const { return _panZoomView; }
+
     QAction* undoMenuItem() const { return _undoAction; }
     QAction* redoMenuItem() const { return _redoAction; }
 
@@ -100,7 +120,16 @@ protected:
     // And its own filmstrip.
     virtual LQBottomPanelViewController* makeBottomPanel();
     void load();
+    // The bottom bar's images and the accent of its zoom percentage: the
+    // alternate images and the navigator's open image are the style's.
+    struct BottomBarStyle {
+        QColor accent;
+        QString zoomIn, zoomOut, originalSize, zoomFit;
+        QString panAndZoomOpen, sidePanelClose, bottomPanelClose;
+    };
+    virtual BottomBarStyle bottomBarStyle() const;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -117,6 +146,16 @@ private:
     void setupActions();
     void followDocument();
     void updateWindowTitle();
+    void setupBottomBar();
+    void setupBottomBarButtons();
+    void setupPanelActions();
+    void updatePanZoomButton();
+    void placePanZoomView();
+    // Zoom commands leave the navigator showing where the canvas went.
+    void zoomCanvas(void (LQScrollView::*zoom)());
+    // Lays the window out now rather than on the next turn, so that the
+    // canvas has its new size when it is told.
+    void layOutNow();
     // Announces cutoutDidFinish() on the next turn, unless a run is under way by then.
     void announceWhenSettled();
 
@@ -134,6 +173,8 @@ private:
     QWidget* _mainPanelBottomBarContainer = nullptr;
     QWidget* _bottomPanelContainerView = nullptr;
     QWidget* _panZoomContainerView = nullptr;
+    LQPanZoomView* _panZoomView = nullptr;
+    LQMainPanelBottomBarViewController* _mainPanelBottomBar = nullptr;
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
     QString _currentPath;

@@ -16,3 +16,14 @@ LQSidePanelViewController* YBMainWindowController::makeSidePanel() {
 LQBottomPanelViewController* YBMainWindowController::makeBottomPanel() {
     return new YBBottomPanelViewController(*this);
 }
+
+LQMainWindowController::BottomBarStyle YBMainWindowController::bottomBarStyle() const {
+    return {QColor(247, 150, 30),
+            QStringLiteral("ybZoomIn"),
+            QStringLiteral("ybZoomOut"),
+            QStringLiteral("ybZoomOriginalSize"),
+            QStringLiteral("ybZoomFit"),
+            QStringLiteral("yb_pan_and_zoom"),
+            QStringLiteral("yb_menu_bar_side_close"),
+            QStringLiteral("yb_menu_bar_bottom_close")};
+}

@@ -13,4 +13,5 @@ public:
 protected:
     LQSidePanelViewController* makeSidePanel() override;
     LQBottomPanelViewController* makeBottomPanel() override;
+    BottomBarStyle bottomBarStyle() const override;
 };

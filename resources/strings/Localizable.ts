@@ -11,6 +11,34 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message id="PanAndZoom">
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message id="Panels_Tooltip">
+        <source>Show or hide the side panel</source>
+        <translation>Show or hide the side panel</translation>
+    </message>
+    <message id="Filmstrip_Tooltip">
+        <source>Show or hide the filmstrip</source>
+        <translation>Show or hide the filmstrip</translation>
+    </message>
+    <message id="Zoom_Out_Tooltip">
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message id="Zoom_In_Tooltip">
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message id="Actual_Size_Tooltip">
+        <source>Actual size</source>
+        <translation>Actual size</translation>
+    </message>
+    <message id="Fit_Screen_Tooltip">
+        <source>Fit to window</source>
+        <translation>Fit to window</translation>
+    </message>
     <message id="Crop_Title">
         <source>Crop</source>
         <translation>Crop</translation>

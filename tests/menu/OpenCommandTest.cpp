@@ -48,6 +48,21 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// The filmstrip comes back to show the folder of a photo opened from it.
+TEST_F(MenuTest, OpeningAPhotoShowsAHiddenFilmstrip) {
+    openFromOutside(writePhoto(QStringLiteral("trip/beach.jpg"), {60, 40}));
+    LQMainWindowController& window = *menu->mainWindowController();
+    window.hideBottomPanel();
+    ASSERT_TRUE(window.bottomPanelContainerView()->isHidden());
+    const QUrl pier = QUrl::fromLocalFile(writePhoto(QStringLiteral("trip/pier.jpg"), {30, 70}));
+    openAnswer = pier;
+
+    menu->mainMenu().openMenuItem()->trigger();
+
+    ASSERT_TRUE(waitForOpen(pier));
+    EXPECT_FALSE(window.bottomPanelContainerView()->isHidden());
+}
+
 TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
     writePhoto(QStringLiteral("albums/2023/sea.jpg"), {10, 10});
     openAnswer = QUrl::fromLocalFile(path(QStringLiteral("albums")));
