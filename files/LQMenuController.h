@@ -30,12 +30,9 @@ class QWidget;
 class LQMenuController : public QObject, public LQHomeWindowDelegate, public LQMainWindowDelegate {
     Q_OBJECT
 public:
-    // OpenImageNotification and FileOpenDialogNotification come with the
-    // editing window's delegate interface, whose panels post them.
-    static inline const QString SaveImageNotification =
-        QStringLiteral("LQMenuController_SaveImageNotification");
-    static inline const QString SaveImageDidFinishNotification =
-        QStringLiteral("LQMenuController_SaveImageDidFinishNotification");
+    // OpenImageNotification, FileOpenDialogNotification, SaveImageNotification
+    // and SaveImageDidFinishNotification come with the editing window's
+    // delegate interface, whose panels post them.
     // Posted only when a save wrote a file.
     static inline const QString SaveImageDidFinishWithSaveNotification =
         QStringLiteral("LQMenuController_SaveImageDidFinishWithSaveNotification");

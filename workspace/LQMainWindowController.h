@@ -1,7 +1,9 @@
 #pragma once
 
+#include "LQBottomPanelDelegate.h"
 #include "LQCutoutRunner.h"
 #include "LQEditingHost.h"
+#include "LQMainPanelTopBarDelegate.h"
 #include "LQMainWindowDelegate.h"
 
 #include <QImage>
@@ -11,10 +13,13 @@
 
 class LQActivityIndicator;
 class LQBottomPanelViewController;
+class LQImageTooltipView;
+class LQMainPanelTopBarViewController;
 class LQScrollView;
 class LQSidePanelViewController;
 class LQTileManager;
 class LQUndoManager;
+class QAbstractButton;
 class QAction;
 
 // The editing window and the driver of the editing workflow: turns every
@@ -23,7 +28,9 @@ class QAction;
 // photos and keeps undo and redo enabled as the history allows.
 class LQMainWindowController : public QMainWindow,
                                public LQEditingHost,
-                               public LQCutoutRunnerDelegate {
+                               public LQCutoutRunnerDelegate,
+                               public LQMainPanelTopBarDelegate,
+                               public LQBottomPanelDelegate {
     Q_OBJECT
 public:
     static constexpr int kBottomPanelHeight = 250;
@@ -74,6 +81,23 @@ public:
     void setCurrentPath(const QString& path);
     void windowDidResize();
 
+    // Photo stepping through the filmstrip's folder.
+    void showNextImageButtonPressed() override;
+    void showPreviousImageButtonPressed() override;
+    void browseButtonPressed() override { enableDisablePreviousAndNextButton(); }
+    void previousFolderButtonPressed() override { enableDisablePreviousAndNextButton(); }
+    void nextFolderButtonPressed() override { enableDisablePreviousAndNextButton(); }
+    void goUpFolderButtonPressed() override { enableDisablePreviousAndNextButton(); }
+    void pathControlPressed() override { enableDisablePreviousAndNextButton(); }
+    void openImageForButton(const QAbstractButton* button);
+    void enableDisablePreviousAndNextButton();
+    void showImageTooltipViewForButton(const QAbstractButton* button);
+    void hideImageTooltipView();
+    LQImageTooltipView* imageTooltipView() const { return _imageTooltipView; }
+    // The top bar's save.
+    void saveButtonPressed() override;
+    LQMainPanelTopBarViewController* getTopBar() const { return _topBar; }
+
     QAction* undoMenuItem() const { return _undoAction; }
     QAction* redoMenuItem() const { return _redoAction; }
 
@@ -99,9 +123,13 @@ protected:
     virtual LQSidePanelViewController* makeSidePanel();
     // And its own filmstrip.
     virtual LQBottomPanelViewController* makeBottomPanel();
+    // And its own top bar.
+    virtual LQMainPanelTopBarViewController* makeTopBar();
     void load();
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The pointer on the filmstrip's image buttons brings up the preview card.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refinishResult();
@@ -114,6 +142,13 @@ private:
     void cutoutRunDidFail(WorkFailure failure) override;
 
     void setupUi();
+    void setupTopBar();
+    void setupStepping();
+    void showSaveAlertForClickedButton(const QAbstractButton* button);
+    void openImageWithLastSender();
+    // The filmstrip's folder, in its order; empty while none is shown.
+    QList<QUrl> folderImageURLs() const;
+    void placeImageTooltipView(const QAbstractButton* button);
     void setupActions();
     void followDocument();
     void updateWindowTitle();
@@ -134,6 +169,10 @@ private:
     QWidget* _mainPanelBottomBarContainer = nullptr;
     QWidget* _bottomPanelContainerView = nullptr;
     QWidget* _panZoomContainerView = nullptr;
+    LQMainPanelTopBarViewController* _topBar = nullptr;
+    LQImageTooltipView* _imageTooltipView = nullptr;
+    // The image button whose step waits behind the save question.
+    const QAbstractButton* _lastNavigationButton = nullptr;
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
     QString _currentPath;

@@ -1,6 +1,8 @@
 #include "YBMainWindowController.h"
 
+#include "LQScrollView.h"
 #include "YBBottomPanelViewController.h"
+#include "YBMainPanelTopBarViewController.h"
 #include "YBSidePanelViewController.h"
 
 YBMainWindowController::YBMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
@@ -15,4 +17,8 @@ LQSidePanelViewController* YBMainWindowController::makeSidePanel() {
 
 LQBottomPanelViewController* YBMainWindowController::makeBottomPanel() {
     return new YBBottomPanelViewController(*this);
+}
+
+LQMainPanelTopBarViewController* YBMainWindowController::makeTopBar() {
+    return new YBMainPanelTopBarViewController(*scrollView());
 }

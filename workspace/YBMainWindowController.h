@@ -13,4 +13,5 @@ public:
 protected:
     LQSidePanelViewController* makeSidePanel() override;
     LQBottomPanelViewController* makeBottomPanel() override;
+    LQMainPanelTopBarViewController* makeTopBar() override;
 };

@@ -443,5 +443,25 @@
         <source>Tessivo may not read this folder.</source>
         <translation>Tessivo may not read this folder.</translation>
     </message>
+    <message id="Undo_Tooltip">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="Redo_Tooltip">
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message id="Save_Tooltip">
+        <source>Save the cut-out as PNG</source>
+        <translation>Save the cut-out as PNG</translation>
+    </message>
+    <message id="Command_NextImageText">
+        <source>Next photo</source>
+        <translation>Next photo</translation>
+    </message>
+    <message id="Command_PreviousImageText">
+        <source>Previous photo</source>
+        <translation>Previous photo</translation>
+    </message>
 </context>
 </TS>
