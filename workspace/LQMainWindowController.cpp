@@ -546,6 +546,11 @@ void LQMainWindowController::openImageForButton(const QAbstractButton* button) {
                                              this);
 }
 
+void LQMainWindowController::folderDidChange() {
+    enableDisablePreviousAndNextButton();
+    emit shownFolderDidChange();
+}
+
 void LQMainWindowController::enableDisablePreviousAndNextButton() {
     const bool enabled = folderImageURLs().size() >= 2 && _bottomPanel->didSelectImage();
     _bottomPanel->previousImageButton()->setEnabled(enabled);

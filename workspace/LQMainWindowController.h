@@ -84,11 +84,11 @@ public:
     // Photo stepping through the filmstrip's folder.
     void showNextImageButtonPressed() override;
     void showPreviousImageButtonPressed() override;
-    void browseButtonPressed() override { enableDisablePreviousAndNextButton(); }
-    void previousFolderButtonPressed() override { enableDisablePreviousAndNextButton(); }
-    void nextFolderButtonPressed() override { enableDisablePreviousAndNextButton(); }
-    void goUpFolderButtonPressed() override { enableDisablePreviousAndNextButton(); }
-    void pathControlPressed() override { enableDisablePreviousAndNextButton(); }
+    void browseButtonPressed() override { folderDidChange(); }
+    void previousFolderButtonPressed() override { folderDidChange(); }
+    void nextFolderButtonPressed() override { folderDidChange(); }
+    void goUpFolderButtonPressed() override { folderDidChange(); }
+    void pathControlPressed() override { folderDidChange(); }
     void openImageForButton(const QAbstractButton* button);
     void enableDisablePreviousAndNextButton();
     void showImageTooltipViewForButton(const QAbstractButton* button);
@@ -114,6 +114,8 @@ signals:
     // Nothing more is coming for the current strokes: their run finished, or
     // the run was stopped with none to follow.
     void cutoutDidFinish();
+    // The filmstrip went to another folder.
+    void shownFolderDidChange();
 
 protected:
     struct DeferLoad {};
@@ -146,6 +148,7 @@ private:
     void setupStepping();
     void showSaveAlertForClickedButton(const QAbstractButton* button);
     void openImageWithLastSender();
+    void folderDidChange();
     // The filmstrip's folder, in its order; empty while none is shown.
     QList<QUrl> folderImageURLs() const;
     void placeImageTooltipView(const QAbstractButton* button);

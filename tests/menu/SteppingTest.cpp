@@ -3,9 +3,11 @@
 #include "AAPLImageCollection.h"
 #include "LQBottomPanelViewController.h"
 #include "LQImageTooltipView.h"
+#include "LQNeighbourPhotoCache.h"
 #include "LocalizedString.h"
 #include "YBMainWindowController.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListView>
 #include <QTest>
@@ -163,5 +165,46 @@ TEST_F(SteppingTest, ThePointerOnAnImageButtonShowsWhatItWouldOpen) {
         QWidget* away = strip()->collectionView();
         QTest::mouseMove(window()->windowHandle(), away->mapTo(window(), away->rect().center()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, kTimeoutMs));
+    }
+}
+
+TEST_F(SteppingTest, AStepToAPhotoDecodedAheadShowsItUnlessItsFileChangedSince) {
+    const QSize size(16, 12);
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("shots"))));
+    auto writeBitmap = [&](const QString& name, const QColor& colour) {
+        QImage photo(size, QImage::Format_RGB32);
+        photo.fill(colour);
+        // Bitmaps of one size have one byte count, whatever their colour.
+        EXPECT_TRUE(photo.save(path(name), "BMP"));
+        return path(name);
+    };
+    const QColor before(200, 30, 30);
+    const QColor after(30, 30, 200);
+    const struct {
+        const char* change;
+        bool keepsTime;
+        QColor shown;
+    } cases[] = {{"same size and time: the photo held", true, before},
+                 {"newer file: decoded afresh", false, after}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString first = writeBitmap(QStringLiteral("shots/1.bmp"), Qt::gray);
+        const QString second = writeBitmap(QStringLiteral("shots/2.bmp"), before);
+        show(first);
+        const QUrl secondURL = QUrl::fromLocalFile(second);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return menu->neighbourPhotos().holds(secondURL); }, kTimeoutMs));
+        const QDateTime written = QFileInfo(second).lastModified();
+
+        writeBitmap(QStringLiteral("shots/2.bmp"), after);
+        QFile file(second);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(c.keepsTime ? written : written.addSecs(2),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        click(strip()->nextImageButton());
+
+        ASSERT_TRUE(waitForShown(second));
+        EXPECT_EQ(document.getOriginalImage().pixelColor(3, 3), c.shown);
     }
 }
