@@ -6,15 +6,13 @@
 // decode of that file on this machine). Medians, as other work on the
 // machine shifts single figures.
 
+#include "BenchMenu.h"
 #include "BenchScene.h"
 #include "ImageFileIO.h"
 #include "LQBottomPanelViewController.h"
-#include "LQCutoutRunner.h"
 #include "LQMenuController.h"
 #include "LQNeighbourPhotoCache.h"
 #include "LQScrollView.h"
-#include "LQUndoManager.h"
-#include "UserDefaults.h"
 #include "YBMainWindowController.h"
 
 #include <QApplication>
@@ -22,8 +20,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImageReader>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -131,14 +127,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make the folder of photos (needs the bundled samples)\n");
         return 2;
     }
-    // The recent list of the bench, not the user's.
-    QTemporaryDir settingsDir;
-    QSettings settings(settingsDir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    UserDefaults::setStandardForTesting(&settings);
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    LQMenuController menu(document, runner);
-    menu.awakeFromNib();
+    BenchMenu bench;
+    LQMenuController& menu = bench.menu;
     bool first = false;
     QObject::connect(&menu, &LQMenuController::imageOpened, [&] { first = true; });
     menu.openImage(files[0]);
@@ -187,6 +177,5 @@ int main(int argc, char** argv) {
                 "%.1f: %s)\n",
                 ratioMedian, kColdTargetRatio, coldPass ? "PASS" : "FAIL");
     const int failures = !warmPass + !coldPass;
-    UserDefaults::setStandardForTesting(nullptr);
     return failures == 0 ? 0 : 1;
 }
