@@ -428,12 +428,12 @@
         <translation>Open a photo…</translation>
     </message>
     <message id="Previous_Image_Tooltip">
-        <source>Previous photo</source>
-        <translation>Previous photo</translation>
+        <source>Previous photo (Page Up)</source>
+        <translation>Previous photo (Page Up)</translation>
     </message>
     <message id="Next_Image_Tooltip">
-        <source>Next photo</source>
-        <translation>Next photo</translation>
+        <source>Next photo (Page Down)</source>
+        <translation>Next photo (Page Down)</translation>
     </message>
     <message id="Folder_Missing_Message">
         <source>This folder is no longer there.</source>
@@ -444,16 +444,16 @@
         <translation>Tessivo may not read this folder.</translation>
     </message>
     <message id="Undo_Tooltip">
-        <source>Undo</source>
-        <translation>Undo</translation>
+        <source>Undo (Ctrl+Z)</source>
+        <translation>Undo (Ctrl+Z)</translation>
     </message>
     <message id="Redo_Tooltip">
-        <source>Redo</source>
-        <translation>Redo</translation>
+        <source>Redo (Ctrl+Shift+Z)</source>
+        <translation>Redo (Ctrl+Shift+Z)</translation>
     </message>
     <message id="Save_Tooltip">
-        <source>Save the cut-out as PNG</source>
-        <translation>Save the cut-out as PNG</translation>
+        <source>Save the cut-out as PNG (Ctrl+S)</source>
+        <translation>Save the cut-out as PNG (Ctrl+S)</translation>
     </message>
     <message id="Command_NextImageText">
         <source>Next photo</source>
