@@ -9,6 +9,8 @@
 #include "NotificationCenter.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 #include <utility>
@@ -18,6 +20,18 @@ namespace {
 constexpr int kButtonSize = 32;
 constexpr QSize kIconSize(20, 20);
 constexpr int kSeparatorHeight = 20;
+constexpr double kDisabledOpacity = 0.3;
+
+// Qt's own disabled look hardly tells a light grey icon from an enabled one.
+QPixmap dimmed(const QPixmap& pixmap) {
+    QPixmap result(pixmap.size());
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setOpacity(kDisabledOpacity);
+    painter.drawPixmap(0, 0, pixmap);
+    return result;
+}
 
 } // namespace
 
@@ -74,6 +88,7 @@ QToolButton* LQMainPanelTopBarViewController::makeButton(const QString& name,
     icon.addFile(normal, kIconSize, QIcon::Normal, QIcon::Off);
     icon.addFile(pressed, kIconSize, QIcon::Active, QIcon::Off);
     icon.addFile(pressed, kIconSize, QIcon::Selected, QIcon::Off);
+    icon.addPixmap(dimmed(QIcon(normal).pixmap(kIconSize)), QIcon::Disabled);
     button->setIcon(icon);
     button->setIconSize(kIconSize);
     button->setFixedSize(kButtonSize, kButtonSize);

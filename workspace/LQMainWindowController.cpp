@@ -583,8 +583,9 @@ void LQMainWindowController::placeImageTooltipView(const QAbstractButton* button
     const QPoint buttonTop = button->mapTo(_view, QPoint(button->width() / 2, 0));
     const QPoint panelOrigin = panel->mapTo(_view, QPoint(0, 0));
     const int bottom = _scrollView->y() + _scrollView->height() - kActivityMargin;
-    const int left = std::clamp(buttonTop.x() - panelOrigin.x() - size.width() / 2, 0,
-                                std::max(0, panel->width() - size.width()));
+    const int left =
+        std::clamp(buttonTop.x() - panelOrigin.x() - size.width() / 2, kActivityMargin,
+                   std::max(kActivityMargin, panel->width() - size.width() - kActivityMargin));
     _imageTooltipView->setGeometry(QRect(QPoint(left, bottom - size.height()), size));
 }
 
