@@ -9,8 +9,6 @@
 #include "NotificationCenter.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 #include <utility>
@@ -20,18 +18,6 @@ namespace {
 constexpr int kButtonSize = 32;
 constexpr QSize kIconSize(20, 20);
 constexpr int kSeparatorHeight = 20;
-constexpr double kDisabledOpacity = 0.3;
-
-// Qt's own disabled look hardly tells a light grey icon from an enabled one.
-QPixmap dimmed(const QPixmap& pixmap) {
-    QPixmap result(pixmap.size());
-    result.setDevicePixelRatio(pixmap.devicePixelRatio());
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setOpacity(kDisabledOpacity);
-    painter.drawPixmap(0, 0, pixmap);
-    return result;
-}
 
 } // namespace
 
@@ -82,14 +68,8 @@ void LQMainPanelTopBarViewController::awakeFromNib() {
 QToolButton* LQMainPanelTopBarViewController::makeButton(const QString& name,
                                                          const char* tooltipKey) {
     auto* button = new QToolButton(this);
-    QIcon icon;
-    const QString normal = LQImagePath(name + QStringLiteral("_normal"));
-    const QString pressed = LQImagePath(alternateImageName(name));
-    icon.addFile(normal, kIconSize, QIcon::Normal, QIcon::Off);
-    icon.addFile(pressed, kIconSize, QIcon::Active, QIcon::Off);
-    icon.addFile(pressed, kIconSize, QIcon::Selected, QIcon::Off);
-    icon.addPixmap(dimmed(QIcon(normal).pixmap(kIconSize)), QIcon::Disabled);
-    button->setIcon(icon);
+    button->setIcon(
+        LQButtonImage(name + QStringLiteral("_normal"), alternateImageName(name), kIconSize));
     button->setIconSize(kIconSize);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);

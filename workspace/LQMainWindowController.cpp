@@ -37,6 +37,7 @@ constexpr int kTopBarHeight = 40;
 constexpr int kBottomBarHeight = 30;
 constexpr QSize kEmptyDocumentSize(10, 10);
 constexpr int kActivityMargin = 16;
+constexpr QSize kImageButtonIconSize(16, 16);
 
 QWidget* region(const char* name, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -456,6 +457,7 @@ void LQMainWindowController::closeEvent(QCloseEvent* event) {
 
 void LQMainWindowController::setupStepping() {
     _bottomPanel->setDelegate(this);
+    setupImageButtons();
     _imageTooltipView = new LQImageTooltipView(_mainPanelContainerView);
     _imageTooltipView->hide();
     for (QToolButton* button :
@@ -473,6 +475,22 @@ void LQMainWindowController::setupStepping() {
         action->setShortcut(QKeySequence(key));
         connect(action, &QAction::triggered, button, &QToolButton::click);
         addAction(action);
+    }
+}
+
+void LQMainWindowController::setupImageButtons() {
+    const struct {
+        QToolButton* button;
+        const char* name;
+    } buttons[] = {{_bottomPanel->previousImageButton(), "image_skip_folder"},
+                   {_bottomPanel->nextImageButton(), "image_end_folder"},
+                   {_bottomPanel->browseButton(), "Browse"}};
+    for (const auto& [button, name] : buttons) {
+        const QString image = QLatin1String(name);
+        button->setIcon(LQButtonImage(image + QStringLiteral("_normal"), alternateImageName(image),
+                                      kImageButtonIconSize));
+        button->setIconSize(kImageButtonIconSize);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 }
 

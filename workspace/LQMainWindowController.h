@@ -127,6 +127,8 @@ protected:
     virtual LQBottomPanelViewController* makeBottomPanel();
     // And its own top bar.
     virtual LQMainPanelTopBarViewController* makeTopBar();
+    // The image a bar or filmstrip button shows while pressed; the styled window has its own.
+    virtual QString alternateImageName(const QString& name) const { return name; }
     void load();
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -146,6 +148,7 @@ private:
     void setupUi();
     void setupTopBar();
     void setupStepping();
+    void setupImageButtons();
     void showSaveAlertForClickedButton(const QAbstractButton* button);
     void openImageWithLastSender();
     void folderDidChange();

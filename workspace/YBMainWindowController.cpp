@@ -22,3 +22,7 @@ LQBottomPanelViewController* YBMainWindowController::makeBottomPanel() {
 LQMainPanelTopBarViewController* YBMainWindowController::makeTopBar() {
     return new YBMainPanelTopBarViewController(*scrollView());
 }
+
+QString YBMainWindowController::alternateImageName(const QString& name) const {
+    return QStringLiteral("yb_") + name.toLower();
+}

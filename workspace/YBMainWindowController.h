@@ -14,4 +14,5 @@ protected:
     LQSidePanelViewController* makeSidePanel() override;
     LQBottomPanelViewController* makeBottomPanel() override;
     LQMainPanelTopBarViewController* makeTopBar() override;
+    QString alternateImageName(const QString& name) const override;
 };
