@@ -88,22 +88,25 @@ TEST_F(SteppingTest, AStepToTheEndOfTheFolderTurnsThatWayOff) {
 }
 
 TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {
+    const QString written = path(QStringLiteral("a_Tessivo.png"));
     const struct {
         const char* answer;
         int button;
+        QString saveAs;
         bool opens;
         int savePanels;
     } cases[] = {
-        {"Cancel", LQAlert::ThirdButton, false, 0},
-        {"Discard", LQAlert::SecondButton, true, 0},
-        {"Save, panel cancelled", LQAlert::FirstButton, true, 1},
+        {"Cancel", LQAlert::ThirdButton, {}, false, 0},
+        {"Discard", LQAlert::SecondButton, {}, true, 0},
+        {"Save, panel cancelled", LQAlert::FirstButton, {}, true, 1},
+        {"Save, file written", LQAlert::FirstButton, written, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         show(photos[0]);
         makeUnsavedChange();
         alertAnswer = c.button;
-        saveAnswer = QUrl();
+        saveAnswer = c.saveAs.isEmpty() ? QUrl() : QUrl::fromLocalFile(c.saveAs);
         saveRequests.clear();
 
         click(strip()->nextImageButton());
@@ -111,6 +114,10 @@ TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {
         EXPECT_TRUE(wasAsked("SaveAnyChanges_Message"));
         if (c.opens) {
             ASSERT_TRUE(waitForShown(photos[1]));
+            // The step waited for the file: it is complete when the next photo shows.
+            if (!c.saveAs.isEmpty()) {
+                EXPECT_FALSE(QImage(c.saveAs).isNull());
+            }
         } else {
             QCoreApplication::processEvents();
             EXPECT_TRUE(opened.isEmpty());
