@@ -121,10 +121,9 @@ void LQNeighbourPhotoCache::deliver(const LoadedImage& photo) {
         delivery(photo);
 }
 
+// A photo the user waits for is still delivered: only what was decoded ahead goes.
 void LQNeighbourPhotoCache::clear() {
     _wanted.clear();
     _entries.clear();
     _shown.reset();
-    _deliveryURL.clear();
-    _delivery = {};
 }
