@@ -16,6 +16,7 @@
 // through the menu controller and reports the longest stall until it is written.
 
 #include "ASCSquiggle.h"
+#include "BenchMenu.h"
 #include "BenchScene.h"
 #include "ImageFileIO.h"
 #include "LQCanvasImageView.h"
@@ -144,20 +145,11 @@ int openLargePhotoBench(const QImage& sample) {
         std::fprintf(stderr, "cannot make or read the 100-megapixel JPEG\n");
         return 2;
     }
-    // The recent list of the bench, not the user's.
-    QTemporaryDir settingsDir;
-    QSettings settings(settingsDir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    UserDefaults::setStandardForTesting(&settings);
-
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    LQMenuController menu(document, runner);
-    menu.awakeFromNib();
+    BenchMenu bench;
     QCoreApplication::processEvents();
     // The first open also builds the editing window; the second finds it there.
-    const OpenRun fromHub = measureOpen(menu, file);
-    const OpenRun fromWindow = measureOpen(menu, file);
-    UserDefaults::setStandardForTesting(nullptr);
+    const OpenRun fromHub = measureOpen(bench.menu, file);
+    const OpenRun fromWindow = measureOpen(bench.menu, file);
 
     std::printf("%dx%d JPEG (%.1f MP) opened through the menu controller\n",
                 kLargePhotoSize.width(), kLargePhotoSize.height(),
@@ -171,7 +163,7 @@ int openLargePhotoBench(const QImage& sample) {
                 kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6, fromHub.shownS,
                 fromHub.worstMs, fromHub.decodingWorstMs, fromWindow.shownS, fromWindow.worstMs,
                 fromWindow.decodingWorstMs);
-    const bool shown = document.getOriginalImage().size() == kLargePhotoSize;
+    const bool shown = bench.document.getOriginalImage().size() == kLargePhotoSize;
     return shown && fromHub.shownS >= 0 && fromWindow.shownS >= 0 ? 0 : 1;
 }
 

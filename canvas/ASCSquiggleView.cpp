@@ -24,6 +24,19 @@ ASCSquiggleView::ASCSquiggleView(LQUndoManager& document, QObject* parent)
         display();
         canEraseCheck();
     });
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, UndoNotification, [this](const QVariant&) { undoAction(); });
+    center.addObserver(this, RedoNotification, [this](const QVariant&) { redoAction(); });
+}
+
+void ASCSquiggleView::undoAction() {
+    if (document().canUndo())
+        document().undoAction();
+}
+
+void ASCSquiggleView::redoAction() {
+    if (document().canRedo())
+        document().redoAction();
 }
 
 void ASCSquiggleView::setSize(const QSizeF& size) {

@@ -22,6 +22,9 @@ class ASCSquiggleView : public QObject {
 public:
     static inline const QString EraseButtonStateNotification =
         QStringLiteral("EraseButtonStateNotification");
+    // Requests to step the document's history, from the top bar's buttons.
+    static inline const QString UndoNotification = QStringLiteral("UndoNotification");
+    static inline const QString RedoNotification = QStringLiteral("RedoNotification");
     static constexpr double kDefaultThickness = 10.0;
     // Opacity of the overlay on screen; not part of the marks image.
     static constexpr double kScreenOpacity = 0.8;
@@ -48,6 +51,9 @@ public:
     void drawSquiggleWithPoint(const QPointF& point);
     bool canGrabcut() const;
     void canEraseCheck();
+    // Handlers of the requests: each steps only when the history allows.
+    void undoAction();
+    void redoAction();
 
     // Paints the visible strokes; `painter` maps image coordinates (y up).
     // `imageRect` limits the work to strokes that touch it. It is cleared

@@ -1,5 +1,7 @@
 #include "LQMenuController.h"
 
+#include "AAPLImageCollection.h"
+#include "AAPLImageFile.h"
 #include "ImageFileIO.h"
 #include "ImageTypes.h"
 #include "LQAboutWindowController.h"
@@ -12,6 +14,7 @@
 #include "LQFilePanels.h"
 #include "LQMainMenu.h"
 #include "LQMontageView.h"
+#include "LQNeighbourPhotoCache.h"
 #include "LQProductLinks.h"
 #include "LQRecentImageStore.h"
 #include "LQScrollView.h"
@@ -34,6 +37,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -68,7 +72,7 @@ void rememberFolderOf(const LQSettingsKeys::Key& key, const QUrl& url) {
 
 LQMenuController::LQMenuController(LQUndoManager& document, LQCutoutRunner& runner, QObject* parent)
     : QObject(parent), _document(document), _runner(runner),
-      _mainMenu(std::make_unique<LQMainMenu>()) {
+      _mainMenu(std::make_unique<LQMainMenu>()), _neighbourPhotos(new LQNeighbourPhotoCache(this)) {
     connectMenuItems();
 }
 
@@ -265,12 +269,22 @@ void LQMenuController::showFolderOf(const QUrl& imageURL) {
     LQBottomPanelViewController* filmstrip = _mainWindowController->getBottomPanel();
     filmstrip->setIsOpenedFromHome(true);
     filmstrip->openPath(QUrl::fromLocalFile(QFileInfo(imageURL.toLocalFile()).absolutePath()));
+    // Its neighbours are known once the folder is listed.
+    decodeNeighboursOf(imageURL);
 }
 
 void LQMenuController::openImageURL(const QUrl& url, std::function<void()> afterOpen) {
     const quint64 generation = ++_openGeneration;
     _afterOpen = std::move(afterOpen);
+    auto show = [self = QPointer<LQMenuController>(this), url,
+                 generation](const LoadedImage& photo) {
+        if (self && self->_openGeneration == generation)
+            self->photoDidLoad(url, photo);
+    };
     showBusy();
+    // A neighbour decoded ahead, or on its way, shows without a decode of its own.
+    if (_neighbourPhotos->takePhoto(url, show))
+        return;
     // A large photo takes seconds to decode: the worker sees only the path and
     // answers through the application object, which outlives this controller.
     dispatchAsyncBackground([self = QPointer<LQMenuController>(this), url, generation] {
@@ -295,6 +309,8 @@ void LQMenuController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) 
         openDidFail(url, loaded.error);
         return;
     }
+    decodeNeighboursOf(url);
+    _neighbourPhotos->setShownPhoto(url, loaded);
     LQRecentImageStore::createItemFromImage(image, url.toLocalFile(), _recentImagesArray, _samples);
     // The editing window shows before the hub closes: closing the last
     // window would end the application.
@@ -304,6 +320,34 @@ void LQMenuController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) 
     if (afterOpen)
         afterOpen();
     emit imageOpened(url);
+}
+
+void LQMenuController::decodeNeighboursOf(const QUrl& url) {
+    disconnect(_neighboursListed);
+    const AAPLImageCollection* folder =
+        _mainWindowController ? _mainWindowController->getBottomPanel()->imageCollection()
+                              : nullptr;
+    const QList<AAPLImageFile*> files = folder ? folder->imageFiles() : QList<AAPLImageFile*>();
+    const auto shown = std::find_if(files.begin(), files.end(),
+                                    [&](const AAPLImageFile* file) { return file->url() == url; });
+    if (shown == files.end()) {
+        // Another folder, or not listed yet: nothing held is a neighbour any more.
+        _neighbourPhotos->clear();
+        if (folder)
+            _neighboursListed =
+                connect(folder, &AAPLImageCollection::fileTreeScanDidFinish, this, [this, url] {
+                    if (_currentURL == url)
+                        decodeNeighboursOf(url);
+                });
+        return;
+    }
+    // The next photo first: stepping forward is the usual way through a folder.
+    QList<QUrl> neighbours;
+    if (shown + 1 != files.end())
+        neighbours << (*(shown + 1))->url();
+    if (shown != files.begin())
+        neighbours << (*(shown - 1))->url();
+    _neighbourPhotos->decodeAhead(neighbours);
 }
 
 void LQMenuController::openDidFail(const QUrl& url, const QString& reason) {
@@ -437,6 +481,7 @@ void LQMenuController::showHomeWindow() {
     // A photo still decoding must not take the user back out of the hub.
     ++_openGeneration;
     _afterOpen = {};
+    _neighbourPhotos->clear();
     if (!_homeWindowController) {
         _homeWindowController = new YBHomeWindowController(_samples);
         _homeWindowController->setDelegate(this);
@@ -457,6 +502,9 @@ void LQMenuController::showMainWindow() {
         _mainWindowController = std::make_unique<YBMainWindowController>(_document, _runner);
         _mainWindowController->setDelegate(this);
         _mainWindowController->installEventFilter(this);
+        // The neighbours held are those of the photo in the folder left.
+        connect(_mainWindowController.get(), &LQMainWindowController::shownFolderDidChange,
+                _neighbourPhotos, &LQNeighbourPhotoCache::clear);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             _mainWindowController->setGeometry(screen->availableGeometry());
         _mainMenu->setUndoRedoMenuItems(_mainWindowController->undoMenuItem(),

@@ -18,6 +18,7 @@
 
 struct LoadedImage;
 class LQCutoutRunner;
+class LQNeighbourPhotoCache;
 class LQMainMenu;
 class LQUndoManager;
 class YBHomeWindowController;
@@ -31,10 +32,9 @@ class QWidget;
 class LQMenuController : public QObject, public LQHomeWindowDelegate, public LQMainWindowDelegate {
     Q_OBJECT
 public:
-    // OpenImageNotification, FileOpenDialogNotification and SaveImageNotification come with the
-    // editing window's delegate interface, whose panels post them.
-    static inline const QString SaveImageDidFinishNotification =
-        QStringLiteral("LQMenuController_SaveImageDidFinishNotification");
+    // OpenImageNotification, FileOpenDialogNotification, SaveImageNotification
+    // and SaveImageDidFinishNotification come with the editing window's
+    // delegate interface, whose panels post them.
     // Posted only when a save wrote a file.
     static inline const QString SaveImageDidFinishWithSaveNotification =
         QStringLiteral("LQMenuController_SaveImageDidFinishWithSaveNotification");
@@ -99,6 +99,8 @@ public:
     QList<LQRecentImageItem>& recentImagesArray() { return _recentImagesArray; }
     LQHomeSamples& samples() { return _samples; }
     LQMainMenu& mainMenu() const { return *_mainMenu; }
+    // The photos decoded ahead of a step to the next or previous one.
+    LQNeighbourPhotoCache& neighbourPhotos() const { return *_neighbourPhotos; }
 
 signals:
     void imageOpened(const QUrl& url);
@@ -121,6 +123,8 @@ private:
     void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
     void photoDidLoad(const QUrl& url, const LoadedImage& loaded);
+    // Decodes the shown photo's neighbours in the filmstrip, once it lists them.
+    void decodeNeighboursOf(const QUrl& url);
     // Tells the user why the file did not open; the photo on screen stays.
     void openDidFail(const QUrl& url, const QString& reason);
     // The current photo's folder, else the last one opened from, else Pictures.
@@ -151,6 +155,8 @@ private:
     // Counts open requests: a decode that finishes after a newer request is dropped.
     quint64 _openGeneration = 0;
     std::function<void()> _afterOpen;
+    LQNeighbourPhotoCache* _neighbourPhotos = nullptr;
+    QMetaObject::Connection _neighboursListed;
     bool _saveWaitsForCutout = false;
     bool _saveInProgress = false;
 };

@@ -1,6 +1,8 @@
 #include "ImageNamed.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
 
 QString LQImagePath(const QString& name) {
     const QString base = QStringLiteral(":/images/") + name;
@@ -22,4 +24,31 @@ QIcon LQImageNamed(const QString& name) {
 QImage LQBitmapNamed(const QString& name) {
     const QString path = LQImagePath(name);
     return path.isEmpty() ? QImage() : QImage(path);
+}
+
+namespace {
+
+constexpr double kDisabledOpacity = 0.3;
+
+QPixmap faded(const QPixmap& pixmap) {
+    QPixmap result(pixmap.size());
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setOpacity(kDisabledOpacity);
+    painter.drawPixmap(0, 0, pixmap);
+    return result;
+}
+
+} // namespace
+
+QIcon LQButtonImage(const QString& normalName, const QString& alternateName, const QSize& size) {
+    const QString normal = LQImagePath(normalName);
+    const QString alternate = LQImagePath(alternateName);
+    QIcon icon;
+    icon.addFile(normal, size, QIcon::Normal);
+    icon.addFile(alternate, size, QIcon::Active);
+    icon.addFile(alternate, size, QIcon::Selected);
+    icon.addPixmap(faded(QIcon(normal).pixmap(size)), QIcon::Disabled);
+    return icon;
 }

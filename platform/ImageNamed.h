@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // Images bundled with the application, looked up by resource name
@@ -11,3 +12,7 @@ QIcon LQImageNamed(const QString& name);
 QImage LQBitmapNamed(const QString& name);
 // The resource path of a name, or empty when no such image is bundled.
 QString LQImagePath(const QString& name);
+// A button's images at `size`: `normalName` at rest, `alternateName` while
+// the pointer is on it or it is pressed, and the normal one faded while
+// disabled (Qt's own greying hardly shows on light grey icons).
+QIcon LQButtonImage(const QString& normalName, const QString& alternateName, const QSize& size);

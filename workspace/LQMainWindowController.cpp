@@ -1,5 +1,7 @@
 #include "LQMainWindowController.h"
 
+#include "AAPLImageCollection.h"
+#include "AAPLImageFile.h"
 #include "ASCSquiggleView.h"
 #include "ImageNamed.h"
 #include "ImageOpenCV.h"
@@ -7,7 +9,9 @@
 #include "LQAlert.h"
 #include "LQBottomPanelViewController.h"
 #include "LQCanvasImageView.h"
+#include "LQImageTooltipView.h"
 #include "LQMainPanelBottomBarViewController.h"
+#include "LQMainPanelTopBarViewController.h"
 #include "LQMapView.h"
 #include "LQPanZoomView.h"
 #include "LQScrollView.h"
@@ -22,6 +26,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -40,6 +46,7 @@ constexpr int kActivityMargin = 16;
 // The navigator's distance from the canvas's top right corner.
 constexpr int kPanZoomMargin = 10;
 const QColor kZoomLabelColor = Qt::white;
+constexpr QSize kImageButtonIconSize(16, 16);
 
 QWidget* region(const char* name, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -80,11 +87,6 @@ void LQMainWindowController::awakeFromNib() {
     followDocument();
     connect(tileManager(), &LQTileManager::secondPassProgress, this,
             &LQMainWindowController::showRefiningProgress);
-    // The canvas asks for scrolling to be flipped; the top bar's scroll toggle
-    // will own this once the bars exist.
-    NotificationCenter::defaultCenter().addObserver(
-        this, LQScrollView::ToggleScrollNotification,
-        [this](const QVariant&) { _scrollView->setScrollEnabled(!_scrollView->scrollEnabled()); });
     load();
 }
 
@@ -224,11 +226,35 @@ void LQMainWindowController::load() {
     auto* bottomLayout = new QVBoxLayout(_bottomPanelContainerView);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     bottomLayout->addWidget(_bottomPanel);
+    setupTopBar();
+    setupStepping();
     // The window always holds a document image, even before a photo is opened.
     QImage empty(kEmptyDocumentSize, QImage::Format_RGBA8888_Premultiplied);
     empty.fill(Qt::transparent);
     openImage(empty);
     windowDidResize();
+}
+
+LQMainPanelTopBarViewController* LQMainWindowController::makeTopBar() {
+    return new LQMainPanelTopBarViewController(*_scrollView);
+}
+
+void LQMainWindowController::setupTopBar() {
+    _topBar = makeTopBar();
+    _topBar->setDelegate(this);
+    auto* layout = new QVBoxLayout(_mainPanelTopBarContainer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_topBar);
+    _topBar->undoButton()->setEnabled(_document.canUndo());
+    _topBar->redoButton()->setEnabled(_document.canRedo());
+    connect(&_document, &LQUndoManager::canUndoChanged, _topBar->undoButton(),
+            &QToolButton::setEnabled);
+    connect(&_document, &LQUndoManager::canRedoChanged, _topBar->redoButton(),
+            &QToolButton::setEnabled);
+}
+
+void LQMainWindowController::saveButtonPressed() {
+    NotificationCenter::defaultCenter().post(LQMainWindowDelegate::SaveImageNotification, {}, this);
 }
 
 LQTileManager* LQMainWindowController::tileManager() const {
@@ -628,4 +654,171 @@ void LQMainWindowController::hideBottomPanel() {
 void LQMainWindowController::layOutNow() {
     for (QWidget* region : {_view, _topPanelContainerView, _mainPanelContainerView})
         region->layout()->activate();
+}
+
+// ---- photo stepping
+
+void LQMainWindowController::setupStepping() {
+    _bottomPanel->setDelegate(this);
+    setupImageButtons();
+    _imageTooltipView = new LQImageTooltipView(_mainPanelContainerView);
+    _imageTooltipView->hide();
+    for (QToolButton* button :
+         {_bottomPanel->previousImageButton(), _bottomPanel->nextImageButton()})
+        button->installEventFilter(this);
+    // Page keys, as no field or list of the window pages with them; each acts
+    // as its button, so a disabled one does nothing.
+    const struct {
+        Qt::Key key;
+        QToolButton* button;
+    } keys[] = {{Qt::Key_PageDown, _bottomPanel->nextImageButton()},
+                {Qt::Key_PageUp, _bottomPanel->previousImageButton()}};
+    for (const auto& [key, button] : keys) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(key));
+        connect(action, &QAction::triggered, button, &QToolButton::click);
+        addAction(action);
+    }
+}
+
+void LQMainWindowController::setupImageButtons() {
+    const struct {
+        QToolButton* button;
+        const char* name;
+    } buttons[] = {{_bottomPanel->previousImageButton(), "image_skip_folder"},
+                   {_bottomPanel->nextImageButton(), "image_end_folder"},
+                   {_bottomPanel->browseButton(), "Browse"}};
+    for (const auto& [button, name] : buttons) {
+        const QString image = QLatin1String(name);
+        button->setIcon(LQButtonImage(image + QStringLiteral("_normal"), alternateImageName(image),
+                                      kImageButtonIconSize));
+        button->setIconSize(kImageButtonIconSize);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
+void LQMainWindowController::showNextImageButtonPressed() {
+    showSaveAlertForClickedButton(_bottomPanel->nextImageButton());
+}
+
+void LQMainWindowController::showPreviousImageButtonPressed() {
+    showSaveAlertForClickedButton(_bottomPanel->previousImageButton());
+}
+
+// Unsaved work is saved or discarded first; a save cancelled in its panel still steps.
+void LQMainWindowController::showSaveAlertForClickedButton(const QAbstractButton* button) {
+    auto step = [self = QPointer<LQMainWindowController>(this), button] {
+        if (!self)
+            return;
+        self->_lastNavigationButton = button;
+        self->openImageWithLastSender();
+    };
+    if (_delegate)
+        _delegate->askToSaveChangesThen(step, {});
+    else
+        step();
+}
+
+void LQMainWindowController::openImageWithLastSender() {
+    openImageForButton(_lastNavigationButton == _bottomPanel->nextImageButton()
+                           ? _bottomPanel->nextImageButton()
+                           : _bottomPanel->previousImageButton());
+    _bottomPanel->refreshSelectedVisibleItems();
+}
+
+QList<QUrl> LQMainWindowController::folderImageURLs() const {
+    QList<QUrl> urls;
+    if (const AAPLImageCollection* collection = _bottomPanel->imageCollection()) {
+        for (const AAPLImageFile* file : collection->imageFiles())
+            urls << file->url();
+    }
+    return urls;
+}
+
+void LQMainWindowController::openImageForButton(const QAbstractButton* button) {
+    const QList<QUrl> urls = folderImageURLs();
+    const qsizetype index = urls.indexOf(QUrl::fromLocalFile(_currentPath));
+    const bool next = button == _bottomPanel->nextImageButton();
+    const qsizetype step = next ? 1 : -1;
+    const qsizetype target = index + step;
+    if (urls.size() < 2 || index < 0 || target < 0 || target >= urls.size()) {
+        hideImageTooltipView();
+        return;
+    }
+    _bottomPanel->previousImageButton()->setEnabled(true);
+    _bottomPanel->nextImageButton()->setEnabled(true);
+    const QUrl url = urls[target];
+    if (_delegate)
+        _delegate->setCurrentURL(url);
+    setCurrentPath(url.toLocalFile());
+    // The card under the pointer now tells of the photo after that one.
+    const qsizetype beyond = target + step;
+    if (beyond < 0 || beyond >= urls.size()) {
+        (next ? _bottomPanel->nextImageButton() : _bottomPanel->previousImageButton())
+            ->setEnabled(false);
+        hideImageTooltipView();
+    } else if (_imageTooltipView->isVisible()) {
+        _imageTooltipView->setupWithTitle(
+            LQLocalizedString(next ? LQKey("Command_NextImageText")
+                                   : LQKey("Command_PreviousImageText")),
+            urls[beyond]);
+    }
+    NotificationCenter::defaultCenter().post(LQMainWindowDelegate::OpenImageNotification, url,
+                                             this);
+}
+
+void LQMainWindowController::folderDidChange() {
+    enableDisablePreviousAndNextButton();
+    emit shownFolderDidChange();
+}
+
+void LQMainWindowController::enableDisablePreviousAndNextButton() {
+    const bool enabled = folderImageURLs().size() >= 2 && _bottomPanel->didSelectImage();
+    _bottomPanel->previousImageButton()->setEnabled(enabled);
+    _bottomPanel->nextImageButton()->setEnabled(enabled);
+}
+
+void LQMainWindowController::showImageTooltipViewForButton(const QAbstractButton* button) {
+    if (!_bottomPanel->didSelectImage())
+        return;
+    const QList<QUrl> urls = folderImageURLs();
+    const qsizetype index = urls.indexOf(QUrl::fromLocalFile(_currentPath));
+    const bool next = button == _bottomPanel->nextImageButton();
+    const qsizetype target = index + (next ? 1 : -1);
+    if (urls.size() < 2 || index < 0 || target < 0 || target >= urls.size()) {
+        hideImageTooltipView();
+        return;
+    }
+    _imageTooltipView->setupWithTitle(LQLocalizedString(next ? LQKey("Command_NextImageText")
+                                                             : LQKey("Command_PreviousImageText")),
+                                      urls[target]);
+    placeImageTooltipView(button);
+    _imageTooltipView->show();
+    _imageTooltipView->raise();
+}
+
+// Over the canvas's lower edge, above the button, inside the canvas's panel.
+void LQMainWindowController::placeImageTooltipView(const QAbstractButton* button) {
+    QWidget* panel = _mainPanelContainerView;
+    const QSize size = _imageTooltipView->sizeHint();
+    const QPoint buttonTop = button->mapTo(_view, QPoint(button->width() / 2, 0));
+    const QPoint panelOrigin = panel->mapTo(_view, QPoint(0, 0));
+    const int bottom = _scrollView->y() + _scrollView->height() - kActivityMargin;
+    const int left =
+        std::clamp(buttonTop.x() - panelOrigin.x() - size.width() / 2, kActivityMargin,
+                   std::max(kActivityMargin, panel->width() - size.width() - kActivityMargin));
+    _imageTooltipView->setGeometry(QRect(QPoint(left, bottom - size.height()), size));
+}
+
+void LQMainWindowController::hideImageTooltipView() {
+    _imageTooltipView->hide();
+}
+
+bool LQMainWindowController::eventFilter(QObject* watched, QEvent* event) {
+    const auto* button = qobject_cast<const QAbstractButton*>(watched);
+    if (button && event->type() == QEvent::Enter)
+        showImageTooltipViewForButton(button);
+    else if (button && event->type() == QEvent::Leave)
+        hideImageTooltipView();
+    return QMainWindow::eventFilter(watched, event);
 }

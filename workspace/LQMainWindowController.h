@@ -1,8 +1,10 @@
 #pragma once
 
+#include "LQBottomPanelDelegate.h"
 #include "LQCutoutRunner.h"
 #include "LQEditingHost.h"
 #include "LQMainPanelBottomBarDelegate.h"
+#include "LQMainPanelTopBarDelegate.h"
 #include "LQMainWindowDelegate.h"
 
 #include <QColor>
@@ -16,10 +18,13 @@ class LQBottomPanelViewController;
 class LQCanvasImageView;
 class LQMainPanelBottomBarViewController;
 class LQPanZoomView;
+class LQImageTooltipView;
+class LQMainPanelTopBarViewController;
 class LQScrollView;
 class LQSidePanelViewController;
 class LQTileManager;
 class LQUndoManager;
+class QAbstractButton;
 class QAction;
 
 // The editing window and the driver of the editing workflow: turns every
@@ -28,8 +33,10 @@ class QAction;
 // photos and keeps undo and redo enabled as the history allows.
 class LQMainWindowController : public QMainWindow,
                                public LQEditingHost,
+                               public LQCutoutRunnerDelegate,
+                               public LQMainPanelTopBarDelegate,
                                public LQMainPanelBottomBarDelegate,
-                               public LQCutoutRunnerDelegate {
+                               public LQBottomPanelDelegate {
     Q_OBJECT
 public:
     static constexpr int kBottomPanelHeight = 250;
@@ -93,6 +100,22 @@ public:
     void setPanZoomViewConstraintsForImage(const LQCanvasImageView& image);
     LQMainPanelBottomBarViewController* mainPanelBottomBar() const { return _mainPanelBottomBar; }
     LQPanZoomView* panZoomView() const { return _panZoomView; }
+    // Photo stepping through the filmstrip's folder.
+    void showNextImageButtonPressed() override;
+    void showPreviousImageButtonPressed() override;
+    void browseButtonPressed() override { folderDidChange(); }
+    void previousFolderButtonPressed() override { folderDidChange(); }
+    void nextFolderButtonPressed() override { folderDidChange(); }
+    void goUpFolderButtonPressed() override { folderDidChange(); }
+    void pathControlPressed() override { folderDidChange(); }
+    void openImageForButton(const QAbstractButton* button);
+    void enableDisablePreviousAndNextButton();
+    void showImageTooltipViewForButton(const QAbstractButton* button);
+    void hideImageTooltipView();
+    LQImageTooltipView* imageTooltipView() const { return _imageTooltipView; }
+    // The top bar's save.
+    void saveButtonPressed() override;
+    LQMainPanelTopBarViewController* getTopBar() const { return _topBar; }
 
     QAction* undoMenuItem() const { return _undoAction; }
     QAction* redoMenuItem() const { return _redoAction; }
@@ -110,6 +133,8 @@ signals:
     // Nothing more is coming for the current strokes: their run finished, or
     // the run was stopped with none to follow.
     void cutoutDidFinish();
+    // The filmstrip went to another folder.
+    void shownFolderDidChange();
 
 protected:
     struct DeferLoad {};
@@ -119,6 +144,10 @@ protected:
     virtual LQSidePanelViewController* makeSidePanel();
     // And its own filmstrip.
     virtual LQBottomPanelViewController* makeBottomPanel();
+    // And its own top bar.
+    virtual LQMainPanelTopBarViewController* makeTopBar();
+    // The image a bar or filmstrip button shows while pressed; the styled window has its own.
+    virtual QString alternateImageName(const QString& name) const { return name; }
     void load();
     // The bottom bar's images and the accent of its zoom percentage: the
     // alternate images and the navigator's open image are the style's.
@@ -131,6 +160,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The pointer on the filmstrip's image buttons brings up the preview card.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refinishResult();
@@ -143,6 +174,15 @@ private:
     void cutoutRunDidFail(WorkFailure failure) override;
 
     void setupUi();
+    void setupTopBar();
+    void setupStepping();
+    void setupImageButtons();
+    void showSaveAlertForClickedButton(const QAbstractButton* button);
+    void openImageWithLastSender();
+    void folderDidChange();
+    // The filmstrip's folder, in its order; empty while none is shown.
+    QList<QUrl> folderImageURLs() const;
+    void placeImageTooltipView(const QAbstractButton* button);
     void setupActions();
     void followDocument();
     void updateWindowTitle();
@@ -175,6 +215,10 @@ private:
     QWidget* _panZoomContainerView = nullptr;
     LQPanZoomView* _panZoomView = nullptr;
     LQMainPanelBottomBarViewController* _mainPanelBottomBar = nullptr;
+    LQMainPanelTopBarViewController* _topBar = nullptr;
+    LQImageTooltipView* _imageTooltipView = nullptr;
+    // The image button whose step waits behind the save question.
+    const QAbstractButton* _lastNavigationButton = nullptr;
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
     QString _currentPath;

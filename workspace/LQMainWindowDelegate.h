@@ -15,9 +15,12 @@ public:
         QStringLiteral("LQMenuController_OpenImageNotification");
     static inline const QString FileOpenDialogNotification =
         QStringLiteral("LQMenuController_FileOpenDialogNotification");
-    // Save the result (the montage in montage mode).
+    // Save the picture; the menu controller announces the end of every save
+    // that wrote a file or whose panel was cancelled.
     static inline const QString SaveImageNotification =
         QStringLiteral("LQMenuController_SaveImageNotification");
+    static inline const QString SaveImageDidFinishNotification =
+        QStringLiteral("LQMenuController_SaveImageDidFinishNotification");
 
     virtual ~LQMainWindowDelegate() = default;
     // The photo being edited: where next and previous step from.

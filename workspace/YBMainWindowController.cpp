@@ -1,6 +1,8 @@
 #include "YBMainWindowController.h"
 
+#include "LQScrollView.h"
 #include "YBBottomPanelViewController.h"
+#include "YBMainPanelTopBarViewController.h"
 #include "YBSidePanelViewController.h"
 
 YBMainWindowController::YBMainWindowController(LQUndoManager& document, LQCutoutRunner& runner,
@@ -26,4 +28,12 @@ LQMainWindowController::BottomBarStyle YBMainWindowController::bottomBarStyle() 
             QStringLiteral("yb_pan_and_zoom"),
             QStringLiteral("yb_menu_bar_side_close"),
             QStringLiteral("yb_menu_bar_bottom_close")};
+}
+
+LQMainPanelTopBarViewController* YBMainWindowController::makeTopBar() {
+    return new YBMainPanelTopBarViewController(*scrollView());
+}
+
+QString YBMainWindowController::alternateImageName(const QString& name) const {
+    return QStringLiteral("yb_") + name.toLower();
 }

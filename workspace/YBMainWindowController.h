@@ -14,4 +14,6 @@ protected:
     LQSidePanelViewController* makeSidePanel() override;
     LQBottomPanelViewController* makeBottomPanel() override;
     BottomBarStyle bottomBarStyle() const override;
+    LQMainPanelTopBarViewController* makeTopBar() override;
+    QString alternateImageName(const QString& name) const override;
 };

@@ -464,12 +464,12 @@
         <translation>Open a photo…</translation>
     </message>
     <message id="Previous_Image_Tooltip">
-        <source>Previous photo</source>
-        <translation>Previous photo</translation>
+        <source>Previous photo (Page Up)</source>
+        <translation>Previous photo (Page Up)</translation>
     </message>
     <message id="Next_Image_Tooltip">
-        <source>Next photo</source>
-        <translation>Next photo</translation>
+        <source>Next photo (Page Down)</source>
+        <translation>Next photo (Page Down)</translation>
     </message>
     <message id="Folder_Missing_Message">
         <source>This folder is no longer there.</source>
@@ -478,6 +478,26 @@
     <message id="Folder_Unreadable_Message">
         <source>Tessivo may not read this folder.</source>
         <translation>Tessivo may not read this folder.</translation>
+    </message>
+    <message id="Undo_Tooltip">
+        <source>Undo (Ctrl+Z)</source>
+        <translation>Undo (Ctrl+Z)</translation>
+    </message>
+    <message id="Redo_Tooltip">
+        <source>Redo (Ctrl+Shift+Z)</source>
+        <translation>Redo (Ctrl+Shift+Z)</translation>
+    </message>
+    <message id="Save_Tooltip">
+        <source>Save the cut-out as PNG (Ctrl+S)</source>
+        <translation>Save the cut-out as PNG (Ctrl+S)</translation>
+    </message>
+    <message id="Command_NextImageText">
+        <source>Next photo</source>
+        <translation>Next photo</translation>
+    </message>
+    <message id="Command_PreviousImageText">
+        <source>Previous photo</source>
+        <translation>Previous photo</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,217 @@
+#include "MenuTestFixture.h"
+
+#include "AAPLImageCollection.h"
+#include "LQBottomPanelViewController.h"
+#include "LQImageTooltipView.h"
+#include "LQNeighbourPhotoCache.h"
+#include "LocalizedString.h"
+#include "YBMainWindowController.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QListView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+
+// A folder of four photos, a to d; the editing window shows one of them.
+class SteppingTest : public MenuTest {
+protected:
+    SteppingTest() {
+        for (const char* name : {"trip/a.png", "trip/b.png", "trip/c.png", "trip/d.png"})
+            photos << writePhoto(QLatin1String(name), {12, 8});
+    }
+    // Opens `photo` and waits until the filmstrip has marked it.
+    void show(const QString& photo) {
+        menu->openImage(photo);
+        ASSERT_TRUE(waitForOpen(QUrl::fromLocalFile(photo)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return strip() && strip()->didSelectImage() && window()->currentPath() == photo;
+            },
+            kTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        QCoreApplication::processEvents();
+        opened.clear();
+        alerts.clear();
+    }
+    YBMainWindowController* window() const { return menu->mainWindowController(); }
+    LQBottomPanelViewController* strip() const {
+        return window() ? window()->getBottomPanel() : nullptr;
+    }
+    QPoint centreInWindow(QWidget* target) const {
+        const QPoint point = target->mapTo(window(), target->rect().center());
+        EXPECT_EQ(window()->childAt(point), target);
+        return point;
+    }
+    // A click where the user would click: the window finds the button under the point.
+    void click(QToolButton* button) {
+        QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, centreInWindow(button));
+    }
+    bool waitForShown(const QString& photo) {
+        return waitForOpen(QUrl::fromLocalFile(photo)) &&
+               QTest::qWaitFor([&] { return window()->currentPath() == photo; }, kTimeoutMs);
+    }
+
+    QStringList photos;
+};
+
+} // namespace
+
+TEST_F(SteppingTest, AStepToTheEndOfTheFolderTurnsThatWayOff) {
+    const struct {
+        int from;
+        bool next;
+        int to;
+    } cases[] = {{2, true, 3}, {1, false, 0}, {1, true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from * 10 + c.to);
+        show(photos[c.from]);
+        ASSERT_TRUE(strip()->nextImageButton()->isEnabled());
+        ASSERT_TRUE(strip()->previousImageButton()->isEnabled());
+
+        click(c.next ? strip()->nextImageButton() : strip()->previousImageButton());
+        // At once, not only when the filmstrip marks the new photo.
+        EXPECT_EQ(strip()->nextImageButton()->isEnabled(), c.to != 3);
+        EXPECT_EQ(strip()->previousImageButton()->isEnabled(), c.to != 0);
+
+        ASSERT_TRUE(waitForShown(photos[c.to]));
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(photos[c.to])});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return strip()->didSelectImage(); }, kTimeoutMs));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(strip()->nextImageButton()->isEnabled(), c.to != 3);
+        EXPECT_EQ(strip()->previousImageButton()->isEnabled(), c.to != 0);
+    }
+}
+
+TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {
+    const QString written = path(QStringLiteral("a_Tessivo.png"));
+    const struct {
+        const char* answer;
+        int button;
+        QString saveAs;
+        bool opens;
+        int savePanels;
+    } cases[] = {
+        {"Cancel", LQAlert::ThirdButton, {}, false, 0},
+        {"Discard", LQAlert::SecondButton, {}, true, 0},
+        {"Save, panel cancelled", LQAlert::FirstButton, {}, true, 1},
+        {"Save, file written", LQAlert::FirstButton, written, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        show(photos[0]);
+        makeUnsavedChange();
+        alertAnswer = c.button;
+        saveAnswer = c.saveAs.isEmpty() ? QUrl() : QUrl::fromLocalFile(c.saveAs);
+        saveRequests.clear();
+
+        click(strip()->nextImageButton());
+
+        EXPECT_TRUE(wasAsked("SaveAnyChanges_Message"));
+        if (c.opens) {
+            ASSERT_TRUE(waitForShown(photos[1]));
+            // The step waited for the file: it is complete when the next photo shows.
+            if (!c.saveAs.isEmpty()) {
+                EXPECT_FALSE(QImage(c.saveAs).isNull());
+            }
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(window()->currentPath(), photos[0]);
+            EXPECT_EQ(menu->currentURL(), QUrl::fromLocalFile(photos[0]));
+        }
+        EXPECT_EQ(saveRequests.size(), c.savePanels);
+        EXPECT_EQ(alerts.size(), 1);
+        alertAnswer = LQAlert::SecondButton;
+    }
+}
+
+TEST_F(SteppingTest, PageKeysStepLikeTheButtonsAndALonePhotoHasNowhereToGo) {
+    show(photos[1]);
+    QTest::keyClick(window(), Qt::Key_PageDown);
+    ASSERT_TRUE(waitForShown(photos[2]));
+    QTest::keyClick(window(), Qt::Key_PageUp);
+    ASSERT_TRUE(waitForShown(photos[1]));
+
+    const QString lone = writePhoto(QStringLiteral("alone/only.png"), {12, 8});
+    show(lone);
+    window()->enableDisablePreviousAndNextButton();
+    EXPECT_FALSE(strip()->nextImageButton()->isEnabled());
+    EXPECT_FALSE(strip()->previousImageButton()->isEnabled());
+    QTest::keyClick(window(), Qt::Key_PageDown);
+    QTest::keyClick(window(), Qt::Key_PageUp);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(window()->currentPath(), lone);
+}
+
+TEST_F(SteppingTest, ThePointerOnAnImageButtonShowsWhatItWouldOpen) {
+    show(photos[1]);
+    LQImageTooltipView* card = window()->imageTooltipView();
+    const struct {
+        QToolButton* button;
+        const char* title;
+        QString photo;
+    } cases[] = {{strip()->nextImageButton(), "Command_NextImageText", photos[2]},
+                 {strip()->previousImageButton(), "Command_PreviousImageText", photos[0]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QTest::mouseMove(window()->windowHandle(), centreInWindow(c.button));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, kTimeoutMs));
+        EXPECT_EQ(card->title(), LQLocalizedString(c.title));
+        EXPECT_EQ(card->url(), QUrl::fromLocalFile(c.photo));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->hasThumbnail(); }, kTimeoutMs));
+        // Over the canvas, clear of the filmstrip.
+        EXPECT_LT(card->mapTo(window(), card->rect().bottomLeft()).y(),
+                  strip()->mapTo(window(), QPoint(0, 0)).y());
+
+        QWidget* away = strip()->collectionView();
+        QTest::mouseMove(window()->windowHandle(), away->mapTo(window(), away->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, kTimeoutMs));
+    }
+}
+
+TEST_F(SteppingTest, AStepToAPhotoDecodedAheadShowsItUnlessItsFileChangedSince) {
+    const QSize size(16, 12);
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("shots"))));
+    auto writeBitmap = [&](const QString& name, const QColor& colour) {
+        QImage photo(size, QImage::Format_RGB32);
+        photo.fill(colour);
+        // Bitmaps of one size have one byte count, whatever their colour.
+        EXPECT_TRUE(photo.save(path(name), "BMP"));
+        return path(name);
+    };
+    const QColor before(200, 30, 30);
+    const QColor after(30, 30, 200);
+    const struct {
+        const char* change;
+        bool keepsTime;
+        QColor shown;
+    } cases[] = {{"same size and time: the photo held", true, before},
+                 {"newer file: decoded afresh", false, after}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString first = writeBitmap(QStringLiteral("shots/1.bmp"), Qt::gray);
+        const QString second = writeBitmap(QStringLiteral("shots/2.bmp"), before);
+        show(first);
+        const QUrl secondURL = QUrl::fromLocalFile(second);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return menu->neighbourPhotos().holds(secondURL); }, kTimeoutMs));
+        const QDateTime written = QFileInfo(second).lastModified();
+
+        writeBitmap(QStringLiteral("shots/2.bmp"), after);
+        QFile file(second);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(c.keepsTime ? written : written.addSecs(2),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        click(strip()->nextImageButton());
+
+        ASSERT_TRUE(waitForShown(second));
+        EXPECT_EQ(document.getOriginalImage().pixelColor(3, 3), c.shown);
+    }
+}

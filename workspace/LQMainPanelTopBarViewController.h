@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class LQMainPanelTopBarDelegate;
+class LQScrollView;
+class QToolButton;
+
+// The thin bar above the canvas: undo, redo and save. Undo and redo are asked
+// of whoever performs them by notification; the window enables them as the
+// history allows. It also owns the canvas's scrolling switch: every
+// "ToggleScrollNotification" flips it.
+class LQMainPanelTopBarViewController : public QWidget {
+    Q_OBJECT
+public:
+    // Flips the scrolling of `canvas`, which outlives the bar.
+    explicit LQMainPanelTopBarViewController(LQScrollView& canvas, QWidget* parent = nullptr);
+
+    // Builds the controls; the constructor of a subclass calls it.
+    void awakeFromNib();
+
+    void setDelegate(LQMainPanelTopBarDelegate* delegate) { _delegate = delegate; }
+    QToolButton* undoButton() const { return _undoButton; }
+    QToolButton* redoButton() const { return _redoButton; }
+    QToolButton* saveButton() const { return _saveButton; }
+
+    void undoButtonPressed();
+    void redoButtonPressed();
+    void saveButtonPressed();
+    void toggleScrollNotificationReceived();
+
+protected:
+    struct DeferLoad {};
+    LQMainPanelTopBarViewController(LQScrollView& canvas, QWidget* parent, DeferLoad);
+    // The image a button shows while pressed; the styled bar has its own.
+    virtual QString alternateImageName(const QString& name) const { return name; }
+
+private:
+    QToolButton* makeButton(const QString& name, const char* tooltipKey);
+    QWidget* makeSeparator();
+
+    LQScrollView& _canvas;
+    LQMainPanelTopBarDelegate* _delegate = nullptr;
+    QToolButton* _undoButton = nullptr;
+    QToolButton* _redoButton = nullptr;
+    QToolButton* _saveButton = nullptr;
+    QWidget* _firstSeparator = nullptr;
+    QWidget* _secondSeparator = nullptr;
+    QWidget* _thirdSeparator = nullptr;
+    bool _awake = false;
+};
