@@ -519,11 +519,8 @@ LQMainWindowController::BottomBarStyle LQMainWindowController::bottomBarStyle() 
 namespace {
 
 // The alternate image shows while the pointer is on the button.
-QIcon buttonIcon(const QString& normal, const QString& alternate) {
-    QIcon icon;
-    icon.addFile(LQImagePath(normal), {}, QIcon::Normal);
-    icon.addFile(LQImagePath(alternate), {}, QIcon::Active);
-    return icon;
+void setButtonImages(QToolButton* button, const QString& normal, const QString& alternate) {
+    button->setIcon(LQButtonImage(normal, alternate, button->iconSize()));
 }
 
 } // namespace
@@ -532,11 +529,11 @@ QIcon buttonIcon(const QString& normal, const QString& alternate) {
 void LQMainWindowController::setupBottomBarButtons() {
     const BottomBarStyle style = bottomBarStyle();
     LQMainPanelBottomBarViewController& bar = *_mainPanelBottomBar;
-    bar.zoomInButton()->setIcon(buttonIcon(QStringLiteral("ZoomIn_normal"), style.zoomIn));
-    bar.zoomOutButton()->setIcon(buttonIcon(QStringLiteral("ZoomOut_normal"), style.zoomOut));
-    bar.originalSizeButton()->setIcon(
-        buttonIcon(QStringLiteral("ZoomOriginalSize_normal"), style.originalSize));
-    bar.zoomFitButton()->setIcon(buttonIcon(QStringLiteral("ZoomFit_normal"), style.zoomFit));
+    setButtonImages(bar.zoomInButton(), QStringLiteral("ZoomIn_normal"), style.zoomIn);
+    setButtonImages(bar.zoomOutButton(), QStringLiteral("ZoomOut_normal"), style.zoomOut);
+    setButtonImages(bar.originalSizeButton(), QStringLiteral("ZoomOriginalSize_normal"),
+                    style.originalSize);
+    setButtonImages(bar.zoomFitButton(), QStringLiteral("ZoomFit_normal"), style.zoomFit);
     bar.showHideSidePanelButton()->setIcon(LQImageNamed(style.sidePanelClose));
     bar.showHideBottomPanelButton()->setIcon(LQImageNamed(style.bottomPanelClose));
     updatePanZoomButton();
