@@ -5,9 +5,11 @@
 #include "LQEventView.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
+#include "MainQueue.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -156,11 +158,53 @@ void LQMontageView::setUpFrame() {
     const QImage image = cutout();
     setClippingRatioWithWidth(image.width(), image.height());
     updateOffset();
-    const QSizeF previewSize(std::trunc(_clippingRect.width()), std::trunc(_clippingRect.height()));
-    _currentImage = previewSize.isEmpty()
-                        ? QImage()
-                        : resizeImageToSize(image, previewSize, ImageInterpolationHigh);
+    _layerCutoutSize = image.size();
+    makePreview();
     startTimer();
+}
+
+void LQMontageView::cutoutChanged() {
+    if (!_active)
+        return;
+    if (cutout().size() != _layerCutoutSize) {
+        unlockFrame();
+        setTransformRect(_transformRect);
+        return;
+    }
+    makePreview();
+    redraw();
+}
+
+// Averaging a large cut-out down takes a good part of a second: a quick
+// nearest-pixel copy is drawn until the smooth one arrives.
+void LQMontageView::makePreview() {
+    const QImage image = cutout();
+    const QSize size(int(std::trunc(_clippingRect.width())),
+                     int(std::trunc(_clippingRect.height())));
+    const quint64 generation = ++_previewGeneration;
+    _previewIsSmooth = false;
+    if (size.isEmpty() || image.isNull()) {
+        _currentImage = QImage();
+        return;
+    }
+    _currentImage = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // The canvas owns this view: while it lives, so does the view.
+    dispatchAsyncBackground([canvas = QPointer<LQScrollView>(_canvas), image, size, generation] {
+        QImage preview = resizeImageToSize(image, QSizeF(size), ImageInterpolationHigh);
+        dispatchAsyncMain(QCoreApplication::instance(),
+                          [canvas, preview = std::move(preview), generation] {
+                              if (canvas)
+                                  canvas->montageView()->previewMade(preview, generation);
+                          });
+    });
+}
+
+void LQMontageView::previewMade(const QImage& preview, quint64 generation) {
+    if (generation != _previewGeneration)
+        return;
+    _currentImage = preview;
+    _previewIsSmooth = true;
+    redraw();
 }
 
 void LQMontageView::startTimer() {

@@ -56,6 +56,15 @@ public:
     // The layer's corner points in overlay space (rotated).
     QPolygonF layerOutline() const { return _xpath; }
 
+    // The document's cut-out changed: a cut-out of the same size keeps the
+    // layer as the user left it, another one is placed afresh.
+    void cutoutChanged();
+    // Whether the drawing while handled uses the smooth copy yet (made in the
+    // background) rather than the quick one.
+    bool previewIsSmooth() const { return _previewIsSmooth; }
+    // A smooth copy made in the background; dropped if a newer one was asked for.
+    void previewMade(const QImage& preview, quint64 generation);
+
     // LQCropView
     void setTransformRect(const QRectF& transformRect) override;
     // The layer may reach past the backdrop: no clamping.
@@ -73,6 +82,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void setUpFrame() override;
+    void makePreview();
     void startTimer();
     void settleTick();
     void redraw();
@@ -89,6 +99,9 @@ private:
     void drawButton(QPainter& painter, const QImage& image, const QPointF& center) const;
 
     QImage _currentImage;
+    QSize _layerCutoutSize;
+    quint64 _previewGeneration = 0;
+    bool _previewIsSmooth = false;
     // The full-quality drawing's copy of the cut-out, and what it was made from.
     QImage _settledImage;
     qint64 _settledSource = 0;

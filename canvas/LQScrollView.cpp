@@ -71,11 +71,16 @@ LQScrollView::LQScrollView(LQUndoManager& document, QWidget* parent)
 LQScrollView::~LQScrollView() = default;
 
 void LQScrollView::followDocument() {
-    connect(&_document, &LQUndoManager::workingImageChanged, this, &LQScrollView::setImage);
+    // In montage mode the canvas shows the backdrop; the cut-out is the layer over it.
+    connect(&_document, &LQUndoManager::workingImageChanged, this, [this](const QImage& image) {
+        if (_mode == MontageMode)
+            _montageView->cutoutChanged();
+        else
+            setImage(image);
+    });
     connect(&_document, &LQUndoManager::currentImageChanged, this, [this](const QImage& image) {
-        // In montage mode the canvas shows the backdrop; the cut-out is the layer over it.
         if (_mode == MontageMode) {
-            update();
+            _montageView->cutoutChanged();
             return;
         }
         _imageView->setImage(image);

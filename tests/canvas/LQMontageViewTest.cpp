@@ -196,6 +196,66 @@ TEST_F(SquareBackdropTest, FullQualityDrawingFollowsOnceTheDisplaySettles) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return montage->shouldInterpolate(); }, 5000));
 }
 
+// Undoing a crop in montage mode re-cuts the photo: the canvas keeps the
+// backdrop and the layer is placed afresh for the cut-out's new shape.
+TEST_F(MontageTest, UndoingACropKeepsTheBackdrop) {
+    canvas.resize(1000, 840);
+    canvas.show();
+    document.setOriginalImage(makeCutout({1000, 500}));
+    canvas.setImage(document.getCurrentImage());
+    document.newActionWithCropRect(QRectF(0, 0, 500, 500));
+    canvas.setMode(LQScrollView::MontageMode);
+    const QImage backdrop = flatImage({800, 800}, QColor(20, 60, 200));
+    canvas.setImage(backdrop);
+    canvas.setScale(1.0);
+    canvas.setAnchorPoint(canvas.anchorPoint());
+    montage = canvas.montageView();
+    expectRect(montage->getClippingRect(), {0, 0, 800, 800});
+    document.undoAction();
+    ASSERT_EQ(document.getCurrentImage().size(), QSize(1000, 500));
+    EXPECT_EQ(montage->montageComposition().backdrop, backdrop);
+    expectRect(montage->getClippingRect(), {0, 200, 800, 400});
+}
+
+struct NewCutoutCase {
+    const char* name;
+    QSize size;
+    QRectF expected;
+};
+
+void PrintTo(const NewCutoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NewCutoutTest : public SquareBackdropTest,
+                      public ::testing::WithParamInterface<NewCutoutCase> {};
+
+// A new cut-out of the same shape stays where the user put it; another shape
+// is placed afresh. Either way a drag shows the new cut-out, not the old one.
+TEST_P(NewCutoutTest, LayerShowsTheNewCutout) {
+    const NewCutoutCase& c = GetParam();
+    drag(onBackdrop(300, 400), onBackdrop(350, 330));
+    document.setCurrentImage(flatImage(c.size, Qt::green));
+    expectRect(montage->getClippingRect(), c.expected);
+    const QPointF center = canvas.getTransformRect().topLeft() + c.expected.center();
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, viewportPoint(center));
+    QTest::mouseMove(&canvas, viewportPoint(center + QPointF(2, 0)));
+    const auto shownColour = [&] {
+        return canvas.grab().toImage().pixelColor(viewportPoint(center + QPointF(2, 0)));
+    };
+    EXPECT_EQ(shownColour(), QColor(Qt::green));
+    // The smooth copy made in the background shows the same picture.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return montage->previewIsSmooth(); }, 5000));
+    EXPECT_EQ(shownColour(), QColor(Qt::green));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, viewportPoint(center + QPointF(2, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cutouts, NewCutoutTest,
+    ::testing::Values(NewCutoutCase{"same shape", {1000, 500}, {50, 130, 800, 400}},
+                      NewCutoutCase{"square", {500, 500}, {0, 0, 800, 800}}),
+    [](const auto& info) { return testName(info.param.name); });
+
 // At 100 % the montage of an 800 x 800 backdrop is what the canvas shows,
 // turned and mirrored alike.
 TEST_F(SquareBackdropTest, ScreenShowsWhatTheMontageHolds) {
