@@ -201,16 +201,33 @@ void LQPhotoMontageSection::showSelectedBackdrop() {
         setScrollViewImageWithPath(montagePathWithItem(_items[_selectedIndex]));
 }
 
-bool LQPhotoMontageSection::setScrollViewImageWithPath(const QString& path) {
-    const QImage image = path.isEmpty() ? QImage() : loadBackdrop(path);
+// A large photo of the user's takes a good part of a second to decode; the
+// built-in backdrops are small and come at once.
+void LQPhotoMontageSection::setScrollViewImageWithPath(const QString& path) {
+    const quint64 generation = ++_backdropGeneration;
+    if (path.isEmpty() || !isUserItem(path)) {
+        backdropDidLoad(path.isEmpty() ? QImage() : loadBackdrop(path), generation);
+        return;
+    }
+    dispatchAsyncBackground([self = QPointer<LQPhotoMontageSection>(this), path, generation] {
+        const QImage image = loadBackdrop(path);
+        dispatchAsyncMain(QCoreApplication::instance(), [self, image, generation] {
+            if (self)
+                self->backdropDidLoad(image, generation);
+        });
+    });
+}
+
+void LQPhotoMontageSection::backdropDidLoad(const QImage& image, quint64 generation) {
+    if (generation != _backdropGeneration)
+        return;
     if (image.isNull()) {
         // The file is gone: the canvas keeps its image.
         removeNonExistentMontageItems();
         reloadData();
-        return false;
+        return;
     }
     emit backdropChosen(image);
-    return true;
 }
 
 void LQPhotoMontageSection::didSelectItemAtIndex(int index) {

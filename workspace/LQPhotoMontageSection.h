@@ -58,7 +58,9 @@ signals:
     void saveMontagePressed();
 
 private:
-    bool setScrollViewImageWithPath(const QString& path);
+    // A user's photo is decoded in the background; only the latest choice is shown.
+    void setScrollViewImageWithPath(const QString& path);
+    void backdropDidLoad(const QImage& image, quint64 generation);
     void addBackdropFromOpenPanel(int index);
     void requestThumbnail(LQPhotoMontageCustomCollectionViewItem* cell);
     void thumbnailDidLoad(const QString& path, const QImage& image);
@@ -66,6 +68,7 @@ private:
     QStringList _items;
     int _selectedIndex = 0;
     int _lastSelectedIndex = 0;
+    quint64 _backdropGeneration = 0;
     QCache<QString, QImage> _thumbCache{100};
     QColor _accent;
     QLabel* photomontageViewTitleLabel = nullptr;

@@ -399,7 +399,9 @@ QWidget* LQSidePanelViewController::makePhotoMontageBody() {
     });
     connect(_photoMontage, &LQPhotoMontageSection::backdropChosen, this,
             [this](const QImage& image) {
-                if (LQScrollView* canvas = scrollView())
+                // A photo decoded in the background may arrive after montage mode ended.
+                LQScrollView* canvas = scrollView();
+                if (canvas && canvas->getMode() == LQScrollView::MontageMode)
                     canvas->setImage(image);
             });
     connect(_photoMontage, &LQPhotoMontageSection::saveMontagePressed, this, [] {

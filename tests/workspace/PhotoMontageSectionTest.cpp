@@ -2,9 +2,11 @@
 #include "LQPhotoMontageCustomCollectionViewItem.h"
 #include "LQPhotoMontageSection.h"
 #include "LQSettingsKeys.h"
+#include "MainQueue.h"
 #include "UserDefaults.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
@@ -75,9 +77,15 @@ protected:
         const QPoint at = cell(index)->mapTo(top, cell(index)->rect().center());
         QTest::mouseClick(top->windowHandle(), button, modifiers, at);
     }
+    // A user's photo arrives from the background.
+    bool waitForChosen(qsizetype count) {
+        return QTest::qWaitFor([&] { return chosen->size() >= count; }, 10000);
+    }
     void add(const QString& path) {
+        const qsizetype before = chosen->size();
         openAnswer = QUrl::fromLocalFile(path);
         click(int(section->photoMontageItems().size()));
+        ASSERT_TRUE(waitForChosen(before + 1));
     }
     void removeWithContextMenu(int index) {
         click(index, Qt::RightButton);
@@ -205,6 +213,20 @@ TEST_F(PhotoMontageSectionTest, ControlClickingABuiltInBackdropDoesNothing) {
     EXPECT_FALSE(cell(5)->isSelected());
 }
 
+// A built-in backdrop chosen while a photo still loads stays on the canvas.
+TEST_F(PhotoMontageSectionTest, ALaterChoiceWinsOverAPhotoStillLoading) {
+    start();
+    add(writeImage(QStringLiteral("beach.png"), Qt::yellow));
+    click(15);
+    backgroundPool().waitForDone();
+    click(3);
+    const qsizetype shown = chosen->size();
+    const QImage builtIn(LQPhotoMontageSection::montagePathWithItem(kBuiltIn[3]));
+    ASSERT_EQ(chosen->last().at(0).value<QImage>().pixelColor(5, 5), builtIn.pixelColor(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen->size(), shown);
+}
+
 struct RemoveCase {
     const char* name;
     int selected;
@@ -224,9 +246,11 @@ TEST_P(RemoveTest, RemovingAUserBackdropKeepsTheSelectionOnTheSameOrPreviousOne)
     add(red);
     add(blue);
     click(c.selected);
+    ASSERT_TRUE(waitForChosen(3));
     chosen->clear();
 
     removeWithContextMenu(c.removed);
+    ASSERT_TRUE(waitForChosen(1));
 
     QStringList expected = kBuiltIn + QStringList{red, blue};
     expected.removeAt(c.removed);
