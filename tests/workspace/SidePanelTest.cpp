@@ -1,12 +1,15 @@
 #include "ASCSquiggle.h"
 #include "ASCSquiggleView.h"
 #include "ImageOpenCV.h"
+#include "LQCanvasImageView.h"
+#include "LQPhotoMontageSection.h"
 #include "LQScrollView.h"
 #include "LQSettingsKeys.h"
 #include "LQStepper.h"
 #include "LQTileManager.h"
 #include "LQUndoManager.h"
 #include "LQValueControls.h"
+#include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "TestImages.h"
 #include "UserDefaults.h"
@@ -17,7 +20,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -189,4 +195,26 @@ TEST(SidePanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
     EXPECT_FALSE(next.panel.edgeColourCleaningBox()->isChecked());
     EXPECT_FALSE(next.runner.tileManager()->cleansEdgeColours());
     UserDefaults::setValue(LQSettingsKeys::CleanEdgeColours, true);
+}
+
+// A photo still decoding when montage mode ends never replaces the photo.
+TEST(SidePanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    UserDefaults::setStandardForTesting(&settings);
+    const auto restore = qScopeGuard([] { UserDefaults::setStandardForTesting(nullptr); });
+    QImage yellow(40, 30, QImage::Format_RGB32);
+    yellow.fill(Qt::yellow);
+    const QString path = dir.filePath(QStringLiteral("beach.png"));
+    ASSERT_TRUE(yellow.save(path));
+    const QStringList builtIn = LQSettingsKeys::PhotomontageImages.defaultValue.toStringList();
+    settings.setValue(LQSettingsKeys::PhotomontageImages.name, builtIn + QStringList{path});
+
+    Window w;
+    w.panel.showHidePhotoMontageView();
+    w.panel.photoMontageSection()->didSelectItemAtIndex(int(builtIn.size()));
+    w.panel.showCutOutView();
+    backgroundPool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.canvas.imageView()->image().size(), w.photo.size());
 }
