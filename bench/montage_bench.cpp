@@ -136,6 +136,10 @@ int main(int argc, char** argv) {
     const double shown = elapsedMs([&] { canvas.setImage(backdrop); });
     std::printf("%-50s %9.2f ms\n", "backdrop shown, layer and preview set up", shown);
     LQMontageView& montage = *canvas.montageView();
+    // Same size: the layer stays and only its preview copy is made again.
+    const QImage nextCutout = document.getCurrentImage().copy();
+    const double refreshed = elapsedMs([&] { document.setCurrentImage(nextCutout); });
+    std::printf("%-50s %9.2f ms\n", "new cut-out shown on the layer", refreshed);
     // The canvas's reduced copies of the backdrop are made in the background.
     QTest::qWait(1500);
 
