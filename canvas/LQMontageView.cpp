@@ -406,16 +406,34 @@ void LQMontageView::move(const Pointer& pointer, bool dragging) {
 
 // The cut-out at the layer's size on screen, averaged down as the montage
 // does it; made again only when the cut-out or that size changed.
+// Null until the background has made it: the preview stands in meanwhile,
+// as averaging 24 megapixels down takes longer than a frame.
 QImage LQMontageView::settledImage() {
     const QImage full = cutout();
     const double dpr = _canvas->devicePixelRatioF();
     const QSizeF size = _clippingRect.size() * dpr;
     if (full.cacheKey() != _settledSource || size != _settledSize) {
-        _settledImage = reducedForLayer(full, size);
         _settledSource = full.cacheKey();
         _settledSize = size;
+        _settledImage = QImage();
+        const quint64 generation = ++_settledGeneration;
+        dispatchAsyncBackground([canvas = QPointer<LQScrollView>(_canvas), full, size, generation] {
+            QImage settled = reducedForLayer(full, size);
+            dispatchAsyncMain(QCoreApplication::instance(),
+                              [canvas, settled = std::move(settled), generation] {
+                                  if (canvas)
+                                      canvas->montageView()->settledMade(settled, generation);
+                              });
+        });
     }
     return _settledImage;
+}
+
+void LQMontageView::settledMade(const QImage& settled, quint64 generation) {
+    if (generation != _settledGeneration)
+        return;
+    _settledImage = settled;
+    redraw();
 }
 
 QTransform LQMontageView::overlayToViewport() const {

@@ -64,6 +64,9 @@ public:
     bool previewIsSmooth() const { return _previewIsSmooth; }
     // A smooth copy made in the background; dropped if a newer one was asked for.
     void previewMade(const QImage& preview, quint64 generation);
+    void settledMade(const QImage& settled, quint64 generation);
+    // The full-quality copy of the cut-out is drawn (it is made in the background).
+    bool settledIsShown() const { return _shouldInterpolate && !_settledImage.isNull(); }
 
     // LQCropView
     void setTransformRect(const QRectF& transformRect) override;
@@ -105,6 +108,7 @@ private:
     // The full-quality drawing's copy of the cut-out, and what it was made from.
     QImage _settledImage;
     qint64 _settledSource = 0;
+    quint64 _settledGeneration = 0;
     QSizeF _settledSize;
     QTimer _scrollTimer;
     Clock::time_point _lastZoomDate;

@@ -193,7 +193,7 @@ TEST_F(SquareBackdropTest, PressOutsideHidesTheFrameButKeepsTheMontage) {
 TEST_F(SquareBackdropTest, FullQualityDrawingFollowsOnceTheDisplaySettles) {
     canvas.setAnchorPoint(canvas.anchorPoint());
     EXPECT_FALSE(montage->shouldInterpolate());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return montage->shouldInterpolate(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return montage->settledIsShown(); }, 5000));
 }
 
 // Undoing a crop in montage mode re-cuts the photo: the canvas keeps the
@@ -263,7 +263,7 @@ TEST_F(SquareBackdropTest, ScreenShowsWhatTheMontageHolds) {
     click(montage->fliphImagePoint());
     click(onBackdrop(10, 790)); // the frame and buttons go
     ASSERT_FALSE(montage->shouldFocus());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return montage->shouldInterpolate(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return montage->settledIsShown(); }, 5000));
     const QImage screen = canvas.grab().toImage();
     const QImage out = montage->getMontage();
     ASSERT_EQ(out.size(), QSize(800, 800));
