@@ -188,15 +188,23 @@ void LQMontageView::makePreview() {
         return;
     }
     _currentImage = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    // The canvas owns this view: while it lives, so does the view.
-    dispatchAsyncBackground([canvas = QPointer<LQScrollView>(_canvas), image, size, generation] {
-        QImage preview = resizeImageToSize(image, QSizeF(size), ImageInterpolationHigh);
-        dispatchAsyncMain(QCoreApplication::instance(),
-                          [canvas, preview = std::move(preview), generation] {
-                              if (canvas)
-                                  canvas->montageView()->previewMade(preview, generation);
-                          });
-    });
+    makeInBackground(
+        [image, size] { return resizeImageToSize(image, QSizeF(size), ImageInterpolationHigh); },
+        generation, &LQMontageView::previewMade);
+}
+
+// The canvas owns this view: while it lives, so does the view.
+void LQMontageView::makeInBackground(std::function<QImage()> make, quint64 generation,
+                                     void (LQMontageView::*made)(const QImage&, quint64)) {
+    dispatchAsyncBackground(
+        [canvas = QPointer<LQScrollView>(_canvas), make = std::move(make), generation, made] {
+            QImage image = make();
+            dispatchAsyncMain(QCoreApplication::instance(),
+                              [canvas, image = std::move(image), generation, made] {
+                                  if (canvas)
+                                      (canvas->montageView()->*made)(image, generation);
+                              });
+        });
 }
 
 void LQMontageView::previewMade(const QImage& preview, quint64 generation) {
@@ -416,15 +424,8 @@ QImage LQMontageView::settledImage() {
         _settledSource = full.cacheKey();
         _settledSize = size;
         _settledImage = QImage();
-        const quint64 generation = ++_settledGeneration;
-        dispatchAsyncBackground([canvas = QPointer<LQScrollView>(_canvas), full, size, generation] {
-            QImage settled = reducedForLayer(full, size);
-            dispatchAsyncMain(QCoreApplication::instance(),
-                              [canvas, settled = std::move(settled), generation] {
-                                  if (canvas)
-                                      canvas->montageView()->settledMade(settled, generation);
-                              });
-        });
+        makeInBackground([full, size] { return reducedForLayer(full, size); }, ++_settledGeneration,
+                         &LQMontageView::settledMade);
     }
     return _settledImage;
 }

@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <chrono>
+#include <functional>
 
 // The photomontage layer: the current cut-out over the backdrop on display,
 // moved, scaled about its centre (proportions kept), rotated and mirrored.
@@ -86,6 +87,9 @@ private:
 
     void setUpFrame() override;
     void makePreview();
+    // Runs `make` on the background queue and hands its image to `made` here.
+    void makeInBackground(std::function<QImage()> make, quint64 generation,
+                          void (LQMontageView::*made)(const QImage&, quint64));
     void startTimer();
     void settleTick();
     void redraw();
