@@ -18,10 +18,6 @@
 
 namespace {
 
-const QColor kKeepColour(0, 204, 0);
-const QColor kRemoveColour(204, 0, 0);
-// A user's brush at fit zoom covers about this fraction of the longer side.
-constexpr double kBrushFraction = 1.0 / 64.0;
 // Upscaled photos are unnaturally smooth; sensor-like noise gives GrabCut's
 // colour models realistic work.
 constexpr double kNoiseSigma = 4.0;
@@ -106,6 +102,12 @@ QImage texturedPhoto(const QImage& sample, const QSize& size) {
 }
 
 } // namespace
+
+Scene enlargedScene(const QImage& photo, const QImage& marks, double megapixels) {
+    const QSize size = sizeForMegapixels(photo.size(), megapixels);
+    return {texturedPhoto(photo, size),
+            marks.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)};
+}
 
 Scene makeScene(const QImage& sample, const QString& path, double megapixels) {
     const QSize size = sizeForMegapixels(sample.size(), megapixels);

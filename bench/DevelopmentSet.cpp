@@ -1,5 +1,7 @@
 #include "DevelopmentSet.h"
 
+#include "BenchScene.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
@@ -10,9 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A user's brush at fit zoom covers about this fraction of the longer side.
-constexpr double kBrushFraction = 1.0 / 64.0;
 
 // ---- scenes ----
 

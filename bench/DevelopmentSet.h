@@ -4,7 +4,6 @@
 // their realistic colour variety (textures, gradients, several colours per
 // region, soft edges), and marks for them drawn the ways people mark a photo.
 
-#include <QColor>
 #include <QImage>
 
 #include <opencv2/core.hpp>
@@ -15,8 +14,6 @@
 inline const cv::Size kSceneSize(400, 300);
 inline constexpr int kSceneCount = 8;
 inline constexpr uint64_t kFirstSeed = 7001;
-inline const QColor kKeepColour(0, 204, 0);
-inline const QColor kRemoveColour(204, 0, 0);
 
 // A stroke or two per side, a handful per side, remove colour over
 // everything outside a band hugging the subject.

@@ -2,6 +2,7 @@
 // sample photo and prints the figures: a table, then one JSON line.
 
 #include "BenchScene.h"
+#include "DevelopmentSet.h"
 #include "GrabCutManager.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -45,6 +47,7 @@ struct Options {
     QString photoPath;
     bool skipFull = false;
     bool engineOnly = false;
+    bool developmentSet = false;
     double quality = LQTileManager::kDefaultFirstPassQuality;
     double edgeBlur = LQTileManager::kDefaultEdgeBlurRadius;
 };
@@ -67,6 +70,15 @@ struct Figures {
     std::optional<double> literalFilter;
     std::optional<double> iou;
     std::optional<double> farDisagreement;
+    std::optional<double> engineTruthIoU;
+    std::optional<double> fullTruthIoU;
+};
+
+// A photo to time, with its true subject (255) when known.
+struct BenchPhoto {
+    QString name;
+    Scene scene;
+    cv::Mat truth;
 };
 
 // ---- measuring ----
@@ -243,11 +255,24 @@ cv::Mat outlineDistance(const cv::Mat& subject) {
     return cv::max(inside, outside);
 }
 
+double iouOf(const cv::Mat& a, const cv::Mat& b) {
+    const double either = cv::countNonZero(a | b);
+    return either > 0 ? cv::countNonZero(a & b) / either : 1.0;
+}
+
+cv::Mat labelsSubject(const cv::Mat& labels) {
+    return (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
+}
+
+cv::Mat maskSubject(const QImage& mask) {
+    return CVMat1(mask) < 128;
+}
+
 // Besides the IoU, the share of disagreement far from the engine's outline:
 // there the second pass never looks, so only the first pass decided.
 void compareSubjects(const QImage& mask, const cv::Mat& labels, Figures& figures) {
-    const cv::Mat engineSubject = CVMat1(mask) < 128;
-    const cv::Mat fullSubject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
+    const cv::Mat engineSubject = maskSubject(mask);
+    const cv::Mat fullSubject = labelsSubject(labels);
     const cv::Mat disagree = engineSubject ^ fullSubject;
     const double both = cv::countNonZero(engineSubject & fullSubject);
     const double differing = cv::countNonZero(disagree);
@@ -258,14 +283,16 @@ void compareSubjects(const QImage& mask, const cv::Mat& labels, Figures& figures
             differing;
 }
 
-void timeFullResolution(const Scene& scene, const QImage& mask, Figures& figures) {
+void timeFullResolution(const BenchPhoto& photo, const QImage& mask, Figures& figures) {
     // Minutes at 12 megapixels: once is all a bench run can afford.
-    const auto timing = timeGrabCut(scene.photo, scene.marks, 1);
+    const auto timing = timeGrabCut(photo.scene.photo, photo.scene.marks, 1);
     if (!timing)
         return;
     figures.fullRes = timing->seconds;
-    if (!mask.isNull() && mask.size() == scene.photo.size())
+    if (!mask.isNull() && mask.size() == photo.scene.photo.size())
         compareSubjects(mask, timing->labels, figures);
+    if (!photo.truth.empty())
+        figures.fullTruthIoU = iouOf(labelsSubject(timing->labels), photo.truth);
 }
 
 // The feathering written the plain way: every channel of the RGBX mask,
@@ -442,6 +469,9 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
         {"photo", "Photo to enlarge (default: the sample astronaut, else the cat).", "PATH"},
         {"skip-full", "Skip the full-resolution GrabCut (and the IoU)."},
         {"engine-only", "Run only the engine (for the memory figure)."},
+        {"development-set",
+         "Time every photo of the development set instead, a row each (the generated scenes "
+         "with their true masks, and the bundled samples)."},
         {"quality", "First-pass quality (default 0).", "Q"},
         {"edge-blur", "Edge blur radius (default 4).", "R"},
     });
@@ -449,6 +479,7 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
     Options options;
     options.skipFull = parser.isSet("skip-full");
     options.engineOnly = parser.isSet("engine-only");
+    options.developmentSet = parser.isSet("development-set");
     options.photoPath = parser.isSet("photo") ? parser.value("photo") : defaultSamplePhoto();
     if (!readNumber(parser, "megapixels", 0.01, options.megapixels) ||
         !readNumber(parser, "quality", 0.0, options.quality) ||
@@ -462,12 +493,110 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
     return options;
 }
 
-void runBaselines(const Scene& scene, const QImage& mask, const Options& options,
+void runBaselines(const BenchPhoto& photo, const QImage& mask, const Options& options,
                   Figures& figures) {
-    timeLiteralFilter(scene, mask, options, figures);
-    timeBareReduced(scene, options, figures);
+    if (!options.developmentSet)
+        timeLiteralFilter(photo.scene, mask, options, figures);
+    timeBareReduced(photo.scene, options, figures);
     if (!options.skipFull)
-        timeFullResolution(scene, mask, figures);
+        timeFullResolution(photo, mask, figures);
+}
+
+// Returns the peak memory before the engine's run.
+double measure(const BenchPhoto& photo, const Options& options, Figures& figures) {
+    figures.size = photo.scene.photo.size();
+    LQCutoutRunner runner;
+    const double peakBeforeRun = runEngine(runner, photo.scene, options, figures);
+    const QImage mask = engineMask(*runner.tileManager());
+    if (!photo.truth.empty() && mask.size() == photo.scene.photo.size())
+        figures.engineTruthIoU = iouOf(maskSubject(mask), photo.truth);
+    if (!options.developmentSet)
+        timeEdgeBlur(*runner.tileManager(), options, figures);
+    if (!options.engineOnly)
+        runBaselines(photo, mask, options, figures);
+    return peakBeforeRun;
+}
+
+// ---- the development set ----
+
+// Each generated scene with a handful of strokes per side, and each bundled
+// sample photo with its strokes, enlarged to the size asked for.
+std::vector<BenchPhoto> developmentPhotos(double megapixels) {
+    std::vector<BenchPhoto> photos;
+    for (int i = 0; i < kSceneCount; ++i) {
+        const GeneratedScene generated = makeScene(sceneSeed(i));
+        BenchPhoto photo{
+            QStringLiteral("scene %1").arg(i),
+            enlargedScene(imageFromCVMat(generated.photo),
+                          marksFor(generated, Style::Dense, marksSeed(i, Style::Dense)),
+                          megapixels),
+            {}};
+        const cv::Size size(photo.scene.photo.width(), photo.scene.photo.height());
+        cv::resize(generated.subject, photo.truth, size, 0, 0, cv::INTER_LINEAR);
+        photo.truth = photo.truth > 127;
+        photos.push_back(photo);
+    }
+    for (const char* name : {"Photo_1.jpg", "Photo_2.jpg"}) {
+        for (const char* dir : {TESSIVO_EXAMPLES_DIR, TESSIVO_SAMPLE_PHOTOS_DIR}) {
+            const QString path = QDir(QString::fromUtf8(dir)).filePath(QLatin1String(name));
+            const QImage image = loadPhoto(path).image;
+            if (image.isNull())
+                continue;
+            photos.push_back({QLatin1String(name), makeScene(image, path, megapixels), {}});
+            break;
+        }
+    }
+    return photos;
+}
+
+void printPhotoRow(const QString& name, const Figures& f, const Checks& c) {
+    std::printf("%-12s %9s %8s %8s %7s %5s %8s %8s %8s %5s %7s %7s\n", qPrintable(name),
+                qPrintable(QStringLiteral("%1x%2").arg(f.size.width()).arg(f.size.height())),
+                qPrintable(number(f.engineFirst, 2)), qPrintable(number(f.bareReduced, 2)),
+                qPrintable(number(c.firstCutout.value, 2)), verdict(c.firstCutout),
+                qPrintable(number(f.engineFinal, 2)), qPrintable(number(f.fullRes, 1)),
+                qPrintable(number(c.finalSpeedup.value, 1)), verdict(c.finalSpeedup),
+                qPrintable(number(f.engineTruthIoU, 4)), qPrintable(number(f.fullTruthIoU, 4)));
+    std::fflush(stdout);
+}
+
+QJsonObject photoJson(const QString& name, const Figures& f, const Checks& c) {
+    return {{"photo", name},
+            {"edge_tiles", f.edgeTiles},
+            {"engine_first_s", f.engineFirst},
+            {"engine_final_s", f.engineFinal},
+            {"bare_reduced_grabcut_s", jsonValue(f.bareReduced)},
+            {"full_grabcut_s", jsonValue(f.fullRes)},
+            {"first_cutout_ratio", jsonValue(c.firstCutout.value)},
+            {"final_speedup", jsonValue(c.finalSpeedup.value)},
+            {"engine_truth_iou", jsonValue(f.engineTruthIoU)},
+            {"full_truth_iou", jsonValue(f.fullTruthIoU)}};
+}
+
+int runDevelopmentSet(const Options& options) {
+    QStringList loads{loadAverage()};
+    std::printf("development set enlarged to %.0f MP, quality %g, edge blur %g, load %s\n",
+                options.megapixels, options.quality, options.edgeBlur, qPrintable(loads.first()));
+    std::printf("%-12s %9s %8s %8s %7s %5s %8s %8s %8s %5s %7s %7s\n", "photo", "size", "first s",
+                "bare s", "ratio", "<=1.5", "final s", "full s", "faster", ">=10", "IoU", "full");
+    QJsonArray rows;
+    for (const BenchPhoto& photo : developmentPhotos(options.megapixels)) {
+        Figures figures;
+        measure(photo, options, figures);
+        const Checks checks = evaluate(figures, options);
+        printPhotoRow(photo.name, figures, checks);
+        rows.append(photoJson(photo.name, figures, checks));
+    }
+    loads.append(loadAverage());
+    std::printf("IoU: the engine's final cut-out and plain full-resolution GrabCut against the "
+                "true mask (generated scenes only); load at the end %s\n",
+                qPrintable(loads.last()));
+    const QJsonObject json{{"megapixels", options.megapixels},
+                           {"photos", rows},
+                           {"loadavg_start", loads.first()},
+                           {"loadavg_end", loads.last()}};
+    std::printf("%s\n", QJsonDocument(json).toJson(QJsonDocument::Compact).constData());
+    return 0;
 }
 
 } // namespace
@@ -477,6 +606,8 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(app);
     if (!options)
         return 2;
+    if (options->developmentSet)
+        return runDevelopmentSet(*options);
     const LoadedImage sample = loadPhoto(options->photoPath);
     if (sample.image.isNull()) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(options->photoPath),
@@ -484,20 +615,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     QStringList loads{loadAverage()};
-    const Scene scene = makeScene(sample.image, options->photoPath, options->megapixels);
-    Figures figures;
-    figures.size = scene.photo.size();
+    const BenchPhoto photo{
+        options->photoPath, makeScene(sample.image, options->photoPath, options->megapixels), {}};
     std::printf("photo %s enlarged to %dx%d (%.1f MP), quality %g, edge blur %g, load %s\n",
-                qPrintable(options->photoPath), figures.size.width(), figures.size.height(),
-                figures.size.width() * double(figures.size.height()) / 1e6, options->quality,
-                options->edgeBlur, qPrintable(loads.first()));
+                qPrintable(options->photoPath), photo.scene.photo.width(),
+                photo.scene.photo.height(),
+                photo.scene.photo.width() * double(photo.scene.photo.height()) / 1e6,
+                options->quality, options->edgeBlur, qPrintable(loads.first()));
     std::fflush(stdout);
 
-    LQCutoutRunner runner;
-    const double peakBeforeRun = runEngine(runner, scene, *options, figures);
-    timeEdgeBlur(*runner.tileManager(), *options, figures);
-    if (!options->engineOnly)
-        runBaselines(scene, engineMask(*runner.tileManager()), *options, figures);
+    Figures figures;
+    const double peakBeforeRun = measure(photo, *options, figures);
     figures.overallPeakMb = std::max(peakBeforeRun, statusMb("VmHWM"));
     loads.append(loadAverage());
 

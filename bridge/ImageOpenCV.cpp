@@ -257,9 +257,15 @@ QImage maskImageWithMask(const QImage& image, const QImage& mask) {
             const uchar* m = red.ptr<uchar>(y);
             uchar* o = outBits + y * outStride;
             for (int x = 0; x < width; ++x) {
+                // Nearly every pixel is wholly kept or removed: no arithmetic for those.
                 const unsigned keep = 255u - m[x];
-                for (int c = 0; c < 4; ++c)
-                    o[4 * x + c] = div255(in[4 * x + c] * keep);
+                if (keep == 255u)
+                    std::memcpy(o + 4 * x, in + 4 * x, 4);
+                else if (keep == 0u)
+                    std::memset(o + 4 * x, 0, 4);
+                else
+                    for (int c = 0; c < 4; ++c)
+                        o[4 * x + c] = div255(in[4 * x + c] * keep);
             }
         }
     });

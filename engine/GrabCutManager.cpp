@@ -4,6 +4,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -96,6 +98,24 @@ void labelUnmarked(cv::Mat& labels) {
     labelByNearerMark(labels, !removeMarksEnclose(labels));
 }
 
+bool isUndecided(uchar label) {
+    return label == cv::GC_PR_BGD || label == cv::GC_PR_FGD;
+}
+
+bool holdsUndecided(const cv::Mat& labels) {
+    for (int y = 0; y < labels.rows; ++y) {
+        const uchar* row = labels.ptr<uchar>(y);
+        if (std::any_of(row, row + labels.cols, isUndecided))
+            return true;
+    }
+    return false;
+}
+
+// Blocks of the band cut: a pixel's label is decided by its neighbours
+// within a few pixels, so a block sees a margin around it.
+constexpr int kBandBlock = 64;
+constexpr int kBandMargin = 8;
+
 } // namespace
 
 int GrabCutManager::labelForPixel(uchar red, uchar green) const {
@@ -164,7 +184,10 @@ cv::Mat GrabCutManager::doGrabCutWithMask(const QImage& image, const QImage& mas
         // Its k-means draws from the calling thread's generator, whose state
         // depends on what that pool thread ran before.
         cv::theRNG().state = kRandomSeed;
-        iterateUntilSettled(rgb, iterationCount);
+        if (_blackAndWhiteMask)
+            segmentBand(rgb, iterationCount);
+        else
+            iterateUntilSettled(rgb, iterationCount);
     } catch (const cv::Exception&) {
         return {};
     }
@@ -183,6 +206,49 @@ void GrabCutManager::iterateUntilSettled(const cv::Mat& rgb, int32_t iterationCo
         if (i > 0 && cv::countNonZero(_markers != before) <= settled)
             return;
     }
+}
+
+// A black-and-white mask leaves only a narrow band undecided. Colour
+// distributions survive reduction, so the models are learnt on a reduced
+// copy; then the full-size graph is cut, with the models held, only in the
+// blocks that hold undecided pixels. The rest of the image costs nothing.
+void GrabCutManager::segmentBand(const cv::Mat& rgb, int32_t iterationCount) {
+    const cv::Mat labels = _markers;
+    const double scale = std::sqrt(double(kModelPixels) / double(labels.total()));
+    cv::Mat reducedRgb;
+    if (scale < 1.0) {
+        cv::resize(rgb, reducedRgb, cv::Size(), scale, scale, cv::INTER_AREA);
+        cv::resize(labels, _markers, reducedRgb.size(), 0, 0, cv::INTER_NEAREST);
+    }
+    // Too few marked pixels left on one side: learn on the full size.
+    if (reducedRgb.empty() || !hasBothSides(_markers)) {
+        _markers = labels;
+        iterateUntilSettled(rgb, iterationCount);
+        return;
+    }
+    iterateUntilSettled(reducedRgb, iterationCount);
+    _markers = labels;
+    cutBand(rgb);
+}
+
+void GrabCutManager::cutBand(const cv::Mat& rgb) {
+    const cv::Rect whole(0, 0, rgb.cols, rgb.rows);
+    for (int y = 0; y < rgb.rows; y += kBandBlock)
+        for (int x = 0; x < rgb.cols; x += kBandBlock) {
+            const cv::Rect block = cv::Rect(x, y, kBandBlock, kBandBlock) & whole;
+            if (!holdsUndecided(_markers(block)))
+                continue;
+            const cv::Rect area =
+                cv::Rect(block.x - kBandMargin, block.y - kBandMargin,
+                         block.width + 2 * kBandMargin, block.height + 2 * kBandMargin) &
+                whole;
+            cv::Mat labels = _markers(area).clone();
+            cv::grabCut(rgb(area), labels, cv::Rect(), bgModel, fgModel, 1,
+                        cv::GC_EVAL_FREEZE_MODEL);
+            const cv::Rect inner(block.tl() - area.tl(), block.size());
+            cv::Mat target = _markers(block);
+            labels(inner).copyTo(target);
+        }
 }
 
 cv::Mat GrabCutManager::resultMaskToMatrix(const QSizeF& size) const {

@@ -17,6 +17,8 @@ public:
     static constexpr int kMinimumUndecidedPixels = 40;
     // Iterations stop once at most one pixel in this many changed label.
     static constexpr int kSettledFraction = 10000;
+    // Pixels of the reduced copy a black-and-white mask's colour models are learnt on.
+    static constexpr int kModelPixels = 40000;
 
     // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
     // empty matrix when the marks are not usable.
@@ -31,6 +33,8 @@ public:
 private:
     int labelForPixel(uchar red, uchar green) const;
     void iterateUntilSettled(const cv::Mat& rgb, int32_t iterationCount);
+    void segmentBand(const cv::Mat& rgb, int32_t iterationCount);
+    void cutBand(const cv::Mat& rgb);
 
     cv::Mat mask;
     cv::Mat bgModel;
