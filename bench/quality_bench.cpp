@@ -621,6 +621,24 @@ void addTrueAlphaFigures(const SoftComposite& c, const cv::Mat& backdrop, Pair& 
     sum.cleaned += edgeError(c, cleaned, backdrop, partial(c.alpha));
 }
 
+// What the cleaning costs on a 24-megapixel photo with a 13-pixel soft rim
+// along a subject's outline.
+void timeCleaning() {
+    const cv::Size large(6000, 4000);
+    const GeneratedScene scene = makeScene(kFirstSeed);
+    cv::Mat shape, photo, lens = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(13, 13));
+    cv::resize(scene.subject, shape, large, 0, 0, cv::INTER_NEAREST);
+    cv::resize(scene.photo, photo, large, 0, 0, cv::INTER_LINEAR);
+    lens.convertTo(lens, CV_32F, 1.0 / cv::countNonZero(lens));
+    cv::Mat alpha;
+    cv::filter2D(shape, alpha, -1, lens);
+    cv::Mat cutout = cutOutBy(photo, alpha);
+    const int64 start = cv::getTickCount();
+    cleanEdgeColours(photo, alpha, cutout);
+    std::printf("cleaning a %dx%d cut-out: %.2f s\n", large.width, large.height,
+                double(cv::getTickCount() - start) / cv::getTickFrequency());
+}
+
 // Composites with known soft alphas cut out by the app from true marks and
 // put on a new backdrop (another scene's photo), with and without edge
 // colour cleaning, against the true subject on that backdrop.
@@ -661,6 +679,7 @@ void haloProof() {
                 "colours laid by the true alpha:");
         }
     }
+    timeCleaning();
 }
 
 } // namespace
