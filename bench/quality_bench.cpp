@@ -570,8 +570,8 @@ struct HaloFigures {
     double alphaError = 0;
     Pair grey, backdrop, colours;
     // On the backdrop, with the subject's true colours under the app's alpha:
-    // the most any cleaning could give.
-    double best = 0;
+    // the alpha's own share of the error, which no colour can take away.
+    double trueColours = 0;
 };
 
 // One composite through the app's pipeline from true marks: a run, then the
@@ -600,7 +600,7 @@ void addPipelineFigures(const SoftComposite& c, const cv::Mat& backdrop,
         const cv::Mat band = partial(c.alpha) | partial(channels[3]);
         HaloFigures& f = sums[i];
         f.alphaError += meanAlphaError(c, cut[0], band);
-        f.best += edgeError(c, cutOutBy(c.subject, channels[3]), backdrop, band);
+        f.trueColours += edgeError(c, cutOutBy(c.subject, channels[3]), backdrop, band);
         for (const bool clean : {false, true}) {
             double& g = clean ? f.grey.cleaned : f.grey.plain;
             double& b = clean ? f.backdrop.cleaned : f.backdrop.plain;
@@ -673,7 +673,7 @@ void haloProof() {
             std::printf("  through the pipeline, edge blur %d: alpha error %.2f\n", blurs[i],
                         f.alphaError / n);
             Pair{f.backdrop.plain / n, f.backdrop.cleaned / n}.print("on the backdrop:");
-            Pair{f.backdrop.plain / n, f.best / n}.print("  at best (true subject colours):");
+            Pair{f.backdrop.plain / n, f.trueColours / n}.print("  with the true subject colours:");
             Pair{f.grey.plain / n, f.grey.cleaned / n}.print("on mid grey:");
             Pair{f.colours.plain / n, f.colours.cleaned / n}.print(
                 "colours laid by the true alpha:");
