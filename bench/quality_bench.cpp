@@ -554,7 +554,7 @@ double meanAlphaError(const SoftComposite& c, const cv::Mat& cutout, const cv::M
 struct Fixture {
     const char* name;
     std::function<SoftComposite(int s)> make;
-    int matchedBlur; // the edge blur whose feathering is about as wide as the rim
+    int matchedBlur; // the edge blur whose filter window is about as wide as the rim
 };
 
 // Plain and cleaned errors of one metric, summed over the scenes.
