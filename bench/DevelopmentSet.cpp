@@ -19,19 +19,6 @@ cv::Vec3d randomColour(cv::RNG& rng) {
     return cv::Vec3d(rng.uniform(20, 235), rng.uniform(20, 235), rng.uniform(20, 235));
 }
 
-// A colour at least `apart` from each of `others`: subjects usually stand out
-// from most of their background, though not from all of it.
-cv::Vec3d colourApartFrom(const std::vector<cv::Vec3d>& others, double apart, cv::RNG& rng) {
-    for (;;) {
-        const cv::Vec3d colour = randomColour(rng);
-        bool clear = true;
-        for (const cv::Vec3d& other : others)
-            clear = clear && cv::norm(colour - other) >= apart;
-        if (clear)
-            return colour;
-    }
-}
-
 // A region's look: a gradient between two colours, patches of further colours
 // and fine texture, as in photographed clothing, walls or foliage. Colours
 // near `avoid` are not used.
@@ -63,6 +50,21 @@ cv::Mat texturedRegion(std::vector<cv::Vec3d>& used, const std::vector<cv::Vec3d
     return region + texture;
 }
 
+} // namespace
+
+// A colour at least `apart` from each of `others`: subjects usually stand out
+// from most of their background, though not from all of it.
+cv::Vec3d colourApartFrom(const std::vector<cv::Vec3d>& others, double apart, cv::RNG& rng) {
+    for (;;) {
+        const cv::Vec3d colour = randomColour(rng);
+        bool clear = true;
+        for (const cv::Vec3d& other : others)
+            clear = clear && cv::norm(colour - other) >= apart;
+        if (clear)
+            return colour;
+    }
+}
+
 // A blob with a wavy outline around the middle of the frame.
 cv::Mat subjectShape(cv::RNG& rng) {
     const cv::Point2d centre(kSceneSize.width * rng.uniform(0.4, 0.6),
@@ -83,6 +85,8 @@ cv::Mat subjectShape(cv::RNG& rng) {
     cv::fillPoly(shape, std::vector<std::vector<cv::Point>>{outline}, cv::Scalar(255));
     return shape;
 }
+
+namespace {
 
 // ---- marks ----
 
@@ -161,9 +165,10 @@ GeneratedScene makeScene(uint64_t seed) {
     cv::Mat alpha3;
     cv::merge(std::vector<cv::Mat>{alpha, alpha, alpha}, alpha3);
     const cv::Mat blended = foreground.mul(alpha3) + background.mul(cv::Scalar::all(1) - alpha3);
-    cv::Mat photo;
+    cv::Mat photo, foreground8;
     blended.convertTo(photo, CV_8UC3);
-    return {photo, subject};
+    foreground.convertTo(foreground8, CV_8UC3);
+    return {photo, subject, foreground8};
 }
 
 QImage marksFor(const GeneratedScene& scene, Style style, uint64_t seed) {

@@ -4,6 +4,7 @@
 // other labellings of the unmarked pixels would fare: a table, then one JSON line.
 
 #include "DevelopmentSet.h"
+#include "EdgeColourCleaning.h"
 #include "GrabCutManager.h"
 #include "ImageOpenCV.h"
 #include "LQTileManager.h"
@@ -213,31 +214,79 @@ std::vector<Method> methods() {
 
 // ---- edge colours ----
 
-// The subject of `scene` with a soft rim, over the photo of `other`.
+// A subject with a known soft alpha over another photo: `photo` is their mix.
 struct SoftComposite {
     cv::Mat photo;   // CV_8UC3 RGB
-    cv::Mat alpha;   // CV_32F 0..1
+    cv::Mat alpha;   // CV_8UC1, 255 opaque: the true alpha, exactly as mixed
     cv::Mat subject; // CV_8UC3 RGB, the subject's own colours
 };
 
-SoftComposite softComposite(const GeneratedScene& scene, const GeneratedScene& other,
-                            double softness) {
+SoftComposite softComposite(const cv::Mat& subject, const cv::Mat& background,
+                            const cv::Mat& softAlpha) {
     SoftComposite c;
-    scene.subject.convertTo(c.alpha, CV_32F, 1.0 / 255.0);
-    cv::GaussianBlur(c.alpha, c.alpha, cv::Size(), softness);
-    c.subject = scene.photo;
-    cv::Mat a3, fg, bg;
-    cv::merge(std::vector<cv::Mat>(3, c.alpha), a3);
-    scene.photo.convertTo(fg, CV_32FC3);
-    other.photo.convertTo(bg, CV_32FC3);
-    const cv::Mat mixed = fg.mul(a3) + bg.mul(cv::Scalar::all(1.0) - a3);
-    mixed.convertTo(c.photo, CV_8UC3);
+    softAlpha.convertTo(c.alpha, CV_8UC1, 255.0);
+    c.subject = subject;
+    c.photo.create(subject.size(), CV_8UC3);
+    for (int y = 0; y < c.photo.rows; ++y)
+        for (int x = 0; x < c.photo.cols; ++x) {
+            const double a = c.alpha.at<uchar>(y, x) / 255.0;
+            const cv::Vec3d mixed = a * cv::Vec3d(subject.at<cv::Vec3b>(y, x)) +
+                                    (1.0 - a) * cv::Vec3d(background.at<cv::Vec3b>(y, x));
+            c.photo.at<cv::Vec3b>(y, x) = cv::Vec3b(mixed);
+        }
     return c;
+}
+
+cv::Mat unitAlpha(const cv::Mat& shape) {
+    cv::Mat alpha;
+    shape.convertTo(alpha, CV_32F, 1.0 / 255.0);
+    return alpha;
+}
+
+// The subject of one textured scene, its rim softened like a slightly
+// defocused lens (gaussian, `sigma`), over the photo of another. The
+// subject's own look, not the scene's photo, lies under the rim: a subject
+// does not change colour where its edge happens to be.
+SoftComposite texturedComposite(int s, double sigma) {
+    const GeneratedScene scene = makeScene(sceneSeed(s));
+    cv::Mat alpha = unitAlpha(scene.subject);
+    cv::GaussianBlur(alpha, alpha, cv::Size(), sigma);
+    return softComposite(scene.foreground, makeScene(kFirstSeed + 100 + uint64_t(s)).photo, alpha);
+}
+
+// A smooth region: a gradient between two colours with a gentle shading.
+cv::Mat smoothRegion(const cv::Vec3d& from, const cv::Vec3d& to, cv::RNG& rng) {
+    cv::Mat region(kSceneSize, CV_8UC3);
+    const double angle = rng.uniform(0.0, CV_PI), wave = rng.uniform(0.01, 0.03);
+    for (int y = 0; y < region.rows; ++y)
+        for (int x = 0; x < region.cols; ++x) {
+            const double t = std::clamp(
+                (x * std::cos(angle) + y * std::sin(angle)) / kSceneSize.width + 0.5, 0.0, 1.0);
+            const double shade = 1.0 + 0.1 * std::sin(wave * (x + 2 * y));
+            region.at<cv::Vec3b>(y, x) = cv::Vec3b((from * (1 - t) + to * t) * shade);
+        }
+    return region;
+}
+
+// A smooth subject over a smooth background with a lens-blurred rim
+// `rimWidth` pixels wide, as a shallow depth of field draws it.
+SoftComposite smoothComposite(int s, int rimWidth) {
+    cv::RNG rng(kFirstSeed + 300 + uint64_t(s));
+    std::vector<cv::Vec3d> colours;
+    for (int i = 0; i < 4; ++i)
+        colours.push_back(colourApartFrom(i < 2 ? std::vector<cv::Vec3d>{} : colours, 70.0, rng));
+    const cv::Mat background = smoothRegion(colours[0], colours[1], rng);
+    const cv::Mat subject = smoothRegion(colours[2], colours[3], rng);
+    cv::Mat lens = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(rimWidth, rimWidth));
+    lens.convertTo(lens, CV_32F, 1.0 / cv::countNonZero(lens));
+    cv::Mat alpha;
+    cv::filter2D(unitAlpha(subjectShape(rng)), alpha, -1, lens);
+    return softComposite(subject, background, alpha);
 }
 
 // Marks a careful user would give: keep inside the rim, remove outside it.
 QImage trueMarks(const SoftComposite& c) {
-    cv::Mat inside = c.alpha > 0.999, outside = c.alpha < 0.001;
+    cv::Mat inside = c.alpha == 255, outside = c.alpha == 0;
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(9, 9));
     cv::erode(inside, inside, kernel);
     cv::erode(outside, outside, kernel);
@@ -247,66 +296,187 @@ QImage trueMarks(const SoftComposite& c) {
     return imageFromCVMat(marks);
 }
 
-// Mean error of the cut-out laid on mid grey against the true subject laid
-// on it by the true alpha, over the rim: where the true alpha is partial
-// (`byTruth`), or where the cut-out's own feathering is (the band the app
-// can clean). `colourOnly` lays the cut-out's colours by the true alpha, so
-// that only colour errors count.
-double rimError(const SoftComposite& c, const QImage& cutout, bool byTruth, bool colourOnly) {
+cv::Mat partial(const cv::Mat& alpha) {
+    return (alpha > 0) & (alpha < 255);
+}
+
+// The photo cut out by `alpha`, colours premultiplied, as the app stores it.
+cv::Mat cutOutBy(const cv::Mat& photo, const cv::Mat& alpha) {
+    cv::Mat cutout(photo.size(), CV_8UC4);
+    for (int y = 0; y < photo.rows; ++y)
+        for (int x = 0; x < photo.cols; ++x) {
+            const int a = alpha.at<uchar>(y, x);
+            const cv::Vec3b& p = photo.at<cv::Vec3b>(y, x);
+            cutout.at<cv::Vec4b>(y, x) = cv::Vec4b(uchar(p[0] * a / 255), uchar(p[1] * a / 255),
+                                                   uchar(p[2] * a / 255), uchar(a));
+        }
+    return cutout;
+}
+
+// Mean error over `band` (mean per channel, 8-bit) of `cutout` laid on
+// `backdrop` against the true subject laid on it by the true alpha.
+// `colourOnly` lays the cut-out's colours by the true alpha, so that only
+// colour errors count.
+double edgeError(const SoftComposite& c, const cv::Mat& cutout, const cv::Mat& backdrop,
+                 const cv::Mat& band, bool colourOnly = false) {
     double sum = 0;
     long count = 0;
-    for (int y = 0; y < c.alpha.rows; ++y) {
-        const uchar* px = cutout.constScanLine(y);
-        for (int x = 0; x < c.alpha.cols; ++x, px += 4) {
-            const float a = c.alpha.at<float>(y, x);
-            const bool rim = byTruth ? a > 0.02f && a < 0.98f : px[3] != 0 && px[3] != 255;
-            if (!rim || (colourOnly && px[3] == 0))
+    for (int y = 0; y < band.rows; ++y)
+        for (int x = 0; x < band.cols; ++x) {
+            const cv::Vec4b& px = cutout.at<cv::Vec4b>(y, x);
+            if (!band.at<uchar>(y, x) || (colourOnly && px[3] == 0))
                 continue;
+            const double a = c.alpha.at<uchar>(y, x) / 255.0, shownAlpha = px[3] / 255.0;
             const cv::Vec3b& f = c.subject.at<cv::Vec3b>(y, x);
-            const double shownAlpha = px[3] / 255.0;
+            const cv::Vec3b& b = backdrop.at<cv::Vec3b>(y, x);
             for (int k = 0; k < 3; ++k) {
                 // Premultiplied: the colour already carries its alpha.
-                const double shown = colourOnly ? a * px[k] / shownAlpha + (1.0 - a) * 128.0
-                                                : px[k] + (1.0 - shownAlpha) * 128.0;
-                const double truth = a * f[k] + (1.0 - a) * 128.0;
-                sum += std::abs(shown - truth);
+                const double shown = colourOnly ? a * px[k] / shownAlpha + (1.0 - a) * b[k]
+                                                : px[k] + (1.0 - shownAlpha) * b[k];
+                sum += std::abs(shown - (a * f[k] + (1.0 - a) * b[k]));
             }
             ++count;
         }
-    }
     return count ? sum / (3.0 * double(count)) : 0.0;
 }
 
-// The app's cut-out of soft-edged composites from true marks, put on a new
-// backdrop, with and without edge colour cleaning.
-void haloProof() {
-    std::printf("rim error on a new backdrop (mean per channel, 8-bit), plain -> cleaned:\n");
-    for (const double softness : {1.0, 2.5}) {
-        // [metric][clean]: feathered band, true soft band, colour only
-        double error[3][2] = {};
-        for (int s = 0; s < kSceneCount; ++s) {
-            const SoftComposite c =
-                softComposite(makeScene(sceneSeed(s)), makeScene(kFirstSeed + 100 + s), softness);
-            const QImage photo = imageFromCVMat(c.photo);
-            const QImage marks = trueMarks(c);
-            for (const bool clean : {false, true}) {
-                LQTileManager manager;
-                manager.setEdgeBlurRadius(4);
-                manager.setCleansEdgeColours(clean);
-                const QImage cut = manager.grabcutImage(photo, marks)
-                                       .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-                error[0][clean] += rimError(c, cut, false, false) / kSceneCount;
-                error[1][clean] += rimError(c, cut, true, false) / kSceneCount;
-                error[2][clean] += rimError(c, cut, false, true) / kSceneCount;
-            }
-        }
-        const char* names[] = {
-            "cut-out's feathered band:", "true soft band:", "colours by the true alpha:"};
-        for (int m = 0; m < 3; ++m)
-            std::printf("  edge sigma %.1f, %-27s %.2f -> %.2f (%.1fx lower)\n", softness, names[m],
-                        error[m][0], error[m][1],
-                        error[m][1] > 0 ? error[m][0] / error[m][1] : 0.0);
+double meanAlphaError(const SoftComposite& c, const cv::Mat& cutout, const cv::Mat& band) {
+    std::vector<cv::Mat> channels;
+    cv::split(cutout, channels);
+    cv::Mat difference;
+    cv::absdiff(channels[3], c.alpha, difference);
+    return cv::mean(difference, band)[0];
+}
+
+struct Fixture {
+    const char* name;
+    std::function<SoftComposite(int s)> make;
+    int matchedBlur; // the edge blur whose filter window is about as wide as the rim
+};
+
+// Plain and cleaned errors of one metric, summed over the scenes.
+struct Pair {
+    double plain = 0, cleaned = 0;
+    void print(const char* name) const {
+        std::printf("    %-40s %6.2f -> %5.2f (%.1fx lower)\n", name, plain, cleaned,
+                    cleaned > 0 ? plain / cleaned : 0.0);
     }
+};
+
+struct HaloFigures {
+    double alphaError = 0;
+    Pair grey, backdrop, colours;
+    // On the backdrop, with the subject's true colours under the app's alpha:
+    // the alpha's own share of the error, which no colour can take away.
+    double trueColours = 0;
+};
+
+// One composite through the app's pipeline from true marks: a run, then the
+// cut-out feathered at each of `blurs`, plain and cleaned, laid on mid grey
+// and on `backdrop` and compared over the edge band: where the true alpha
+// is partial or the cut-out is feathered.
+void addPipelineFigures(const SoftComposite& c, const cv::Mat& backdrop,
+                        const std::vector<int>& blurs, std::vector<HaloFigures>& sums) {
+    LQTileManager manager;
+    manager.grabcutImage(imageFromCVMat(c.photo), trueMarks(c));
+    LQTileManager::BlurSource source = manager.blurSource();
+    const cv::Mat grey(c.photo.size(), CV_8UC3, cv::Scalar::all(128));
+    for (size_t i = 0; i < blurs.size(); ++i) {
+        cv::Mat cut[2];
+        for (const bool clean : {false, true}) {
+            source.cleanEdges = clean;
+            const QImage image = LQTileManager::blurredCutout(source, blurs[i])
+                                     .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+            cut[clean] =
+                cv::Mat(image.height(), image.width(), CV_8UC4,
+                        const_cast<uchar*>(image.constBits()), size_t(image.bytesPerLine()))
+                    .clone();
+        }
+        std::vector<cv::Mat> channels;
+        cv::split(cut[0], channels);
+        const cv::Mat band = partial(c.alpha) | partial(channels[3]);
+        HaloFigures& f = sums[i];
+        f.alphaError += meanAlphaError(c, cut[0], band);
+        f.trueColours += edgeError(c, cutOutBy(c.subject, channels[3]), backdrop, band);
+        for (const bool clean : {false, true}) {
+            double& g = clean ? f.grey.cleaned : f.grey.plain;
+            double& b = clean ? f.backdrop.cleaned : f.backdrop.plain;
+            double& o = clean ? f.colours.cleaned : f.colours.plain;
+            g += edgeError(c, cut[clean], grey, band);
+            b += edgeError(c, cut[clean], backdrop, band);
+            o += edgeError(c, cut[clean], backdrop, band, true);
+        }
+    }
+}
+
+// The cleaning alone: the composite cut out by its true alpha.
+void addTrueAlphaFigures(const SoftComposite& c, const cv::Mat& backdrop, Pair& sum) {
+    const cv::Mat plain = cutOutBy(c.photo, c.alpha);
+    cv::Mat cleaned = plain.clone();
+    cleanEdgeColours(c.photo, c.alpha, cleaned);
+    sum.plain += edgeError(c, plain, backdrop, partial(c.alpha));
+    sum.cleaned += edgeError(c, cleaned, backdrop, partial(c.alpha));
+}
+
+// What the cleaning costs on a 24-megapixel photo with a 13-pixel soft rim
+// along a subject's outline.
+void timeCleaning() {
+    const cv::Size large(6000, 4000);
+    const GeneratedScene scene = makeScene(kFirstSeed);
+    cv::Mat shape, photo, lens = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(13, 13));
+    cv::resize(scene.subject, shape, large, 0, 0, cv::INTER_NEAREST);
+    cv::resize(scene.photo, photo, large, 0, 0, cv::INTER_LINEAR);
+    lens.convertTo(lens, CV_32F, 1.0 / cv::countNonZero(lens));
+    cv::Mat alpha;
+    cv::filter2D(shape, alpha, -1, lens);
+    cv::Mat cutout = cutOutBy(photo, alpha);
+    const int64 start = cv::getTickCount();
+    cleanEdgeColours(photo, alpha, cutout);
+    std::printf("cleaning a %dx%d cut-out: %.2f s\n", large.width, large.height,
+                double(cv::getTickCount() - start) / cv::getTickFrequency());
+}
+
+// Composites with known soft alphas cut out by the app from true marks and
+// put on a new backdrop (another scene's photo), with and without edge
+// colour cleaning, against the true subject on that backdrop.
+void haloProof() {
+    const Fixture fixtures[] = {
+        {"textured scenes, gaussian rim sigma 1.0", [](int s) { return texturedComposite(s, 1.0); },
+         2},
+        {"textured scenes, gaussian rim sigma 2.5", [](int s) { return texturedComposite(s, 2.5); },
+         5},
+        {"smooth pair, lens-blurred rim 13 px", [](int s) { return smoothComposite(s, 13); }, 6},
+    };
+    std::printf("edge band = true alpha partial or cut-out feathered; errors are means per\n"
+                "channel (8-bit) over the band, plain -> cleaned, %d scenes each\n",
+                kSceneCount);
+    for (const Fixture& fixture : fixtures) {
+        const std::vector<int> blurs = {int(LQTileManager::kDefaultEdgeBlurRadius),
+                                        fixture.matchedBlur};
+        std::vector<HaloFigures> sums(blurs.size());
+        Pair trueAlpha;
+        for (int s = 0; s < kSceneCount; ++s) {
+            const SoftComposite c = fixture.make(s);
+            const cv::Mat backdrop = makeScene(kFirstSeed + 200 + uint64_t(s)).photo;
+            addPipelineFigures(c, backdrop, blurs, sums);
+            addTrueAlphaFigures(c, backdrop, trueAlpha);
+        }
+        std::printf("%s\n", fixture.name);
+        const double n = kSceneCount;
+        std::printf("  cleaned with the true alpha, on the backdrop, true soft band:\n");
+        Pair{trueAlpha.plain / n, trueAlpha.cleaned / n}.print("");
+        for (size_t i = 0; i < blurs.size(); ++i) {
+            const HaloFigures& f = sums[i];
+            std::printf("  through the pipeline, edge blur %d: alpha error %.2f\n", blurs[i],
+                        f.alphaError / n);
+            Pair{f.backdrop.plain / n, f.backdrop.cleaned / n}.print("on the backdrop:");
+            Pair{f.backdrop.plain / n, f.trueColours / n}.print("  with the true subject colours:");
+            Pair{f.grey.plain / n, f.grey.cleaned / n}.print("on mid grey:");
+            Pair{f.colours.plain / n, f.colours.cleaned / n}.print(
+                "colours laid by the true alpha:");
+        }
+    }
+    timeCleaning();
 }
 
 } // namespace

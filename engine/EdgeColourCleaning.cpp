@@ -121,6 +121,22 @@ void localMeansOver(const cv::Mat& rgb, const cv::Mat& alpha, const cv::Rect& ar
     bg = enlargedPart(smallBg, area, part);
 }
 
+// The alpha the pixel's colour shows between the two local means, trusted
+// as far as the means differ: the cut-out's alpha comes from a feathering
+// that only roughly follows the true edge (an inside pixel made partly
+// transparent still shows the subject's own colour).
+float colourAlpha(const cv::Vec3f& pixel, float a, const cv::Vec3f& fgMean,
+                  const cv::Vec3f& bgMean) {
+    constexpr float kSeparation = 0.35f;
+    const cv::Vec3f d = fgMean - bgMean;
+    const float dd = d.dot(d);
+    if (dd < 1e-6f)
+        return a;
+    const float seen = std::clamp((pixel - bgMean).dot(d) / dd, 0.0f, 1.0f);
+    const float trust = dd / (dd + kSeparation * kSeparation);
+    return trust * seen + (1.0f - trust) * a;
+}
+
 void cleanBlock(const cv::Mat& rgb, const cv::Mat& alpha, const cv::Rect& block, cv::Mat& cutout) {
     cv::Mat fgMeans, bgMeans;
     localMeansOver(rgb, alpha, grown(block, kReach, rgb.size()), block, fgMeans, bgMeans);
@@ -134,8 +150,9 @@ void cleanBlock(const cv::Mat& rgb, const cv::Mat& alpha, const cv::Rect& block,
             const uchar value = alphaRow[x];
             if (value == 0 || value == 255)
                 continue;
-            const cv::Vec3f colour =
-                corrected(cv::Vec3f(photoRow[x]) / 255.0f, value / 255.0f, fgRow[x], bgRow[x]);
+            const cv::Vec3f pixel = cv::Vec3f(photoRow[x]) / 255.0f;
+            const float a = colourAlpha(pixel, value / 255.0f, fgRow[x], bgRow[x]);
+            const cv::Vec3f colour = corrected(pixel, a, fgRow[x], bgRow[x]);
             for (int c = 0; c < 3; ++c)
                 outRow[x][c] = cv::saturate_cast<uchar>(colour[c] * float(value));
         }
