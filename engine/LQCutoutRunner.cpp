@@ -38,14 +38,24 @@ void LQCutoutRunner::startRun(const QImage& workingImage, const QImage& marksIma
                 return;
             result = _tileManager->grabcutImage(workingImage, marksImage);
         }
-        run->dispatchCompletion([this, run, result] { firstPassDidFinish(run, result); });
+        run->dispatchCompletion([this, result] { firstPassDidProduceImage(result); });
+        {
+            std::lock_guard lock(_lock);
+            if (run->isCanceled())
+                return;
+            _tileManager->prepareSecondPass();
+        }
+        run->dispatchCompletion([this, run] { firstPassDidFinish(run); });
     });
 }
 
-void LQCutoutRunner::firstPassDidFinish(LQGrabcutOperation* run, const QImage& result) {
+void LQCutoutRunner::firstPassDidProduceImage(const QImage& result) {
     // A failed first pass has no picture: what was on display stays.
     if (_delegate && !result.isNull())
         _delegate->cutoutRunDidProduceImage(result);
+}
+
+void LQCutoutRunner::firstPassDidFinish(LQGrabcutOperation* run) {
     if (run->isCanceled())
         return;
     if (_tileManager->lastFailure() != WorkFailure::None) {

@@ -70,7 +70,8 @@ public:
     LQGrabcutOperation* currentRun() const { return _currentRun; }
 
 private:
-    void firstPassDidFinish(LQGrabcutOperation* run, const QImage& result);
+    void firstPassDidProduceImage(const QImage& result);
+    void firstPassDidFinish(LQGrabcutOperation* run);
     void secondPassDidFinish(const QImage& finalImage);
     void finishRun(bool hadSecondPass, const QImage& finalImage);
     bool resultMissesLatestRadius() const;

@@ -81,6 +81,7 @@ QImage LQTileManager::cutFirstPass(const QImage& image, const QImage& maskImage)
         // converting a large photo here would delay the first cut-out.
         _guideMat = cv::Mat();
         _maskImage = maskImage;
+        _preparedTiles.clear();
     }
     initFirstPass();
 
@@ -91,13 +92,8 @@ QImage LQTileManager::cutFirstPass(const QImage& image, const QImage& maskImage)
     }
     if (_needsTiling) {
         const QImage firstImage = maskImageWithMask(image, firstMask);
-        // Cutting and classifying the tiles is heavy at full resolution: do it
-        // here, off the main thread, for the second pass to pick up.
-        auto tiles = makeTileImages(image, grid());
-        classifyTiles(tiles, firstMask, grid());
         std::lock_guard lock(_fieldsLock);
         _firstPassImage = firstImage;
-        _preparedTiles = std::move(tiles);
         return firstImage;
     }
     const cv::Mat guide = CVMat3(image);
@@ -156,6 +152,22 @@ void LQTileManager::initFirstPass() {
                                           QSizeF(image.size()), ImageInterpolationHigh);
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = mask;
+}
+
+void LQTileManager::prepareSecondPass() {
+    if (!_needsTiling || _failure.load() != WorkFailure::None)
+        return;
+    guardedWork(
+        [&] {
+            willRunStep(Step::FirstPass);
+            const QImage image = originalImage();
+            const QImage mask = firstPassMask();
+            auto tiles = makeTileImages(image, grid());
+            classifyTiles(tiles, mask, grid());
+            std::lock_guard lock(_fieldsLock);
+            _preparedTiles = std::move(tiles);
+        },
+        _failure);
 }
 
 int32_t LQTileManager::countTilesForLength(double length) {

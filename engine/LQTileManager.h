@@ -54,6 +54,10 @@ public:
     // First half of a run, on a worker: returns the first cut-out, null when
     // a step failed (see lastFailure()).
     QImage grabcutImage(const QImage& image, const QImage& maskImage);
+    // Then, on the same worker and after the first cut-out is on its way:
+    // cuts and classifies the tiles, heavy at full resolution, for
+    // startSecondPass() to pick up (which otherwise does it itself).
+    void prepareSecondPass();
     // What stopped a worker step of the latest run; None when nothing did.
     WorkFailure lastFailure() const { return _failure.load(); }
 
