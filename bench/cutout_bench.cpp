@@ -90,6 +90,11 @@ double secondsOf(const std::function<void()>& work) {
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // `prepare` runs before each measurement, off the clock.
 double medianSeconds(
     const std::function<void()>& work, int repeats = kRepeats,
@@ -99,8 +104,7 @@ double medianSeconds(
         prepare();
         times.push_back(secondsOf(work));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 // A "Key:   123 kB" line of /proc/self/status, in megabytes; 0 when absent.
@@ -502,6 +506,21 @@ void runBaselines(const BenchPhoto& photo, const QImage& mask, const Options& op
         timeFullResolution(photo, mask, figures);
 }
 
+// Runs of seconds are repeated, as the baselines are: the medians resist
+// other load and, like the baselines', are not a cold start.
+void repeatEngine(const BenchPhoto& photo, const Options& options, Figures& figures) {
+    std::vector<double> firsts{figures.engineFirst}, finals{figures.engineFinal};
+    for (int i = 1; i < kRepeats; ++i) {
+        LQCutoutRunner runner;
+        Figures again;
+        runEngine(runner, photo.scene, options, again);
+        firsts.push_back(again.engineFirst);
+        finals.push_back(again.engineFinal);
+    }
+    figures.engineFirst = median(firsts);
+    figures.engineFinal = median(finals);
+}
+
 // Returns the peak memory before the engine's run.
 double measure(const BenchPhoto& photo, const Options& options, Figures& figures) {
     figures.size = photo.scene.photo.size();
@@ -510,7 +529,9 @@ double measure(const BenchPhoto& photo, const Options& options, Figures& figures
     const QImage mask = engineMask(*runner.tileManager());
     if (!photo.truth.empty() && mask.size() == photo.scene.photo.size())
         figures.engineTruthIoU = iouOf(maskSubject(mask), photo.truth);
-    if (!options.developmentSet)
+    if (options.developmentSet)
+        repeatEngine(photo, options, figures);
+    else
         timeEdgeBlur(*runner.tileManager(), options, figures);
     if (!options.engineOnly)
         runBaselines(photo, mask, options, figures);

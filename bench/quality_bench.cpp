@@ -284,12 +284,17 @@ SoftComposite smoothComposite(int s, int rimWidth) {
     return softComposite(subject, background, alpha);
 }
 
-// Marks a careful user would give: keep inside the rim, remove outside it.
-QImage trueMarks(const SoftComposite& c) {
-    cv::Mat inside = c.alpha == 255, outside = c.alpha == 0;
-    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(9, 9));
-    cv::erode(inside, inside, kernel);
-    cv::erode(outside, outside, kernel);
+// Marks from the true mask: every pixel marked by which side of the half
+// alpha it lies on (`whole`), or as a careful user would give them, keep
+// inside the rim and remove outside it, leaving the rim to GrabCut.
+QImage trueMarks(const SoftComposite& c, bool whole) {
+    cv::Mat inside = whole ? c.alpha >= 128 : c.alpha == 255;
+    cv::Mat outside = whole ? c.alpha < 128 : c.alpha == 0;
+    if (!whole) {
+        const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(9, 9));
+        cv::erode(inside, inside, kernel);
+        cv::erode(outside, outside, kernel);
+    }
     cv::Mat marks(c.alpha.size(), CV_8UC4, cv::Scalar(0, 0, 0, 0));
     marks.setTo(cv::Scalar(0, 204, 0, 255), inside);
     marks.setTo(cv::Scalar(204, 0, 0, 255), outside);
@@ -375,10 +380,10 @@ struct HaloFigures {
 // cut-out feathered at each of `blurs`, plain and cleaned, laid on mid grey
 // and on `backdrop` and compared over the edge band: where the true alpha
 // is partial or the cut-out is feathered.
-void addPipelineFigures(const SoftComposite& c, const cv::Mat& backdrop,
+void addPipelineFigures(const SoftComposite& c, const cv::Mat& backdrop, bool wholeMarks,
                         const std::vector<int>& blurs, std::vector<HaloFigures>& sums) {
     LQTileManager manager;
-    manager.grabcutImage(imageFromCVMat(c.photo), trueMarks(c));
+    manager.grabcutImage(imageFromCVMat(c.photo), trueMarks(c, wholeMarks));
     LQTileManager::BlurSource source = manager.blurSource();
     const cv::Mat grey(c.photo.size(), CV_8UC3, cv::Scalar::all(128));
     for (size_t i = 0; i < blurs.size(); ++i) {
@@ -453,28 +458,33 @@ void haloProof() {
     for (const Fixture& fixture : fixtures) {
         const std::vector<int> blurs = {int(LQTileManager::kDefaultEdgeBlurRadius),
                                         fixture.matchedBlur};
-        std::vector<HaloFigures> sums(blurs.size());
+        // [whole marks][blur]
+        std::vector<HaloFigures> sums[2] = {std::vector<HaloFigures>(blurs.size()),
+                                            std::vector<HaloFigures>(blurs.size())};
         Pair trueAlpha;
         for (int s = 0; s < kSceneCount; ++s) {
             const SoftComposite c = fixture.make(s);
             const cv::Mat backdrop = makeScene(kFirstSeed + 200 + uint64_t(s)).photo;
-            addPipelineFigures(c, backdrop, blurs, sums);
+            for (const bool whole : {false, true})
+                addPipelineFigures(c, backdrop, whole, blurs, sums[whole]);
             addTrueAlphaFigures(c, backdrop, trueAlpha);
         }
         std::printf("%s\n", fixture.name);
         const double n = kSceneCount;
         std::printf("  cleaned with the true alpha, on the backdrop, true soft band:\n");
         Pair{trueAlpha.plain / n, trueAlpha.cleaned / n}.print("");
-        for (size_t i = 0; i < blurs.size(); ++i) {
-            const HaloFigures& f = sums[i];
-            std::printf("  through the pipeline, edge blur %d: alpha error %.2f\n", blurs[i],
-                        f.alphaError / n);
-            Pair{f.backdrop.plain / n, f.backdrop.cleaned / n}.print("on the backdrop:");
-            Pair{f.backdrop.plain / n, f.trueColours / n}.print("  with the true subject colours:");
-            Pair{f.grey.plain / n, f.grey.cleaned / n}.print("on mid grey:");
-            Pair{f.colours.plain / n, f.colours.cleaned / n}.print(
-                "colours laid by the true alpha:");
-        }
+        for (const bool whole : {false, true})
+            for (size_t i = 0; i < blurs.size(); ++i) {
+                const HaloFigures& f = sums[whole][i];
+                std::printf("  through the pipeline, marks %s, edge blur %d: alpha error %.2f\n",
+                            whole ? "= the true mask" : "off the rim", blurs[i], f.alphaError / n);
+                Pair{f.backdrop.plain / n, f.backdrop.cleaned / n}.print("on the backdrop:");
+                Pair{f.backdrop.plain / n, f.trueColours / n}.print(
+                    "  with the true subject colours:");
+                Pair{f.grey.plain / n, f.grey.cleaned / n}.print("on mid grey:");
+                Pair{f.colours.plain / n, f.colours.cleaned / n}.print(
+                    "colours laid by the true alpha:");
+            }
     }
     timeCleaning();
 }
