@@ -268,3 +268,59 @@ TEST(GrabCutSegmentation, EqualInputsGiveEqualResultsWhateverTheThreadRanBefore)
     for (size_t i = 1; i < results.size(); ++i)
         EXPECT_EQ(cv::norm(results[i], results[0], cv::NORM_L1), 0.0) << i;
 }
+
+// Edge tiles arrive as an enlarged first-pass mask: black kept, white
+// removed, a grey band along the outline left to decide at full size.
+TEST(GrabCutSegmentation, ABlackAndWhiteMaskIsDecidedAlongItsGreyBand) {
+    struct Case {
+        const char* name;
+        int hairline;     // length of a one-pixel-wide subject; 0: the scene's own disc
+        int inner, outer; // how far the band reaches into and out of the subject
+    };
+    const Case cases[] = {
+        // Off-centre, as when the first pass misplaced the outline: the
+        // nearer side alone would cut well inside the disc.
+        {"a disc with a misplaced band", 0, 24, 6},
+        // Too thin to survive the reduced copy the colour models are learnt on.
+        {"a hairline", 40, 0, 0},
+    };
+    const QSize size(640, 480);
+    for (const Case& c : cases) {
+        QImage truth;
+        const QImage photo = twoToneScene(size, &truth);
+        cv::Mat inside(size.height(), size.width(), CV_8UC1, cv::Scalar(0));
+        if (c.hairline > 0)
+            inside(cv::Rect(323, 200, 1, c.hairline)).setTo(255);
+        else
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    inside.at<uchar>(y, x) = truth.constScanLine(y)[x] == 0 ? 255 : 0;
+        auto disc = [](int r) {
+            return cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * r + 1, 2 * r + 1));
+        };
+        cv::Mat kept, reached;
+        cv::erode(inside, kept, disc(c.inner));
+        cv::dilate(inside, reached, disc(c.outer));
+        QImage mask(size, QImage::Format_Grayscale8);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                mask.scanLine(y)[x] =
+                    kept.at<uchar>(y, x) ? 0 : (reached.at<uchar>(y, x) ? 128 : 255);
+
+        GrabCutManager manager;
+        manager.setBlackAndWhiteMask(true);
+        const cv::Mat result = manager.doGrabCutWithMask(photo, mask, 5);
+        ASSERT_FALSE(result.empty()) << c.name;
+        const QImage subject = keptSubject(result);
+        if (c.hairline == 0) {
+            EXPECT_GE(TestImages::maskIoU(subject, truth), 0.99) << c.name;
+        }
+        // Outside the band the mask had decided already.
+        int changed = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (kept.at<uchar>(y, x) || !reached.at<uchar>(y, x))
+                    changed += (subject.constScanLine(y)[x] == 0) != bool(kept.at<uchar>(y, x));
+        EXPECT_EQ(changed, 0) << c.name;
+    }
+}
