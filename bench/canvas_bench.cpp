@@ -3,6 +3,7 @@
 // photo against a bare decode. Prints the figures against their targets.
 
 #include "ASCSquiggleView.h"
+#include "BenchMeasure.h"
 #include "ImageFileIO.h"
 #include "LQCropView.h"
 #include "LQScrollView.h"
@@ -56,8 +57,7 @@ double medianMs(int repeats, const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i)
         times.push_back(millisecondsOf(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 void report(const char* what, double ms, double targetMs) {

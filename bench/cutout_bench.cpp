@@ -1,6 +1,7 @@
 // Times a cut-out run of the engine against plain GrabCut on an enlarged
 // sample photo and prints the figures: a table, then one JSON line.
 
+#include "BenchMeasure.h"
 #include "BenchScene.h"
 #include "DevelopmentSet.h"
 #include "GrabCutManager.h"
@@ -90,11 +91,6 @@ double secondsOf(const std::function<void()>& work) {
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // `prepare` runs before each measurement, off the clock.
 double medianSeconds(
     const std::function<void()>& work, int repeats = kRepeats,
@@ -124,13 +120,6 @@ double statusMb(const QByteArray& key) {
 bool resetPeakMemory() {
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
-}
-
-QString loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
 }
 
 // ---- the engine ----

@@ -4,6 +4,7 @@
 // the montage at the backdrop's size with the process's peak memory.
 // Prints the figures against their targets.
 
+#include "BenchMeasure.h"
 #include "LQMontageView.h"
 #include "LQScrollView.h"
 #include "LQUndoManager.h"
@@ -72,11 +73,6 @@ double elapsedMs(const std::function<void()>& work) {
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 void report(const char* what, double value, double target, const char* unit) {

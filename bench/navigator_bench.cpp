@@ -3,6 +3,7 @@
 // the canvas, at several zooms; and opening the navigator. Prints medians
 // against their targets.
 
+#include "BenchMeasure.h"
 #include "BenchScene.h"
 #include "LQCanvasImageView.h"
 #include "LQMapView.h"
@@ -37,8 +38,7 @@ double medianMs(int repeats, const std::function<void()>& work) {
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 void report(const char* what, double ms, double targetMs) {

@@ -6,6 +6,7 @@
 // decode of that file on this machine). Medians, as other work on the
 // machine shifts single figures.
 
+#include "BenchMeasure.h"
 #include "BenchMenu.h"
 #include "BenchScene.h"
 #include "ImageFileIO.h"
@@ -71,11 +72,6 @@ bool waitFor(const std::function<bool()>& done) {
     if (!done())
         loop.exec();
     return done();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Milliseconds from the click on an image button to the painted photo.

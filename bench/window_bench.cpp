@@ -16,6 +16,7 @@
 // through the menu controller and reports the longest stall until it is written.
 
 #include "ASCSquiggle.h"
+#include "BenchMeasure.h"
 #include "BenchMenu.h"
 #include "BenchScene.h"
 #include "ImageFileIO.h"
@@ -90,11 +91,6 @@ constexpr double kReblurToRadius = 10.0;
 constexpr int kReblurSettleMs = 1000;
 constexpr double kCropTargetMs = 300.0;
 
-QByteArray machineLoad() {
-    QFile loadavg(QStringLiteral("/proc/loadavg"));
-    return loadavg.open(QIODevice::ReadOnly) ? loadavg.readLine().trimmed() : QByteArray("?");
-}
-
 struct OpenRun {
     double shownS = -1;
     double decodingWorstMs = 0; // until the photo is back on the main thread
@@ -156,7 +152,7 @@ int openLargePhotoBench(const QImage& sample) {
                 kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6);
     printOpen("from the home hub      ", fromHub);
     printOpen("from the editing window", fromWindow);
-    std::printf("load average %s\n", machineLoad().constData());
+    std::printf("load average %s\n", qPrintable(loadAverage()));
     std::printf("{\"open_megapixels\":%.1f,\"hub_shown_s\":%.3f,\"hub_worst_stall_ms\":%.1f,"
                 "\"hub_decoding_stall_ms\":%.1f,\"window_shown_s\":%.3f,"
                 "\"window_worst_stall_ms\":%.1f,\"window_decoding_stall_ms\":%.1f}\n",
@@ -245,7 +241,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
                 meter.worstMs, kStallLimitMs, meter.worstMs <= kStallLimitMs ? "PASS" : "FAIL",
                 meter.stalls);
     std::printf("the same re-blur on the window's thread would block it %.0f ms\n", syncMs);
-    std::printf("load average %s\n", machineLoad().constData());
+    std::printf("load average %s\n", qPrintable(loadAverage()));
     std::printf(
         "{\"reblur_megapixels\":%.1f,\"reblur_shown_s\":%.3f,\"reblur_worst_stall_ms\":%.1f,"
         "\"reblur_stalls\":%d,\"reblur_sync_ms\":%.0f}\n",
@@ -292,7 +288,7 @@ int cropBench(QApplication& app, const Scene& scene) {
                 "crop done %.1f ms, new runs %d\n",
                 shown.width(), shown.height(), shownMs, kCropTargetMs,
                 shownMs >= 0 && shownMs <= kCropTargetMs ? "PASS" : "FAIL", settledMs, runs);
-    std::printf("load average %s\n", machineLoad().constData());
+    std::printf("load average %s\n", qPrintable(loadAverage()));
     return shownMs >= 0 && runs == 0 ? 0 : 1;
 }
 
@@ -357,7 +353,7 @@ int saveBench(const Scene& scene) {
                 "limit: %d\n",
                 meter.worstMs, kStallLimitMs, meter.worstMs <= kStallLimitMs ? "PASS" : "FAIL",
                 meter.stalls);
-    std::printf("load average %s\n", machineLoad().constData());
+    std::printf("load average %s\n", qPrintable(loadAverage()));
     return written == scene.photo.size() && !document.shouldSave() ? 0 : 1;
 }
 
