@@ -1,5 +1,7 @@
 #include "EdgeColourCleaning.h"
 
+#include "ImageBlocks.h"
+
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -80,11 +82,6 @@ void fuse(const cv::Mat& image, const cv::Mat& alpha, cv::Mat& fg, cv::Mat& bg, 
     }
 }
 
-cv::Rect grown(const cv::Rect& r, int by, const cv::Size& bounds) {
-    return cv::Rect(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by) &
-           cv::Rect(0, 0, bounds.width, bounds.height);
-}
-
 cv::Mat toUnitFloat(const cv::Mat& m) {
     cv::Mat out;
     m.convertTo(out, CV_MAKETYPE(CV_32F, m.channels()), 1.0 / 255.0);
@@ -139,7 +136,7 @@ float colourAlpha(const cv::Vec3f& pixel, float a, const cv::Vec3f& fgMean,
 
 void cleanBlock(const cv::Mat& rgb, const cv::Mat& alpha, const cv::Rect& block, cv::Mat& cutout) {
     cv::Mat fgMeans, bgMeans;
-    localMeansOver(rgb, alpha, grown(block, kReach, rgb.size()), block, fgMeans, bgMeans);
+    localMeansOver(rgb, alpha, grownWithin(block, kReach, rgb.size()), block, fgMeans, bgMeans);
     for (int y = 0; y < block.height; ++y) {
         const uchar* alphaRow = alpha.ptr<uchar>(block.y + y) + block.x;
         const cv::Vec3b* photoRow = rgb.ptr<cv::Vec3b>(block.y + y) + block.x;
@@ -164,14 +161,9 @@ void cleanBlock(const cv::Mat& rgb, const cv::Mat& alpha, const cv::Rect& block,
 void cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha, cv::Mat& cutout) {
     CV_Assert(rgb.type() == CV_8UC3 && alpha.type() == CV_8UC1 && cutout.type() == CV_8UC4 &&
               rgb.size() == alpha.size() && rgb.size() == cutout.size());
-    const cv::Rect whole(0, 0, rgb.cols, rgb.rows);
-    std::vector<cv::Rect> blocks;
-    for (int y = 0; y < rgb.rows; y += kBlockSize)
-        for (int x = 0; x < rgb.cols; x += kBlockSize) {
-            const cv::Rect block = cv::Rect(x, y, kBlockSize, kBlockSize) & whole;
-            if (hasPartialAlpha(alpha(block)))
-                blocks.push_back(block);
-        }
+    const std::vector<cv::Rect> blocks =
+        blocksWhere(rgb.size(), kBlockSize,
+                    [&](const cv::Rect& block) { return hasPartialAlpha(alpha(block)); });
     // Blocks write disjoint pixels of `cutout` and read only the inputs.
     cv::parallel_for_(cv::Range(0, int(blocks.size())), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i)

@@ -1,5 +1,6 @@
 #include "GrabCutManager.h"
 
+#include "ImageBlocks.h"
 #include "ImageOpenCV.h"
 
 #include <opencv2/imgproc.hpp>
@@ -187,7 +188,7 @@ cv::Mat GrabCutManager::doGrabCutWithMask(const QImage& image, const QImage& mas
         if (_blackAndWhiteMask)
             segmentBand(rgb, iterationCount);
         else
-            iterateUntilSettled(rgb, iterationCount);
+            iterateUntilSettled(rgb, _markers, iterationCount);
     } catch (const cv::Exception&) {
         return {};
     }
@@ -197,13 +198,14 @@ cv::Mat GrabCutManager::doGrabCutWithMask(const QImage& image, const QImage& mas
 // One iteration at a time, as the models carry over, stopping once the
 // labels have settled: later iterations then only cost time (a grey photo's
 // iteration takes several times a colour one's).
-void GrabCutManager::iterateUntilSettled(const cv::Mat& rgb, int32_t iterationCount) {
-    const int settled = int(_markers.total() / kSettledFraction);
+void GrabCutManager::iterateUntilSettled(const cv::Mat& rgb, cv::Mat& labels,
+                                         int32_t iterationCount) {
+    const int settled = int(labels.total() / kSettledFraction);
     for (int32_t i = 0; i < iterationCount; ++i) {
-        const cv::Mat before = _markers.clone();
-        cv::grabCut(rgb, _markers, cv::Rect(), bgModel, fgModel, 1,
+        const cv::Mat before = labels.clone();
+        cv::grabCut(rgb, labels, cv::Rect(), bgModel, fgModel, 1,
                     i == 0 ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
-        if (i > 0 && cv::countNonZero(_markers != before) <= settled)
+        if (i > 0 && cv::countNonZero(labels != before) <= settled)
             return;
     }
 }
@@ -213,42 +215,33 @@ void GrabCutManager::iterateUntilSettled(const cv::Mat& rgb, int32_t iterationCo
 // copy; then the full-size graph is cut, with the models held, only in the
 // blocks that hold undecided pixels. The rest of the image costs nothing.
 void GrabCutManager::segmentBand(const cv::Mat& rgb, int32_t iterationCount) {
-    const cv::Mat labels = _markers;
-    const double scale = std::sqrt(double(kModelPixels) / double(labels.total()));
-    cv::Mat reducedRgb;
+    const double scale = std::sqrt(double(kModelPixels) / double(_markers.total()));
+    cv::Mat reducedRgb, reducedLabels;
     if (scale < 1.0) {
         cv::resize(rgb, reducedRgb, cv::Size(), scale, scale, cv::INTER_AREA);
-        cv::resize(labels, _markers, reducedRgb.size(), 0, 0, cv::INTER_NEAREST);
+        cv::resize(_markers, reducedLabels, reducedRgb.size(), 0, 0, cv::INTER_NEAREST);
     }
     // Too few marked pixels left on one side: learn on the full size.
-    if (reducedRgb.empty() || !hasBothSides(_markers)) {
-        _markers = labels;
-        iterateUntilSettled(rgb, iterationCount);
+    if (reducedRgb.empty() || !hasBothSides(reducedLabels)) {
+        iterateUntilSettled(rgb, _markers, iterationCount);
         return;
     }
-    iterateUntilSettled(reducedRgb, iterationCount);
-    _markers = labels;
+    iterateUntilSettled(reducedRgb, reducedLabels, iterationCount);
     cutBand(rgb);
 }
 
 void GrabCutManager::cutBand(const cv::Mat& rgb) {
-    const cv::Rect whole(0, 0, rgb.cols, rgb.rows);
-    for (int y = 0; y < rgb.rows; y += kBandBlock)
-        for (int x = 0; x < rgb.cols; x += kBandBlock) {
-            const cv::Rect block = cv::Rect(x, y, kBandBlock, kBandBlock) & whole;
-            if (!holdsUndecided(_markers(block)))
-                continue;
-            const cv::Rect area =
-                cv::Rect(block.x - kBandMargin, block.y - kBandMargin,
-                         block.width + 2 * kBandMargin, block.height + 2 * kBandMargin) &
-                whole;
-            cv::Mat labels = _markers(area).clone();
-            cv::grabCut(rgb(area), labels, cv::Rect(), bgModel, fgModel, 1,
-                        cv::GC_EVAL_FREEZE_MODEL);
-            const cv::Rect inner(block.tl() - area.tl(), block.size());
-            cv::Mat target = _markers(block);
-            labels(inner).copyTo(target);
-        }
+    const std::vector<cv::Rect> blocks =
+        blocksWhere(rgb.size(), kBandBlock,
+                    [&](const cv::Rect& block) { return holdsUndecided(_markers(block)); });
+    for (const cv::Rect& block : blocks) {
+        const cv::Rect area = grownWithin(block, kBandMargin, rgb.size());
+        cv::Mat labels = _markers(area).clone();
+        cv::grabCut(rgb(area), labels, cv::Rect(), bgModel, fgModel, 1, cv::GC_EVAL_FREEZE_MODEL);
+        const cv::Rect inner(block.tl() - area.tl(), block.size());
+        cv::Mat target = _markers(block);
+        labels(inner).copyTo(target);
+    }
 }
 
 cv::Mat GrabCutManager::resultMaskToMatrix(const QSizeF& size) const {

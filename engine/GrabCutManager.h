@@ -32,7 +32,7 @@ public:
 
 private:
     int labelForPixel(uchar red, uchar green) const;
-    void iterateUntilSettled(const cv::Mat& rgb, int32_t iterationCount);
+    void iterateUntilSettled(const cv::Mat& rgb, cv::Mat& labels, int32_t iterationCount);
     void segmentBand(const cv::Mat& rgb, int32_t iterationCount);
     void cutBand(const cv::Mat& rgb);
 

@@ -1,5 +1,7 @@
 #include "MaskSmoothing.h"
 
+#include "ImageBlocks.h"
+
 #include <opencv2/core/utility.hpp>
 #include <opencv2/ximgproc/edge_filter.hpp>
 
@@ -31,27 +33,17 @@ cv::Mat guidedFilterNearEdges(const cv::Mat& guide, const cv::Mat& mask, int rad
     // A pixel's output depends on the source within 2 * radius: the filter
     // averages coefficients that are themselves window averages.
     const int reach = 2 * radius;
-    const cv::Rect whole(0, 0, mask.cols, mask.rows);
-    std::vector<cv::Rect> blocks;
-    for (int y = 0; y < mask.rows; y += kBlockSize) {
-        for (int x = 0; x < mask.cols; x += kBlockSize) {
-            const cv::Rect block = cv::Rect(x, y, kBlockSize, kBlockSize) & whole;
-            const cv::Rect reached = cv::Rect(block.x - reach, block.y - reach,
-                                              block.width + 2 * reach, block.height + 2 * reach) &
-                                     whole;
-            if (varies(mask, reached))
-                blocks.push_back(block);
-        }
-    }
+    const std::vector<cv::Rect> blocks =
+        blocksWhere(mask.size(), kBlockSize, [&](const cv::Rect& block) {
+            return varies(mask, grownWithin(block, reach, mask.size()));
+        });
 
     cv::parallel_for_(cv::Range(0, int(blocks.size())), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i) {
             const cv::Rect& block = blocks[size_t(i)];
             // With `reach` of margin no window that feeds the block sees the
             // crop's own border, only true image borders.
-            const cv::Rect crop = cv::Rect(block.x - reach, block.y - reach,
-                                           block.width + 2 * reach, block.height + 2 * reach) &
-                                  whole;
+            const cv::Rect crop = grownWithin(block, reach, mask.size());
             cv::Mat filtered;
             cv::ximgproc::guidedFilter(guide(crop), mask(crop), filtered, radius, eps, -1);
             const cv::Rect inner(block.x - crop.x, block.y - crop.y, block.width, block.height);

@@ -1,0 +1,19 @@
+#include "ImageBlocks.h"
+
+std::vector<cv::Rect> blocksWhere(const cv::Size& size, int side,
+                                  const std::function<bool(const cv::Rect&)>& wanted) {
+    const cv::Rect whole(cv::Point(), size);
+    std::vector<cv::Rect> blocks;
+    for (int y = 0; y < size.height; y += side)
+        for (int x = 0; x < size.width; x += side) {
+            const cv::Rect block = cv::Rect(x, y, side, side) & whole;
+            if (wanted(block))
+                blocks.push_back(block);
+        }
+    return blocks;
+}
+
+cv::Rect grownWithin(const cv::Rect& r, int by, const cv::Size& size) {
+    return cv::Rect(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by) &
+           cv::Rect(cv::Point(), size);
+}
