@@ -1,9 +1,11 @@
-#include "LQCutoutCommand.h"
+#include "CutoutCommand.h"
 
 #include <QCoreApplication>
 
+using namespace tessivo;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    LQCutoutCommand command;
+    CutoutCommand command;
     return command.run(QCoreApplication::arguments());
 }

@@ -1,14 +1,16 @@
-#include "AppDelegate.h"
+#include "ApplicationRoot.h"
+#include "DarkAppearance.h"
+#include "DesktopRequests.h"
 #include "ImageFileIO.h"
-#include "LQApplicationRoot.h"
-#include "LQDarkAppearance.h"
-#include "LQSingleInstance.h"
-#include "LocalizedString.h"
+#include "SingleInstance.h"
+#include "Translations.h"
 
 #include <QApplication>
 
+using namespace tessivo;
+
 int main(int argc, char** argv) {
-    AppDelegate::writeStartupDefaults();
+    DesktopRequests::writeStartupDefaults();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessivo"));
     QApplication::setApplicationName(QStringLiteral("Tessivo"));
@@ -16,17 +18,17 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSIVO_APP_ID));
 
     // A second launch hands its photos to the running Tessivo and ends.
-    const QStringList paths = AppDelegate::pathsFromArguments(QApplication::arguments().mid(1));
-    LQSingleInstance instance(LQSingleInstance::defaultServerName());
+    const QStringList paths = DesktopRequests::pathsFromArguments(QApplication::arguments().mid(1));
+    SingleInstance instance(SingleInstance::defaultServerName());
     if (instance.forwardToRunningInstance(paths) ||
         (!instance.listen() && instance.forwardToRunningInstance(paths)))
         return 0;
 
     applyDarkAppearance(app);
-    installLocalizedStrings();
+    installTranslations();
     installImageAllocationLimit();
 
-    LQApplicationRoot root;
+    ApplicationRoot root;
     root.listenTo(instance);
     root.start(paths);
     return app.exec();

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace tessivo {
+
 // The middle value: it resists the odd run slowed by other load.
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -21,3 +23,5 @@ inline QString loadAverage() {
         return QStringLiteral("?");
     return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
 }
+
+} // namespace tessivo

@@ -3,27 +3,31 @@
 // A running menu controller (home hub shown) whose settings, the recent list
 // among them, are the benchmark's own, not the user's.
 
-#include "LQCutoutRunner.h"
-#include "LQMenuController.h"
-#include "LQUndoManager.h"
-#include "UserDefaults.h"
+#include "AppController.h"
+#include "CutoutRunner.h"
+#include "Document.h"
+#include "Settings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 
+namespace tessivo {
+
 struct BenchMenu {
     // Installed before the menu controller reads any setting, removed after it is gone.
-    struct Settings {
+    struct TestSettings {
         QTemporaryDir dir;
         QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-        Settings() { UserDefaults::setStandardForTesting(&settings); }
-        ~Settings() { UserDefaults::setStandardForTesting(nullptr); }
+        TestSettings() { Settings::setStandardForTesting(&settings); }
+        ~TestSettings() { Settings::setStandardForTesting(nullptr); }
     };
 
     BenchMenu() { menu.awakeFromNib(); }
 
-    Settings settings;
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    LQMenuController menu{document, runner};
+    TestSettings settings;
+    Document document;
+    CutoutRunner runner;
+    AppController menu{document, runner};
 };
+
+} // namespace tessivo

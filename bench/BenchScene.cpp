@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace tessivo {
+
 namespace {
 
 // Upscaled photos are unnaturally smooth; sensor-like noise gives GrabCut's
@@ -137,3 +139,5 @@ Scene makeDefaultScene(double megapixels, QString* path) {
     }
     return makeScene(image, sample, megapixels);
 }
+
+} // namespace tessivo

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+namespace tessivo {
+
 inline const QColor kKeepColour(0, 204, 0);
 inline const QColor kRemoveColour(204, 0, 0);
 // A user's brush at fit zoom covers about this fraction of the longer side.
@@ -26,3 +28,5 @@ QString defaultSamplePhoto();
 // The scene of the bundled sample photo, naming the sample in `path`; empty,
 // with a message, when none is found.
 Scene makeDefaultScene(double megapixels, QString* path = nullptr);
+
+} // namespace tessivo

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace tessivo {
+
 namespace {
 
 // ---- scenes ----
@@ -213,3 +215,5 @@ QImage marksFor(const GeneratedScene& scene, Style style, uint64_t seed) {
     }
     return marks;
 }
+
+} // namespace tessivo

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tessivo {
+
 // Below the first-pass budget, so the first pass sees every pixel.
 inline const cv::Size kSceneSize(400, 300);
 inline constexpr int kSceneCount = 8;
@@ -39,3 +41,5 @@ cv::Vec3d colourApartFrom(const std::vector<cv::Vec3d>& others, double apart, cv
 cv::Mat subjectShape(cv::RNG& rng);
 // Keep green, remove red, on a transparent image of the scene's size.
 QImage marksFor(const GeneratedScene& scene, Style style, uint64_t seed);
+
+} // namespace tessivo

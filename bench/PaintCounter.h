@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QObject>
 
+namespace tessivo {
+
 // Counts a widget's paints, so that a figure is never taken from work that
 // did not happen. Install it as an event filter.
 class PaintCounter : public QObject {
@@ -14,3 +16,5 @@ public:
         return false;
     }
 };
+
+} // namespace tessivo

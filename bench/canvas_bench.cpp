@@ -2,13 +2,13 @@
 // zooms, one brush drag over 100 strokes, a crop-frame drag, and opening a
 // photo against a bare decode. Prints the figures against their targets.
 
-#include "ASCSquiggleView.h"
 #include "BenchMeasure.h"
+#include "Canvas.h"
+#include "CropTool.h"
+#include "Document.h"
 #include "ImageFileIO.h"
-#include "LQCropView.h"
-#include "LQScrollView.h"
-#include "LQUndoManager.h"
 #include "PaintCounter.h"
+#include "StrokeLayer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +28,8 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+using namespace tessivo;
 
 namespace {
 
@@ -111,7 +113,7 @@ QImage makeCutout(const QImage& photo) {
 
 // Wandering strokes spread over the whole photo, alternating keep and
 // remove, with points as far apart as drag events at the fitting zoom.
-void recordStrokes(LQUndoManager& document) {
+void recordStrokes(Document& document) {
     std::minstd_rand random(7);
     std::uniform_real_distribution<double> x(0, kPhotoSize.width());
     std::uniform_real_distribution<double> y(0, kPhotoSize.height());
@@ -119,8 +121,8 @@ void recordStrokes(LQUndoManager& document) {
     for (int i = 0; i < kStrokes; ++i) {
         QPointF point(x(random), y(random));
         double heading = turn(random) * 10.0;
-        auto stroke = std::make_shared<ASCSquiggle>(point);
-        stroke->setBrushType(i % 2 ? ASCSquiggle::Keep : ASCSquiggle::Remove);
+        auto stroke = std::make_shared<Stroke>(point);
+        stroke->setBrushType(i % 2 ? Stroke::Keep : Stroke::Remove);
         stroke->setThickness(kStrokeThickness);
         for (int p = 1; p < kStrokePoints; ++p) {
             heading += turn(random);
@@ -131,13 +133,13 @@ void recordStrokes(LQUndoManager& document) {
     }
 }
 
-void enter(LQScrollView& canvas) {
+void enter(Canvas& canvas) {
     const QPointF centre(kCanvasSize.width() / 2.0, kCanvasSize.height() / 2.0);
     QEnterEvent event(centre, centre, canvas.mapToGlobal(centre));
     QCoreApplication::sendEvent(&canvas, &event);
 }
 
-void leave(LQScrollView& canvas) {
+void leave(Canvas& canvas) {
     QEvent event(QEvent::Leave);
     QCoreApplication::sendEvent(&canvas, &event);
 }
@@ -145,7 +147,7 @@ void leave(LQScrollView& canvas) {
 // Zooming between fit and 100 % changes the reduction the strokes are drawn
 // at. Once drawn at both, zooming reuses them; the first time, or after an
 // undo, every visible stroke is drawn again.
-void timeLevelChange(LQScrollView& canvas) {
+void timeLevelChange(Canvas& canvas) {
     const auto zoomAndPaint = [&canvas](bool redrawStrokes) {
         return [&canvas, redrawStrokes, fit = false]() mutable {
             if (redrawStrokes)
@@ -164,13 +166,13 @@ void timeLevelChange(LQScrollView& canvas) {
            kFrameTargetMs);
 }
 
-void timePaints(LQScrollView& canvas, const PaintCounter& counter, const char* state) {
+void timePaints(Canvas& canvas, const PaintCounter& counter, const char* state) {
     const struct {
         const char* name;
         std::function<void()> zoom;
     } zooms[] = {{"fit", [&] { canvas.zoomToFit(); }},
                  {"100 %", [&] { canvas.zoomToActualSize(); }},
-                 {"400 %", [&] { canvas.setScale(LQScrollView::kMaximumScale); }}};
+                 {"400 %", [&] { canvas.setScale(Canvas::kMaximumScale); }}};
     for (const auto& zoom : zooms) {
         zoom.zoom();
         canvas.repaint();
@@ -187,7 +189,7 @@ void timePaints(LQScrollView& canvas, const PaintCounter& counter, const char* s
 
 // Presses at `start`, then times drag events moved by `step(i)` each, every
 // one with the repaint it asks for.
-double medianDragMs(LQScrollView& canvas, const PaintCounter& counter, QPointF point,
+double medianDragMs(Canvas& canvas, const PaintCounter& counter, QPointF point,
                     const std::function<QPointF(int)>& step) {
     const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent event(type, point, canvas.mapToGlobal(point), button, buttons, Qt::NoModifier);
@@ -210,7 +212,7 @@ double medianDragMs(LQScrollView& canvas, const PaintCounter& counter, QPointF p
     return ms;
 }
 
-void timeDrag(LQScrollView& canvas, const LQUndoManager& document, const PaintCounter& counter) {
+void timeDrag(Canvas& canvas, const Document& document, const PaintCounter& counter) {
     canvas.zoomToFit();
     const double ms =
         medianDragMs(canvas, counter, QPointF(500, 500), [](int) { return QPointF(3, 1); });
@@ -222,26 +224,26 @@ void timeDrag(LQScrollView& canvas, const LQUndoManager& document, const PaintCo
 }
 
 // Moves a square crop frame to and fro by its middle.
-void timeCropDrag(LQScrollView& canvas, const PaintCounter& counter) {
+void timeCropDrag(Canvas& canvas, const PaintCounter& counter) {
     canvas.zoomToFit();
-    canvas.setMode(LQScrollView::CropMode);
-    LQCropView& crop = *canvas.cropView();
+    canvas.setMode(Canvas::CropMode);
+    CropTool& crop = *canvas.cropView();
     crop.setCurrentRatioIndex(2);
     crop.unlockFrame();
     canvas.updateCropView();
     canvas.repaint();
-    const QRectF tr = canvas.getTransformRect();
-    const QRectF vis = canvas.getVisibleRect();
-    const QPointF middle = crop.getClippingRect().center();
+    const QRectF tr = canvas.transformRect();
+    const QRectF vis = canvas.visibleRect();
+    const QPointF middle = crop.clippingRect().center();
     const QPointF start(tr.x() + middle.x() - vis.x(),
                         vis.y() + vis.height() - tr.y() - middle.y());
     const double ms = medianDragMs(canvas, counter, start,
                                    [](int i) { return QPointF(i % 2 ? -7 : 7, i % 2 ? 3 : -3); });
     report("crop frame drag event + repaint, fit", ms, kFrameTargetMs);
-    canvas.setMode(LQScrollView::BrushMode);
+    canvas.setMode(Canvas::BrushMode);
 }
 
-void timeOpen(LQScrollView& canvas, LQUndoManager& document, const QString& path) {
+void timeOpen(Canvas& canvas, Document& document, const QString& path) {
     const double decode = medianMs(kOpenRepeats, [&] {
         QImageReader reader(path);
         const QImage image = reader.read();
@@ -289,8 +291,8 @@ int main(int argc, char** argv) {
                 qPrintable(sample), kCanvasSize.width(), kCanvasSize.height(),
                 qPrintable(QGuiApplication::platformName()));
 
-    LQUndoManager document;
-    LQScrollView canvas(document);
+    Document document;
+    Canvas canvas(document);
     PaintCounter counter;
     canvas.installEventFilter(&counter);
     canvas.resize(kCanvasSize);

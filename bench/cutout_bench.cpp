@@ -3,12 +3,12 @@
 
 #include "BenchMeasure.h"
 #include "BenchScene.h"
+#include "CutoutEngine.h"
+#include "CutoutRunner.h"
 #include "DevelopmentSet.h"
-#include "GrabCutManager.h"
+#include "GrabCutSegmenter.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
-#include "LQCutoutRunner.h"
-#include "LQTileManager.h"
 #include "MaskSmoothing.h"
 
 #include <QCommandLineParser>
@@ -35,6 +35,8 @@
 #include <optional>
 #include <vector>
 
+using namespace tessivo;
+
 namespace {
 
 // Measurements that take seconds are repeated; the median resists other load.
@@ -49,8 +51,8 @@ struct Options {
     bool skipFull = false;
     bool engineOnly = false;
     bool developmentSet = false;
-    double quality = LQTileManager::kDefaultFirstPassQuality;
-    double edgeBlur = LQTileManager::kDefaultEdgeBlurRadius;
+    double quality = CutoutEngine::kDefaultFirstPassQuality;
+    double edgeBlur = CutoutEngine::kDefaultEdgeBlurRadius;
 };
 
 struct Figures {
@@ -124,7 +126,7 @@ bool resetPeakMemory() {
 
 // ---- the engine ----
 
-class RunClock : public LQCutoutRunnerDelegate {
+class RunClock : public CutoutRunnerDelegate {
 public:
     void start() { _clock.start(); }
     void cutoutRunDidProduceImage(const QImage&) override { firstSeconds = elapsed(); }
@@ -147,7 +149,7 @@ private:
 };
 
 // Returns the peak before the run, which the reset hides from VmHWM.
-double runEngine(LQCutoutRunner& runner, const Scene& scene, const Options& options,
+double runEngine(CutoutRunner& runner, const Scene& scene, const Options& options,
                  Figures& figures) {
     runner.tileManager()->setFirstPassQuality(options.quality);
     runner.tileManager()->setEdgeBlurRadius(options.edgeBlur);
@@ -165,7 +167,7 @@ double runEngine(LQCutoutRunner& runner, const Scene& scene, const Options& opti
     QCoreApplication::exec();
     runner.setDelegate(nullptr);
 
-    const LQTileManager& manager = *runner.tileManager();
+    const CutoutEngine& manager = *runner.tileManager();
     figures.engineFirst = clock.firstSeconds;
     figures.engineFinal = clock.finalSeconds;
     figures.hadSecondPass = clock.secondPass;
@@ -176,16 +178,16 @@ double runEngine(LQCutoutRunner& runner, const Scene& scene, const Options& opti
     return peakBefore;
 }
 
-QImage engineMask(const LQTileManager& manager) {
+QImage engineMask(const CutoutEngine& manager) {
     const QImage second = manager.secondPassMask();
     return second.isNull() ? manager.firstPassMask() : second;
 }
 
-void timeEdgeBlur(LQTileManager& manager, const Options& options, Figures& figures) {
+void timeEdgeBlur(CutoutEngine& manager, const Options& options, Figures& figures) {
     const QImage mask = engineMask(manager);
     figures.edgeBlurChange = medianSeconds([&] {
         manager.setEdgeBlurRadius(options.edgeBlur);
-        const QImage blurred = manager.getBlurredSecondPass();
+        const QImage blurred = manager.blurredSecondPass();
         Q_UNUSED(blurred);
     });
     figures.edgeBlurFilterOnly = medianSeconds([&] {
@@ -203,8 +205,8 @@ struct GrabCutTiming {
 
 // Times only cv::grabCut, on the labels the engine would read from `marks`.
 std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& marks, int repeats) {
-    GrabCutManager reader;
-    const cv::Mat initial = reader.cvMatMaskerFromNSImage(marks);
+    GrabCutSegmenter reader;
+    const cv::Mat initial = reader.labelsFromMarks(marks);
     const cv::Mat rgb = CVMat3(image);
     if (initial.empty() || initial.size() != rgb.size())
         return std::nullopt;
@@ -213,7 +215,7 @@ std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& mark
     timing.seconds = medianSeconds(
         [&] {
             cv::grabCut(rgb, timing.labels, cv::Rect(), bgModel, fgModel,
-                        LQTileManager::kIterationCount, cv::GC_INIT_WITH_MASK);
+                        CutoutEngine::kIterationCount, cv::GC_INIT_WITH_MASK);
         },
         repeats, [&] { timing.labels = initial.clone(); });
     return timing;
@@ -229,8 +231,8 @@ int32_t firstPassLimit(const QSize& size, double quality) {
 }
 
 void timeBareReduced(const Scene& scene, const Options& options, Figures& figures) {
-    const QImage reduced = getProperResizedImageWithMaxLength(
-        scene.photo, firstPassLimit(scene.photo.size(), options.quality));
+    const QImage reduced =
+        resizedToMaxLength(scene.photo, firstPassLimit(scene.photo.size(), options.quality));
     if (reduced.size() != figures.reducedSize)
         std::fprintf(stderr, "warning: reduced copy %dx%d differs from the engine's %dx%d\n",
                      reduced.width(), reduced.height(), figures.reducedSize.width(),
@@ -500,7 +502,7 @@ void runBaselines(const BenchPhoto& photo, const QImage& mask, const Options& op
 void repeatEngine(const BenchPhoto& photo, const Options& options, Figures& figures) {
     std::vector<double> firsts{figures.engineFirst}, finals{figures.engineFinal};
     for (int i = 1; i < kRepeats; ++i) {
-        LQCutoutRunner runner;
+        CutoutRunner runner;
         Figures again;
         runEngine(runner, photo.scene, options, again);
         firsts.push_back(again.engineFirst);
@@ -513,7 +515,7 @@ void repeatEngine(const BenchPhoto& photo, const Options& options, Figures& figu
 // Returns the peak memory before the engine's run.
 double measure(const BenchPhoto& photo, const Options& options, Figures& figures) {
     figures.size = photo.scene.photo.size();
-    LQCutoutRunner runner;
+    CutoutRunner runner;
     const double peakBeforeRun = runEngine(runner, photo.scene, options, figures);
     const QImage mask = engineMask(*runner.tileManager());
     if (!photo.truth.empty() && mask.size() == photo.scene.photo.size())

@@ -12,12 +12,12 @@
 // hard-linked under N names, which costs the disk one photo; every thumbnail
 // is still decoded from its own file name.
 
-#include "AAPLImageCollection.h"
-#include "AAPLImageFile.h"
-#include "LQBottomPanelViewController.h"
-#include "LQCutoutRunner.h"
-#include "LQUndoManager.h"
-#include "YBMainWindowController.h"
+#include "CutoutRunner.h"
+#include "Document.h"
+#include "Filmstrip.h"
+#include "FolderPhoto.h"
+#include "FolderPhotos.h"
+#include "StyledEditorWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +37,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+
+using namespace tessivo;
 
 namespace {
 
@@ -147,9 +149,9 @@ bool waitUntil(const std::function<bool()>& done) {
     return true;
 }
 
-bool visibleThumbnailsLoaded(const LQBottomPanelViewController& panel) {
+bool visibleThumbnailsLoaded(const Filmstrip& panel) {
     const QListView* strip = panel.collectionView();
-    const QList<AAPLImageFile*>& files = panel.imageCollection()->imageFiles();
+    const QList<FolderPhoto*>& files = panel.imageCollection()->imageFiles();
     for (int row = 0; row < files.size(); ++row) {
         const QRect cell = strip->visualRect(strip->model()->index(row, 0));
         if (cell.intersects(strip->viewport()->rect()) && files.at(row)->previewImage().isNull())
@@ -191,15 +193,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    YBMainWindowController window(document, runner);
+    Document document;
+    CutoutRunner runner;
+    StyledEditorWindow window(document, runner);
     window.resize(1600, 1000);
     window.show();
     const QString edited = QDir(folder).filePath(
         QStringLiteral("photo_%1.jpg").arg(count / 2, 5, 10, QLatin1Char('0')));
     window.setCurrentPath(edited);
-    LQBottomPanelViewController& panel = *window.getBottomPanel();
+    Filmstrip& panel = *window.filmstrip();
     // The window's own first layout and paint are not the filmstrip's doing.
     QElapsedTimer settle;
     settle.start();
@@ -227,9 +229,9 @@ int main(int argc, char** argv) {
 
     // Everything else, as when the user scrolls the whole strip.
     meter.reset();
-    for (AAPLImageFile* file : panel.imageCollection()->imageFiles())
+    for (FolderPhoto* file : panel.imageCollection()->imageFiles())
         file->requestPreviewImage();
-    if (!waitUntil([] { return AAPLImageFile::pendingPreviewLoads() == 0; }))
+    if (!waitUntil([] { return FolderPhoto::pendingPreviewLoads() == 0; }))
         return 1;
     const double allMs = double(clock.nsecsElapsed()) / 1e6;
 

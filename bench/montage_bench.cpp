@@ -5,9 +5,9 @@
 // Prints the figures against their targets.
 
 #include "BenchMeasure.h"
-#include "LQMontageView.h"
-#include "LQScrollView.h"
-#include "LQUndoManager.h"
+#include "Canvas.h"
+#include "Document.h"
+#include "MontageTool.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +23,8 @@
 #include <functional>
 #include <random>
 #include <vector>
+
+using namespace tessivo;
 
 namespace {
 
@@ -87,15 +89,14 @@ double peakMb() {
 }
 
 // A document-plane point (y up) in the canvas's viewport.
-QPoint viewportPoint(const LQScrollView& canvas, const QPointF& p) {
-    const QRectF vis = canvas.getVisibleRect();
+QPoint viewportPoint(const Canvas& canvas, const QPointF& p) {
+    const QRectF vis = canvas.visibleRect();
     return QPointF(p.x() - vis.x(), vis.y() + vis.height() - p.y()).toPoint();
 }
 
 // Presses at `from`, then times move events along `step`, each with the
 // repaint it asks for.
-double medianDragMs(LQScrollView& canvas, const QPointF& from,
-                    const std::function<QPointF(int)>& step) {
+double medianDragMs(Canvas& canvas, const QPointF& from, const std::function<QPointF(int)>& step) {
     QPoint point = viewportPoint(canvas, from);
     QTest::mousePress(&canvas, Qt::LeftButton, {}, point);
     std::vector<double> samples;
@@ -117,9 +118,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QImage backdrop = makeBackdrop();
-    LQUndoManager document;
+    Document document;
     document.setOriginalImage(makeCutout(backdrop));
-    LQScrollView canvas(document);
+    Canvas canvas(document);
     canvas.resize(kCanvasSize);
     canvas.show();
     while (!canvas.windowHandle()->isExposed())
@@ -128,12 +129,12 @@ int main(int argc, char** argv) {
                 kImageSize.height(), kCanvasSize.width(), kCanvasSize.height(),
                 qPrintable(QGuiApplication::platformName()));
 
-    canvas.setMode(LQScrollView::MontageMode);
+    canvas.setMode(Canvas::MontageMode);
     const double shown = elapsedMs([&] { canvas.setImage(backdrop); });
     std::printf("%-50s %9.2f ms\n", "backdrop shown, layer and preview set up", shown);
-    LQMontageView& montage = *canvas.montageView();
+    MontageTool& montage = *canvas.montageView();
     // Same size: the layer stays and only its preview copy is made again.
-    const QImage nextCutout = document.getCurrentImage().copy();
+    const QImage nextCutout = document.currentImage().copy();
     const double refreshed = elapsedMs([&] { document.setCurrentImage(nextCutout); });
     std::printf("%-50s %9.2f ms\n", "new cut-out shown on the layer", refreshed);
     // The canvas's reduced copies of the backdrop are made in the background.
@@ -174,8 +175,8 @@ int main(int argc, char** argv) {
     report("first full-quality repaint after a scale", median(resized), kSettledTargetMs, "ms");
 
     QImage result;
-    const double composed = elapsedMs([&] { result = montage.getMontage(); });
-    report("getMontage at the backdrop's size", composed, kMontageTargetMs, "ms");
+    const double composed = elapsedMs([&] { result = montage.montage(); });
+    report("montage at the backdrop's size", composed, kMontageTargetMs, "ms");
     if (result.size() != kImageSize)
         std::printf("warning: the montage is %dx%d\n", result.width(), result.height());
     report("peak memory of the process", peakMb(), kPeakTargetMb, "MB");

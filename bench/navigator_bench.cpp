@@ -5,11 +5,11 @@
 
 #include "BenchMeasure.h"
 #include "BenchScene.h"
-#include "LQCanvasImageView.h"
-#include "LQMapView.h"
-#include "LQPanZoomView.h"
-#include "LQScrollView.h"
-#include "LQUndoManager.h"
+#include "Canvas.h"
+#include "CanvasImageLayer.h"
+#include "Document.h"
+#include "NavigatorPanel.h"
+#include "NavigatorThumbnail.h"
 #include "PaintCounter.h"
 
 #include <QApplication>
@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+using namespace tessivo;
 
 namespace {
 
@@ -53,10 +55,10 @@ void send(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseBut
 }
 
 // Drags round the thumbnail; each step is one move event and the paints it asks for.
-void timeDrag(LQScrollView& canvas, LQPanZoomView& panel, const PaintCounter& canvasPaints,
+void timeDrag(Canvas& canvas, NavigatorPanel& panel, const PaintCounter& canvasPaints,
               const PaintCounter& mapPaints, double scale, const char* what) {
     canvas.setScale(scale);
-    LQMapView& map = *panel.mapView();
+    NavigatorThumbnail& map = *panel.mapView();
     map.refresh();
     const QSizeF thumbnail = map.thumbnailSize();
     const QPointF centre(thumbnail.width() / 2, thumbnail.height() / 2);
@@ -94,12 +96,12 @@ int main(int argc, char** argv) {
                 qPrintable(path), kCanvasSize.width(), kCanvasSize.height(),
                 qPrintable(QGuiApplication::platformName()));
 
-    LQUndoManager document;
+    Document document;
     QWidget window;
     window.resize(kCanvasSize);
-    auto* canvas = new LQScrollView(document, &window);
+    auto* canvas = new Canvas(document, &window);
     canvas->resize(kCanvasSize);
-    auto* panel = new LQPanZoomView(*canvas, &window);
+    auto* panel = new NavigatorPanel(*canvas, &window);
     PaintCounter canvasPaints;
     PaintCounter mapPaints;
     canvas->installEventFilter(&canvasPaints);
@@ -112,17 +114,17 @@ int main(int argc, char** argv) {
     canvas->setImage(photo);
     // The reduced copies are made in the background; the figures are for afterwards.
     bool reduced = false;
-    QObject::connect(canvas->imageView(), &LQCanvasImageView::reducedImagesChanged,
+    QObject::connect(canvas->imageView(), &CanvasImageLayer::reducedImagesChanged,
                      [&] { reduced = true; });
     while (!reduced)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    LQMapView& map = *panel->mapView();
+    NavigatorThumbnail& map = *panel->mapView();
     const double open = medianMs(11, [&] { map.updateWithImage(*canvas->imageView()); });
     report("open: thumbnail from the reduced copies", open, kFrameTargetMs);
     const QSize size = map.thumbnailSize().toSize();
-    panel->setGeometry(10, 10, size.width() + LQPanZoomView::kHorizontalMargin,
-                       size.height() + LQPanZoomView::kVerticalMargin);
+    panel->setGeometry(10, 10, size.width() + NavigatorPanel::kHorizontalMargin,
+                       size.height() + NavigatorPanel::kVerticalMargin);
     panel->raise();
     QCoreApplication::processEvents();
 

@@ -3,11 +3,11 @@
 // handful per side, remove colour over everything outside a band), and how
 // other labellings of the unmarked pixels would fare: a table, then one JSON line.
 
+#include "CutoutEngine.h"
 #include "DevelopmentSet.h"
 #include "EdgeColourCleaning.h"
-#include "GrabCutManager.h"
+#include "GrabCutSegmenter.h"
 #include "ImageOpenCV.h"
-#include "LQTileManager.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+using namespace tessivo;
 
 namespace {
 
@@ -42,7 +44,7 @@ Score scoreOf(const cv::Mat& cut, const cv::Mat& subject) {
 
 // The app's own first pass: the manager's grey mask is 0 where it keeps.
 cv::Mat engineCut(const QImage& photo, const QImage& marks) {
-    LQTileManager manager;
+    CutoutEngine manager;
     manager.grabcutImage(photo, marks);
     const QImage mask = manager.firstPassMask().convertToFormat(QImage::Format_Grayscale8);
     cv::Mat cut(mask.height(), mask.width(), CV_8UC1);
@@ -140,8 +142,8 @@ struct Run {
 // GrabCut from the marks, unmarked pixels labelled by `labelling` (which
 // finds them as GC_PR_FGD) when both kinds of marks exist.
 Run plainRun(const cv::Mat& rgb, const QImage& marks, const Labelling& labelling) {
-    GrabCutManager reader;
-    cv::Mat labels = reader.cvMatMaskerFromNSImage(marks);
+    GrabCutSegmenter reader;
+    cv::Mat labels = reader.labelsFromMarks(marks);
     if (labels.empty())
         return {cv::Mat(rgb.size(), CV_8UC1, cv::Scalar(cv::GC_FGD)), 0};
     if (cv::countNonZero(labels == cv::GC_BGD) > 0 && cv::countNonZero(labels == cv::GC_FGD) > 0) {
@@ -150,7 +152,7 @@ Run plainRun(const cv::Mat& rgb, const QImage& marks, const Labelling& labelling
         labelling(labels);
     }
     cv::Mat bg, fg;
-    cv::grabCut(rgb, labels, cv::Rect(), bg, fg, LQTileManager::kIterationCount,
+    cv::grabCut(rgb, labels, cv::Rect(), bg, fg, CutoutEngine::kIterationCount,
                 cv::GC_INIT_WITH_MASK);
     return {labels, energyOf(rgb, labels, bg, fg)};
 }
@@ -382,15 +384,15 @@ struct HaloFigures {
 // is partial or the cut-out is feathered.
 void addPipelineFigures(const SoftComposite& c, const cv::Mat& backdrop, bool wholeMarks,
                         const std::vector<int>& blurs, std::vector<HaloFigures>& sums) {
-    LQTileManager manager;
+    CutoutEngine manager;
     manager.grabcutImage(imageFromCVMat(c.photo), trueMarks(c, wholeMarks));
-    LQTileManager::BlurSource source = manager.blurSource();
+    CutoutEngine::BlurSource source = manager.blurSource();
     const cv::Mat grey(c.photo.size(), CV_8UC3, cv::Scalar::all(128));
     for (size_t i = 0; i < blurs.size(); ++i) {
         cv::Mat cut[2];
         for (const bool clean : {false, true}) {
             source.cleanEdges = clean;
-            const QImage image = LQTileManager::blurredCutout(source, blurs[i])
+            const QImage image = CutoutEngine::blurredCutout(source, blurs[i])
                                      .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
             cut[clean] =
                 cv::Mat(image.height(), image.width(), CV_8UC4,
@@ -456,7 +458,7 @@ void haloProof() {
                 "channel (8-bit) over the band, plain -> cleaned, %d scenes each\n",
                 kSceneCount);
     for (const Fixture& fixture : fixtures) {
-        const std::vector<int> blurs = {int(LQTileManager::kDefaultEdgeBlurRadius),
+        const std::vector<int> blurs = {int(CutoutEngine::kDefaultEdgeBlurRadius),
                                         fixture.matchedBlur};
         // [whole marks][blur]
         std::vector<HaloFigures> sums[2] = {std::vector<HaloFigures>(blurs.size()),

@@ -6,15 +6,15 @@
 // decode of that file on this machine). Medians, as other work on the
 // machine shifts single figures.
 
+#include "AppController.h"
 #include "BenchMeasure.h"
 #include "BenchMenu.h"
 #include "BenchScene.h"
+#include "Canvas.h"
+#include "Filmstrip.h"
 #include "ImageFileIO.h"
-#include "LQBottomPanelViewController.h"
-#include "LQMenuController.h"
-#include "LQNeighbourPhotoCache.h"
-#include "LQScrollView.h"
-#include "YBMainWindowController.h"
+#include "NeighbourPhotoCache.h"
+#include "StyledEditorWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using namespace tessivo;
 
 namespace {
 
@@ -75,15 +77,15 @@ bool waitFor(const std::function<bool()>& done) {
 }
 
 // Milliseconds from the click on an image button to the painted photo.
-double step(LQMenuController& menu, bool next, const QString& expected) {
-    YBMainWindowController& window = *menu.mainWindowController();
+double step(AppController& menu, bool next, const QString& expected) {
+    StyledEditorWindow& window = *menu.mainWindowController();
     bool shown = false;
     QObject scope;
-    QObject::connect(&menu, &LQMenuController::imageOpened, &scope,
+    QObject::connect(&menu, &AppController::imageOpened, &scope,
                      [&](const QUrl& url) { shown = url.toLocalFile() == expected; });
     QElapsedTimer clock;
     clock.start();
-    LQBottomPanelViewController& strip = *window.getBottomPanel();
+    Filmstrip& strip = *window.filmstrip();
     (next ? strip.nextImageButton() : strip.previousImageButton())->click();
     if (!waitFor([&] { return shown; }))
         return -1;
@@ -124,11 +126,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     BenchMenu bench;
-    LQMenuController& menu = bench.menu;
+    AppController& menu = bench.menu;
     bool first = false;
-    QObject::connect(&menu, &LQMenuController::imageOpened, [&] { first = true; });
+    QObject::connect(&menu, &AppController::imageOpened, [&] { first = true; });
     menu.openImage(files[0]);
-    LQNeighbourPhotoCache& cache = menu.neighbourPhotos();
+    NeighbourPhotoCache& cache = menu.neighbourPhotos();
     if (!waitFor([&] { return first && cache.holds(QUrl::fromLocalFile(files[1])); })) {
         std::fprintf(stderr, "the first photo or its neighbour did not load\n");
         return 1;

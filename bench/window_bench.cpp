@@ -15,22 +15,22 @@
 // `window_bench save [MEGAPIXELS]` (24 by default) saves a cut-out of that size
 // through the menu controller and reports the longest stall until it is written.
 
-#include "ASCSquiggle.h"
+#include "AppController.h"
 #include "BenchMeasure.h"
 #include "BenchMenu.h"
 #include "BenchScene.h"
+#include "Canvas.h"
+#include "CanvasImageLayer.h"
+#include "CutoutEngine.h"
+#include "CutoutRunner.h"
+#include "Document.h"
+#include "FilePanels.h"
 #include "ImageFileIO.h"
-#include "LQCanvasImageView.h"
-#include "LQCutoutRunner.h"
-#include "LQFilePanels.h"
-#include "LQMenuController.h"
-#include "LQScrollView.h"
-#include "LQSidePanelViewController.h"
-#include "LQTileManager.h"
-#include "LQUndoManager.h"
 #include "NotificationCenter.h"
-#include "UserDefaults.h"
-#include "YBMainWindowController.h"
+#include "Settings.h"
+#include "Stroke.h"
+#include "StyledEditorWindow.h"
+#include "ToolPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +48,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+using namespace tessivo;
 
 namespace {
 
@@ -85,7 +87,7 @@ QString largeJpeg(const QImage& sample) {
 }
 
 constexpr double kReblurMegapixels = 24.0;
-constexpr double kReblurFromRadius = LQTileManager::kDefaultEdgeBlurRadius;
+constexpr double kReblurFromRadius = CutoutEngine::kDefaultEdgeBlurRadius;
 constexpr double kReblurToRadius = 10.0;
 // After the new cut-out shows, the canvas may still be preparing its copies.
 constexpr int kReblurSettleMs = 1000;
@@ -100,7 +102,7 @@ struct OpenRun {
 
 // Opens `file` through the menu controller, as the home hub and the Open
 // command do, and watches the event loop until the photo has settled.
-OpenRun measureOpen(LQMenuController& menu, const QString& file) {
+OpenRun measureOpen(AppController& menu, const QString& file) {
     StallMeter meter;
     QTimer ticker;
     ticker.setInterval(kTickMs);
@@ -110,12 +112,12 @@ OpenRun measureOpen(LQMenuController& menu, const QString& file) {
     // Not the application's loop: quitting that closes every window.
     QEventLoop loop;
     QObject scope; // ends the connections below with this run
-    QObject::connect(&menu, &LQMenuController::imageOpened, &scope, [&] {
+    QObject::connect(&menu, &AppController::imageOpened, &scope, [&] {
         result.shownS = double(run.nsecsElapsed()) / 1e9;
         result.decodingWorstMs = meter.worstMs;
         QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
     });
-    QObject::connect(&menu, &LQMenuController::imageOpenFailed, &loop, &QEventLoop::quit);
+    QObject::connect(&menu, &AppController::imageOpenFailed, &loop, &QEventLoop::quit);
 
     meter.clock.start();
     run.start();
@@ -159,7 +161,7 @@ int openLargePhotoBench(const QImage& sample) {
                 kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6, fromHub.shownS,
                 fromHub.worstMs, fromHub.decodingWorstMs, fromWindow.shownS, fromWindow.worstMs,
                 fromWindow.decodingWorstMs);
-    const bool shown = bench.document.getOriginalImage().size() == kLargePhotoSize;
+    const bool shown = bench.document.originalImage().size() == kLargePhotoSize;
     return shown && fromHub.shownS >= 0 && fromWindow.shownS >= 0 ? 0 : 1;
 }
 
@@ -170,21 +172,21 @@ struct BenchWindow {
         window.show();
         window.openImage(photo);
     }
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    YBMainWindowController window{document, runner};
+    Document document;
+    CutoutRunner runner;
+    StyledEditorWindow window{document, runner};
 };
 
 // Cuts the scene out from the window, as after painting: the document holds a
 // stroke, so that the window re-blurs and crops the result. Returns seconds.
 double cutOutInWindow(QApplication& app, BenchWindow& bench, const Scene& scene) {
-    YBMainWindowController& window = bench.window;
-    bench.document.newActionWithSquiggle(std::make_shared<ASCSquiggle>(
-        QPointF(scene.photo.width() / 2.0, scene.photo.height() / 2.0)));
+    StyledEditorWindow& window = bench.window;
+    bench.document.newActionWithSquiggle(
+        std::make_shared<Stroke>(QPointF(scene.photo.width() / 2.0, scene.photo.height() / 2.0)));
     QTimer poll;
     poll.setInterval(kTickMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!window.getTileManagerIsProcessing())
+        if (!window.isRunInProgress())
             app.quit();
     });
     QElapsedTimer cutOut;
@@ -197,9 +199,9 @@ double cutOutInWindow(QApplication& app, BenchWindow& bench, const Scene& scene)
 
 int edgeBlurBench(QApplication& app, const Scene& scene) {
     BenchWindow bench(scene.photo);
-    YBMainWindowController& window = bench.window;
-    LQCutoutRunner& runner = *window.cutoutRunner();
-    LQTileManager& engine = *runner.tileManager();
+    StyledEditorWindow& window = bench.window;
+    CutoutRunner& runner = *window.cutoutRunner();
+    CutoutEngine& engine = *runner.tileManager();
     engine.setEdgeBlurRadius(kReblurFromRadius);
     const double cutOutS = cutOutInWindow(app, bench, scene);
 
@@ -209,7 +211,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
     double shownS = -1;
     QElapsedTimer change;
-    QObject::connect(window.scrollView()->imageView(), &LQCanvasImageView::imageChanged, [&] {
+    QObject::connect(window.scrollView()->imageView(), &CanvasImageLayer::imageChanged, [&] {
         if (shownS >= 0)
             return;
         shownS = double(change.nsecsElapsed()) / 1e9;
@@ -227,7 +229,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     // What the window's thread used to spend on the same change.
     QElapsedTimer sync;
     sync.start();
-    const QImage blurred = engine.getBlurredSecondPass();
+    const QImage blurred = engine.blurredSecondPass();
     const double syncMs = double(sync.nsecsElapsed()) / 1e6;
 
     std::printf("photo %dx%d (%.1f MP), %d tiles (%d on the edge), cut out in %.1f s\n",
@@ -254,20 +256,20 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
 // it until the cropped cut-out is painted; no new run may start.
 int cropBench(QApplication& app, const Scene& scene) {
     BenchWindow bench(scene.photo);
-    YBMainWindowController& window = bench.window;
-    LQScrollView& canvas = *window.scrollView();
+    StyledEditorWindow& window = bench.window;
+    Canvas& canvas = *window.scrollView();
     const double cutOutS = cutOutInWindow(app, bench, scene);
-    LQSidePanelViewController& panel = *window.getSidePanel();
+    ToolPanel& panel = *window.toolPanel();
     panel.showHideCropView();
     panel.setCropRatioIndex(7);
     panel.chooseLandscapeLayout();
     QCoreApplication::processEvents();
     int runs = 0;
-    QObject::connect(&bench.document, &LQUndoManager::grabcutNeeded, [&] { ++runs; });
+    QObject::connect(&bench.document, &Document::grabcutNeeded, [&] { ++runs; });
     QElapsedTimer press;
     double shownMs = -1, settledMs = -1;
     // Connected after the canvas: it has taken the cropped image by now.
-    QObject::connect(&bench.document, &LQUndoManager::workingImageChanged, [&] {
+    QObject::connect(&bench.document, &Document::workingImageChanged, [&] {
         canvas.repaint();
         shownMs = double(press.nsecsElapsed()) / 1e6;
         QTimer::singleShot(0, &app, [&] {
@@ -304,20 +306,20 @@ QImage benchCutout(const QImage& photo) {
 int saveBench(const Scene& scene) {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    UserDefaults::setStandardForTesting(&settings);
+    Settings::setStandardForTesting(&settings);
     const QString photoFile = dir.filePath(QStringLiteral("photo.jpg"));
     const QString saved = dir.filePath(QStringLiteral("photo_Tessivo.png"));
     scene.photo.save(photoFile, "jpg", 90);
-    LQFilePanels::setSaveResponder([&](const auto&) { return QUrl::fromLocalFile(saved); });
+    FilePanels::setSaveResponder([&](const auto&) { return QUrl::fromLocalFile(saved); });
 
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    LQMenuController menu(document, runner);
+    Document document;
+    CutoutRunner runner;
+    AppController menu(document, runner);
     menu.awakeFromNib();
     if (measureOpen(menu, photoFile).shownS < 0)
         return 2;
     document.setCurrentImage(benchCutout(scene.photo));
-    document.newActionWithSquiggle(std::make_shared<ASCSquiggle>(QPointF(1, 1)));
+    document.newActionWithSquiggle(std::make_shared<Stroke>(QPointF(1, 1)));
     // The canvas first prepares its copies of the new cut-out.
     QEventLoop settle;
     QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
@@ -329,21 +331,21 @@ int saveBench(const Scene& scene) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
     QEventLoop loop;
     QObject observer;
-    NotificationCenter::defaultCenter().addObserver(
-        &observer, LQMenuController::SaveImageDidFinishNotification,
-        [&](const QVariant&) { loop.quit(); });
+    NotificationCenter::defaultCenter().addObserver(&observer,
+                                                    AppController::SaveImageDidFinishNotification,
+                                                    [&](const QVariant&) { loop.quit(); });
     QElapsedTimer run;
     meter.clock.start();
     ticker.start();
     QTimer::singleShot(kTickMs * 4, &menu, [&] {
         run.start();
-        NotificationCenter::defaultCenter().post(LQMenuController::SaveImageNotification);
+        NotificationCenter::defaultCenter().post(AppController::SaveImageNotification);
     });
     loop.exec();
     const double writtenS = double(run.nsecsElapsed()) / 1e9;
     ticker.stop();
-    LQFilePanels::setSaveResponder({});
-    UserDefaults::setStandardForTesting(nullptr);
+    FilePanels::setSaveResponder({});
+    Settings::setStandardForTesting(nullptr);
 
     const QSize written = QImageReader(saved).size();
     std::printf("cut-out %dx%d (%.1f MP) saved as PNG in %.2f s (%.1f MB)\n", written.width(),
@@ -396,7 +398,7 @@ int main(int argc, char** argv) {
         return saveBench(scene);
 
     BenchWindow bench(scene.photo);
-    YBMainWindowController& window = bench.window;
+    StyledEditorWindow& window = bench.window;
     QCoreApplication::processEvents();
 
     StallMeter meter;
@@ -405,14 +407,14 @@ int main(int argc, char** argv) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
     double firstS = -1, finalS = -1;
     QElapsedTimer run;
-    QObject::connect(window.scrollView()->imageView(), &LQCanvasImageView::imageChanged, [&] {
+    QObject::connect(window.scrollView()->imageView(), &CanvasImageLayer::imageChanged, [&] {
         if (firstS < 0)
             firstS = double(run.nsecsElapsed()) / 1e9;
     });
     QTimer poll;
     poll.setInterval(kTickMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (firstS >= 0 && !window.getTileManagerIsProcessing()) {
+        if (firstS >= 0 && !window.isRunInProgress()) {
             finalS = double(run.nsecsElapsed()) / 1e9;
             app.quit();
         }

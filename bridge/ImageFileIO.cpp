@@ -16,6 +16,8 @@
 #include <mutex>
 #include <system_error>
 
+namespace tessivo {
+
 void installImageAllocationLimit() {
     QImageReader::setAllocationLimit(kImageAllocationLimitMB);
 }
@@ -193,3 +195,5 @@ bool writePNG(const QImage& image, const QString& path, QString* error) {
         return fail(saveFailure(file, errno));
     return true;
 }
+
+} // namespace tessivo

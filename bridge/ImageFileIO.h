@@ -5,6 +5,8 @@
 
 class QImageReader;
 
+namespace tessivo {
+
 // Opening photos for editing and writing results.
 
 struct LoadedImage {
@@ -35,3 +37,5 @@ LoadedImage loadPhoto(const QString& path);
 
 // Writes a PNG with alpha atomically: on failure an existing file is untouched.
 bool writePNG(const QImage& image, const QString& path, QString* error = nullptr);
+
+} // namespace tessivo

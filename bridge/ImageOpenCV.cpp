@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace tessivo {
+
 namespace {
 
 constexpr QImage::Format kStandardFormat = QImage::Format_RGBA8888_Premultiplied;
@@ -162,7 +164,7 @@ QImage imageFromCVMat(const cv::Mat& mat) {
     return out;
 }
 
-QImage getProperResizedImageWithMaxLength(const QImage& image, int32_t maxLength) {
+QImage resizedToMaxLength(const QImage& image, int32_t maxLength) {
     const double w = image.width();
     const double h = image.height();
     if (image.isNull())
@@ -182,10 +184,10 @@ QImage getProperResizedImageWithMaxLength(const QImage& image, int32_t maxLength
         targetW = length * ratio;
         targetH = length;
     }
-    return getProperResizedImageWithSize(image, QSizeF(double(targetW), double(targetH)));
+    return resizedToSize(image, QSizeF(double(targetW), double(targetH)));
 }
 
-QImage getProperResizedImageWithSize(const QImage& image, const QSizeF& size) {
+QImage resizedToSize(const QImage& image, const QSizeF& size) {
     return resizeImageToSize(image, size, ImageInterpolationHigh);
 }
 
@@ -213,7 +215,7 @@ QRect imageRectToQtRect(const QRectF& rect, int imageHeight) {
     return QRect(x, imageHeight - y - h, w, h);
 }
 
-QImage getTileWithRect(const QImage& image, const QRectF& rect) {
+QImage tileWithRect(const QImage& image, const QRectF& rect) {
     if (image.isNull())
         return {};
     // Cut first, convert after: only the tile's pixels are converted.
@@ -221,11 +223,11 @@ QImage getTileWithRect(const QImage& image, const QRectF& rect) {
     return workingForm(tile);
 }
 
-QImage getTileViewWithRect(const QImage& image, const QRectF& rect) {
+QImage tileViewWithRect(const QImage& image, const QRectF& rect) {
     const QRect area = imageRectToQtRect(rect, image.height());
     if (image.isNull() || image.format() != kStandardFormat || area.isEmpty() ||
         !image.rect().contains(area))
-        return getTileWithRect(image, rect);
+        return tileWithRect(image, rect);
     // The view keeps the image's pixels alive for as long as it lives.
     auto* owner = new QImage(image);
     return QImage(
@@ -287,3 +289,5 @@ QImage pixelSizeImage(const QImage& image) {
     out.setDevicePixelRatio(1.0);
     return out;
 }
+
+} // namespace tessivo

@@ -23,6 +23,8 @@
 
 #include <opencv2/core.hpp>
 
+namespace tessivo {
+
 enum ImageInterpolation : int {
     ImageInterpolationNone = 1, // nearest neighbour: colours stay pure
     ImageInterpolationHigh = 3, // blends across edges
@@ -49,16 +51,16 @@ cv::Mat CVMat1(const QImage& image);
 QImage imageFromCVMat(const cv::Mat& mat);
 
 // The image itself when its longer side is within `maxLength`, else a reduced copy.
-QImage getProperResizedImageWithMaxLength(const QImage& image, int32_t maxLength);
-QImage getProperResizedImageWithSize(const QImage& image, const QSizeF& size);
+QImage resizedToMaxLength(const QImage& image, int32_t maxLength);
+QImage resizedToSize(const QImage& image, const QSizeF& size);
 // Null when the image is null.
 QImage resizeImageToSize(const QImage& image, const QSizeF& size, int interpolation);
 // Null when the image is null. Areas outside the image come out transparent.
-QImage getTileWithRect(const QImage& image, const QRectF& rect);
+QImage tileWithRect(const QImage& image, const QRectF& rect);
 // The same tile without copying a pixel when the image is in the working form
 // and holds the whole rectangle: it reads the image's own pixels (writing to
 // it makes it a copy first).
-QImage getTileViewWithRect(const QImage& image, const QRectF& rect);
+QImage tileViewWithRect(const QImage& image, const QRectF& rect);
 // Colour unchanged, alpha multiplied by (255 - mask red) / 255.
 QImage maskImageWithMask(const QImage& image, const QImage& mask);
 QImage imageWithColor(const QColor& color, const QSizeF& size);
@@ -67,3 +69,5 @@ QImage pixelSizeImage(const QImage& image);
 
 // The rows of a QImage rectangle given in image coordinates.
 QRect imageRectToQtRect(const QRectF& rect, int imageHeight);
+
+} // namespace tessivo

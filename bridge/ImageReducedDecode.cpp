@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace tessivo {
+
 namespace {
 
 // Guards against headers claiming absurd sizes before anything is allocated.
@@ -200,3 +202,5 @@ QImage readReducedImage(const QString& path, const QSize& size) {
         return readReducedTiff(path, size);
     return {};
 }
+
+} // namespace tessivo

@@ -9,9 +9,13 @@
 #include <QSize>
 #include <QString>
 
+namespace tessivo {
+
 // The stored (unturned) picture at exactly `size`, each pixel sampled from
 // the nearest stored one: ask for about twice the wanted size and shrink
 // smoothly afterwards. Null when the file is not a TIFF or BMP of a kind read
 // here (8-bit grey, RGB or RGBA strips; uncompressed 8, 24 or 32-bit BMP),
 // is cut short, or `size` is empty: the caller then decodes in full.
 QImage readReducedImage(const QString& path, const QSize& size);
+
+} // namespace tessivo

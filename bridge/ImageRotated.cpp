@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tessivo {
+
 namespace {
 
 // Free turns get a square this much wider than the longer side, not the
@@ -91,7 +93,7 @@ QImage decodeInFull(QImageReader& reader, int maxPixelSize) {
         if (const QImage* cached = cache.previews.object(key))
             return *cached;
     }
-    const QImage preview = getProperResizedImageWithMaxLength(reader.read(), maxPixelSize);
+    const QImage preview = resizedToMaxLength(reader.read(), maxPixelSize);
     if (!preview.isNull()) {
         const QMutexLocker locker(&cache.lock);
         cache.previews.insert(key, new QImage(preview), preview.sizeInBytes());
@@ -150,7 +152,7 @@ QImage previewImageWithURL(const QUrl& url, int maxPixelSize, QVariantMap* image
     if (decoded.isNull())
         return {};
     // Only a decoder that cannot tell its size up front gets shrunk afterwards.
-    const QImage preview = CGImage(getProperResizedImageWithMaxLength(decoded, maxPixelSize));
+    const QImage preview = CGImage(resizedToMaxLength(decoded, maxPixelSize));
     if (preview.isNull())
         return {};
     if (imageProperties) {
@@ -206,3 +208,5 @@ QImage flipImage_Horizontally(const QImage& image, bool horizontally) {
         return image;
     return CGImage(image).mirrored(horizontally, !horizontally);
 }
+
+} // namespace tessivo

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+namespace tessivo {
+
 // Property keys of the map previewImageWithURL() fills: the file's stored
 // (unturned) pixel size, its EXIF orientation tag and its bits per sample.
 // The decoder cannot tell tag 1 from no tag; both read as 0, and mean upright.
@@ -30,3 +32,5 @@ QImage orientationFixForThumbnail(const QImage& image, int orientation);
 QImage rotatedImage(const QImage& image, float angle);
 // true mirrors left-right, false top-bottom.
 QImage flipImage_Horizontally(const QImage& image, bool horizontally);
+
+} // namespace tessivo

@@ -3,6 +3,8 @@
 #include <QByteArrayList>
 #include <QImageReader>
 
+namespace tessivo {
+
 namespace {
 
 // The photo types Tessivo takes, whatever else Qt's plug-ins can read (icons,
@@ -32,3 +34,5 @@ QStringList readableImageExtensions() {
 bool isReadableImageFile(const QFileInfo& info) {
     return !info.isDir() && readableImageExtensions().contains(info.suffix().toLower());
 }
+
+} // namespace tessivo

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+namespace tessivo {
+
 // The one answer to "is this a photo Tessivo opens?", by file name. The Open
 // panel, drops, folders and the desktop file's MIME list all follow it, so a
 // file one of them offers is never refused by another. Whether the bytes
@@ -15,3 +17,5 @@ QStringList readableImageExtensions();
 // True for a file (not a folder) whose suffix, in any letter case, is one of
 // readableImageExtensions().
 bool isReadableImageFile(const QFileInfo& info);
+
+} // namespace tessivo

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace tessivo {
+
 namespace {
 
 constexpr int kBlockSize = 128;
@@ -170,3 +172,5 @@ void cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha, cv::Mat& cutout)
             cleanBlock(rgb, alpha, blocks[size_t(i)], cutout);
     });
 }
+
+} // namespace tessivo

@@ -2,6 +2,8 @@
 
 #include <opencv2/core.hpp>
 
+namespace tessivo {
+
 // A feathered edge pixel is the subject's colour mixed with the old
 // background's; put on a new backdrop it shows a halo of the old one. This
 // estimates each partly transparent pixel's own subject colour from the
@@ -15,3 +17,5 @@
 // premultiplied. Its partly transparent pixels get the cleaned colours,
 // premultiplied by their alpha; every other pixel is left as it is.
 void cleanEdgeColours(const cv::Mat& rgb, const cv::Mat& alpha, cv::Mat& cutout);
+
+} // namespace tessivo

@@ -1,5 +1,7 @@
 #include "ImageBlocks.h"
 
+namespace tessivo {
+
 std::vector<cv::Rect> blocksWhere(const cv::Size& size, int side,
                                   const std::function<bool(const cv::Rect&)>& wanted) {
     const cv::Rect whole(cv::Point(), size);
@@ -17,3 +19,5 @@ cv::Rect grownWithin(const cv::Rect& r, int by, const cv::Size& size) {
     return cv::Rect(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by) &
            cv::Rect(cv::Point(), size);
 }
+
+} // namespace tessivo

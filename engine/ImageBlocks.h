@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace tessivo {
+
 // Work that only matters near a subject's edge is done block by block.
 
 // The square blocks of `side` pixels covering an image of `size` (the last
@@ -13,3 +15,5 @@ std::vector<cv::Rect> blocksWhere(const cv::Size& size, int side,
                                   const std::function<bool(const cv::Rect&)>& wanted);
 // `r` grown by `by` on every side, kept within an image of `size`.
 cv::Rect grownWithin(const cv::Rect& r, int by, const cv::Size& size);
+
+} // namespace tessivo

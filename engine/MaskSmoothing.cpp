@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace tessivo {
+
 namespace {
 
 constexpr int kBlockSize = 128;
@@ -53,3 +55,5 @@ cv::Mat guidedFilterNearEdges(const cv::Mat& guide, const cv::Mat& mask, int rad
     });
     return out;
 }
+
+} // namespace tessivo

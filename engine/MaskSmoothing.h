@@ -2,6 +2,8 @@
 
 #include <opencv2/core.hpp>
 
+namespace tessivo {
+
 // Regularisation of the edge-feathering guided filter, in squared 8-bit units:
 // (0.01 * 255)^2.
 inline constexpr double kEdgeBlurEps = 6.5025;
@@ -12,3 +14,5 @@ inline constexpr double kEdgeBlurEps = 6.5025;
 // Agrees with a whole-image filter within one grey level. A radius above the
 // mask's longer side acts as that side.
 cv::Mat guidedFilterNearEdges(const cv::Mat& guide, const cv::Mat& mask, int radius, double eps);
+
+} // namespace tessivo

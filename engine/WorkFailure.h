@@ -6,6 +6,8 @@
 #include <new>
 #include <type_traits>
 
+namespace tessivo {
+
 // Why a worker step gave up instead of finishing.
 enum class WorkFailure { None, OutOfMemory, Other };
 
@@ -27,3 +29,5 @@ auto guardedWork(Work&& work, std::atomic<WorkFailure>& failure) -> decltype(wor
     if constexpr (!std::is_void_v<decltype(work())>)
         return {};
 }
+
+} // namespace tessivo

@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+namespace tessivo {
+
 // Runs `fn` later on the thread of `context` (the main thread for every
 // controller), after the current event has finished. Dropped if `context`
 // is destroyed first.
@@ -39,3 +41,5 @@ inline void dispatchAsyncBackground(std::function<void()> work) {
     constexpr int kBackgroundPriority = -1;
     backgroundPool().start(std::move(work), kBackgroundPriority);
 }
+
+} // namespace tessivo

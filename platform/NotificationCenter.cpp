@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tessivo {
+
 NotificationCenter& NotificationCenter::defaultCenter() {
     static NotificationCenter center;
     return center;
@@ -58,3 +60,5 @@ void NotificationCenter::post(const QString& name, const QVariant& object, const
             e.callback(object);
     }
 }
+
+} // namespace tessivo

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+namespace tessivo {
+
 // Process-wide broadcast of named events. Delivery is synchronous on the
 // posting thread; the object of a notification carries its data. A poster
 // names itself as the sender so that an observer can listen to one object
@@ -41,3 +43,5 @@ private:
     QHash<QString, std::vector<Entry>> _observers;
     QSet<QObject*> _watched;
 };
+
+} // namespace tessivo

@@ -1,4 +1,4 @@
-#include "LQCutoutCommand.h"
+#include "CutoutCommand.h"
 #include "TestImages.h"
 
 #include <QBuffer>
@@ -19,6 +19,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+namespace tessivo {
 
 namespace {
 
@@ -133,7 +135,7 @@ TEST_P(CutoutCliSuccess, WritesTheSubjectAndReportsTimings) {
     const CutoutFiles files(c.size);
     const Finished run = runCutout(
         QStringList{files.photo(), files.marks(), "-o", files.out(), "--timings"} + c.options);
-    ASSERT_EQ(run.exitCode, LQCutoutCommand::ExitSuccess) << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, CutoutCommand::ExitSuccess) << run.err.toStdString();
 
     QImageReader reader(files.out());
     EXPECT_EQ(reader.format(), "png");
@@ -225,7 +227,7 @@ TEST_P(CutoutCliFailure, ExitsWithItsCodeAndWritesNothing) {
     EXPECT_EQ(files.entries(), before);
 }
 
-using Code = LQCutoutCommand::ExitCode;
+using Code = CutoutCommand::ExitCode;
 INSTANTIATE_TEST_SUITE_P(
     Cases, CutoutCliFailure,
     ::testing::Values(
@@ -273,7 +275,7 @@ TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
     ASSERT_TRUE(writeFile(files.out(), previous));
 
     EXPECT_EQ(runCutout({files.photo(), files.otherSizeMarks(), "-o", files.out()}).exitCode,
-              LQCutoutCommand::ExitSizeMismatch);
+              CutoutCommand::ExitSizeMismatch);
     EXPECT_EQ(readFile(files.out()), previous);
 }
 
@@ -296,7 +298,7 @@ TEST(CutoutCliMessages, DecoderWarningsStayOffStderr) {
     const CutoutFiles files(QSize(120, 80));
     ASSERT_TRUE(writeFile(files.photo(), pngWithDamagedText(QImage(files.photo()))));
     const Finished run = runCutout({files.photo(), files.marks(), "-o", files.out()});
-    EXPECT_EQ(run.exitCode, LQCutoutCommand::ExitSuccess);
+    EXPECT_EQ(run.exitCode, CutoutCommand::ExitSuccess);
     EXPECT_EQ(run.err, QByteArray());
 }
 
@@ -310,7 +312,7 @@ TEST(CutoutCliFullDisk, FailedWriteLeavesNoFileAndSaysWhy) {
         const rlimit limit{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    EXPECT_EQ(run.exitCode, LQCutoutCommand::ExitUnwritableOutput);
+    EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnwritableOutput);
     EXPECT_TRUE(run.err.contains("File too large")) << run.err.toStdString();
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     EXPECT_EQ(files.entries(), before);
@@ -326,7 +328,7 @@ TEST(CutoutCliOutputFolder, ReadOnlyFolderIsRefusedBeforeTheInputsAreRead) {
     // Marks of another size would stop a run that checked its output late.
     EXPECT_EQ(
         runCutout({files.photo(), files.otherSizeMarks(), "-o", locked + "/out.png"}).exitCode,
-        LQCutoutCommand::ExitUnwritableOutput);
+        CutoutCommand::ExitUnwritableOutput);
 }
 
 } // namespace
@@ -337,9 +339,9 @@ TEST(CutoutCliEdgeColours, CleanedByDefaultKeptOnRequest) {
     const CutoutFiles files(QSize(300, 200));
     const QString kept = files.path(QStringLiteral("kept.png"));
     ASSERT_EQ(runCutout({files.photo(), files.marks(), "-o", files.out()}).exitCode,
-              LQCutoutCommand::ExitSuccess);
+              CutoutCommand::ExitSuccess);
     ASSERT_EQ(runCutout({files.photo(), files.marks(), "-o", kept, "--keep-edge-colours"}).exitCode,
-              LQCutoutCommand::ExitSuccess);
+              CutoutCommand::ExitSuccess);
     const QImage photo = QImage(files.photo()).convertToFormat(QImage::Format_RGBA8888);
     const QImage cleanedCut = QImage(files.out()).convertToFormat(QImage::Format_RGBA8888);
     const QImage keptCut = QImage(kept).convertToFormat(QImage::Format_RGBA8888);
@@ -365,3 +367,5 @@ TEST(CutoutCliEdgeColours, CleanedByDefaultKeptOnRequest) {
     EXPECT_EQ(keptDiffers, 0);
     EXPECT_GT(cleanedDiffers, edgePixels / 4);
 }
+
+} // namespace tessivo

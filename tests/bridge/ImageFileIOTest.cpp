@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace tessivo {
+
 namespace {
 
 struct Reader {
@@ -126,3 +128,5 @@ TEST(WritePNG, StoresEveryPixelOfALargePremultipliedImageStraight) {
     const QImage written = QImage(path).convertToFormat(QImage::Format_RGBA8888);
     EXPECT_EQ(written, image.convertToFormat(QImage::Format_RGBA8888));
 }
+
+} // namespace tessivo

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tessivo {
+
 namespace {
 
 QImage filled(int w, int h, QColor color) {
@@ -40,7 +42,7 @@ class ProperResize : public ::testing::TestWithParam<ResizeCase> {};
 TEST_P(ProperResize, ReducesTheLongerSideWithFloatPrecision) {
     const ResizeCase& c = GetParam();
     const QImage source = filled(c.source.width(), c.source.height(), Qt::gray);
-    const QImage result = getProperResizedImageWithMaxLength(source, c.limit);
+    const QImage result = resizedToMaxLength(source, c.limit);
     EXPECT_EQ(result.size(), c.expected);
 }
 
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProperResize,
 
 TEST(ProperResize, WithinTheLimitReturnsTheSameImage) {
     const QImage source = filled(1000, 800, Qt::gray);
-    EXPECT_EQ(getProperResizedImageWithMaxLength(source, 1200).cacheKey(), source.cacheKey());
+    EXPECT_EQ(resizedToMaxLength(source, 1200).cacheKey(), source.cacheKey());
 }
 
 TEST(MaskImage, AlphaIsTheInverseOfTheMaskRed) {
@@ -117,12 +119,12 @@ TEST(MatrixBridge, AbsentImagesGiveEmptyMatricesAndBack) {
     EXPECT_TRUE(CVMat3(QImage()).empty());
     EXPECT_TRUE(imageFromCVMat(cv::Mat()).isNull());
     EXPECT_TRUE(resizeImageToSize(QImage(), QSizeF(10, 10), ImageInterpolationHigh).isNull());
-    EXPECT_TRUE(getTileWithRect(QImage(), QRectF(0, 0, 5, 5)).isNull());
+    EXPECT_TRUE(tileWithRect(QImage(), QRectF(0, 0, 5, 5)).isNull());
 }
 
 TEST(Tile, RectanglesAreMeasuredFromTheLowerLeftCorner) {
     const QImage image = gradient(200, 100);
-    const QImage tile = getTileWithRect(image, QRectF(100, 0, 50, 40));
+    const QImage tile = tileWithRect(image, QRectF(100, 0, 50, 40));
     ASSERT_EQ(tile.size(), QSize(50, 40));
     // The tile's top row is image row 60: the area touches the image's lower edge.
     EXPECT_EQ(tile.pixelColor(0, 0), image.pixelColor(100, 60));
@@ -134,8 +136,8 @@ TEST(Tile, RectanglesAreMeasuredFromTheLowerLeftCorner) {
 TEST(Tile, ViewsShowTheTilesPixelsAndNeverWriteThroughToThePhoto) {
     const QImage image = CGImage(gradient(200, 100));
     for (const QRectF& rect : {QRectF(100, 0, 50, 40), QRectF(180, 70, 40, 40)}) {
-        QImage view = getTileViewWithRect(image, rect);
-        EXPECT_TRUE(view == getTileWithRect(image, rect));
+        QImage view = tileViewWithRect(image, rect);
+        EXPECT_TRUE(view == tileWithRect(image, rect));
         const QPoint shared =
             imageRectToQtRect(rect, image.height()).intersected(image.rect()).topLeft();
         const QColor before = image.pixelColor(shared);
@@ -178,3 +180,5 @@ TEST(Fill, ColourAndTruncatedSize) {
     EXPECT_EQ(clear.pixelColor(3, 3).alpha(), 0);
     EXPECT_EQ(imageWithColor(Qt::black, QSizeF(2, 2)).pixelColor(1, 1), QColor(Qt::black));
 }
+
+} // namespace tessivo

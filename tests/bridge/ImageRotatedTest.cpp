@@ -13,6 +13,8 @@
 #include <future>
 #include <vector>
 
+namespace tessivo {
+
 namespace {
 
 const QColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kWhite(255, 255, 255);
@@ -347,3 +349,5 @@ TEST(Orientation, FreeAngleTurnsAboutTheCentreOnATransparentSquare) {
     EXPECT_EQ(out.pixelColor(210, 160), QColor(Qt::gray));
     EXPECT_EQ(out.pixelColor(0, 0).alpha(), 0);
 }
+
+} // namespace tessivo

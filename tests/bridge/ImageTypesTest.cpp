@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tessivo {
+
 namespace {
 
 QSet<QString> toSet(const QStringList& list) {
@@ -79,3 +81,5 @@ TEST(ImageTypes, TheDesktopFileListsTheReadableTypes) {
                         .name();
     EXPECT_EQ(toSet(desktopMimeTypes()), toSet(readable));
 }
+
+} // namespace tessivo

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tessivo {
+
 NotificationRecorder::NotificationRecorder(const QString& name) {
     NotificationCenter::defaultCenter().addObserver(this, name, [this](const QVariant& object) {
         ++count;
@@ -11,8 +13,8 @@ NotificationRecorder::NotificationRecorder(const QString& name) {
     });
 }
 
-RunRecorder::RunRecorder(LQUndoManager& document) {
-    connect(&document, &LQUndoManager::grabcutNeeded, this, [this] { ++count; });
+RunRecorder::RunRecorder(Document& document) {
+    connect(&document, &Document::grabcutNeeded, this, [this] { ++count; });
 }
 
 CanvasDocumentTest::CanvasDocumentTest() {
@@ -34,7 +36,7 @@ QImage CanvasDocumentTest::makePhoto() {
     return image;
 }
 
-std::shared_ptr<ASCSquiggle>
+std::shared_ptr<Stroke>
 CanvasDocumentTest::draw(int32_t brushType, const std::vector<QPointF>& points, double thickness) {
     view.setBrushType(brushType);
     view.setThickness(thickness);
@@ -61,3 +63,5 @@ bool fullyTransparent(const QImage& image) {
     }
     return true;
 }
+
+} // namespace tessivo

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ASCSquiggleView.h"
-#include "LQScrollView.h"
-#include "LQUndoManager.h"
+#include "Canvas.h"
+#include "Document.h"
+#include "StrokeLayer.h"
 
 #include <QImage>
 #include <QObject>
@@ -16,6 +16,8 @@
 #include <ostream>
 #include <vector>
 
+namespace tessivo {
+
 // Counts the posts of one notification and keeps the last object.
 class NotificationRecorder : public QObject {
 public:
@@ -27,7 +29,7 @@ public:
 // Counts the document's requests for a cut-out.
 class RunRecorder : public QObject {
 public:
-    explicit RunRecorder(LQUndoManager& document);
+    explicit RunRecorder(Document& document);
     int count = 0;
 };
 
@@ -41,16 +43,16 @@ protected:
 
     // Draws like the canvas does: mouse-down, the same point again, then one
     // drag event per further point. Points are image pixels, y up.
-    std::shared_ptr<ASCSquiggle> draw(int32_t brushType, const std::vector<QPointF>& points,
-                                      double thickness = 10.0);
+    std::shared_ptr<Stroke> draw(int32_t brushType, const std::vector<QPointF>& points,
+                                 double thickness = 10.0);
     void postUndo();
     void postRedo();
 
     const QImage photo = makePhoto();
-    LQUndoManager document;
-    ASCSquiggleView view{document};
+    Document document;
+    StrokeLayer view{document};
     RunRecorder runs{document};
-    NotificationRecorder eraseState{ASCSquiggleView::EraseButtonStateNotification};
+    NotificationRecorder eraseState{StrokeLayer::EraseButtonStateNotification};
 };
 
 bool fullyTransparent(const QImage& image);
@@ -61,3 +63,5 @@ inline void PrintTo(const QPointF& p, std::ostream* os) {
 inline void PrintTo(const QRectF& r, std::ostream* os) {
     *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
 }
+
+} // namespace tessivo

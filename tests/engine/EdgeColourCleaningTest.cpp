@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace tessivo {
+
 namespace {
 
 struct Composite {
@@ -139,3 +141,5 @@ TEST(EdgeColourCleaning, ASubjectPixelTheFeatheringMadePartlyTransparentKeepsIts
     // Taking the blend of its surroundings costs about ten levels here.
     EXPECT_LT(sum / (3.0 * count), 7.0);
 }
+
+} // namespace tessivo

@@ -1,7 +1,7 @@
 #include "MaskSmoothing.h"
 
+#include "CutoutEngine.h"
 #include "ImageOpenCV.h"
-#include "LQTileManager.h"
 #include "TestImages.h"
 
 #include <opencv2/ximgproc/edge_filter.hpp>
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+
+namespace tessivo {
 
 namespace {
 
@@ -31,8 +33,8 @@ int partialPixels(const QImage& mask, int y) {
 }
 
 // A tile manager whose guide is `photo`, as after a run on it.
-std::unique_ptr<LQTileManager> managerFor(const QImage& photo, double radius) {
-    auto manager = std::make_unique<LQTileManager>();
+std::unique_ptr<CutoutEngine> managerFor(const QImage& photo, double radius) {
+    auto manager = std::make_unique<CutoutEngine>();
     manager->setEdgeBlurRadius(radius);
     manager->grabcutImage(photo, imageWithColor(QColor(0, 0, 0, 0), QSizeF(photo.size())));
     return manager;
@@ -98,3 +100,5 @@ TEST(MaskSmoothing, RadiusBeyondTheMaskActsAsItsLongerSide) {
         EXPECT_EQ(cv::norm(filtered, widest, cv::NORM_INF), 0.0) << "radius " << radius;
     }
 }
+
+} // namespace tessivo

@@ -1,17 +1,19 @@
 #include "HomeSandbox.h"
 
+#include "BundledFiles.h"
+#include "HomeWindow.h"
 #include "ImageFileIO.h"
-#include "LQBundle.h"
-#include "LQHomeWindowController.h"
-#include "LQRecentImageStore.h"
-#include "LocalizedString.h"
-#include "UserDefaults.h"
+#include "RecentPhotos.h"
+#include "Settings.h"
+#include "Translations.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+namespace tessivo {
 
 namespace {
 
@@ -55,13 +57,13 @@ bool writeJpeg(const QString& path, const QImage& image, int orientation) {
 } // namespace
 
 HomeSandbox::HomeSandbox() {
-    installLocalizedStrings();
+    installTranslations();
     _settings = std::make_unique<QSettings>(_dir.filePath(QStringLiteral("settings.ini")),
                                             QSettings::IniFormat);
-    UserDefaults::setStandardForTesting(_settings.get());
+    Settings::setStandardForTesting(_settings.get());
     _previousResources = qgetenv("TESSIVO_RESOURCES");
     const QString bundle = _dir.filePath(QStringLiteral("bundle"));
-    QDir().mkpath(QDir(bundle).filePath(QLatin1String(LQBundle::kExamplesFolder)));
+    QDir().mkpath(QDir(bundle).filePath(QLatin1String(BundledFiles::kExamplesFolder)));
     qputenv("TESSIVO_RESOURCES", QFile::encodeName(bundle));
     for (int number = 1; number <= 2; ++number)
         writeJpeg(samplePath(number), gradient({90, 60}, number), 1);
@@ -69,7 +71,7 @@ HomeSandbox::HomeSandbox() {
 }
 
 HomeSandbox::~HomeSandbox() {
-    UserDefaults::setStandardForTesting(nullptr);
+    Settings::setStandardForTesting(nullptr);
     if (_previousResources.isNull())
         qunsetenv("TESSIVO_RESOURCES");
     else
@@ -78,7 +80,7 @@ HomeSandbox::~HomeSandbox() {
 
 QString HomeSandbox::samplePath(int number) const {
     return QDir(_dir.filePath(
-                    QStringLiteral("bundle/%1").arg(QLatin1String(LQBundle::kExamplesFolder))))
+                    QStringLiteral("bundle/%1").arg(QLatin1String(BundledFiles::kExamplesFolder))))
         .filePath(QStringLiteral("Photo_%1.jpg").arg(number));
 }
 
@@ -91,14 +93,16 @@ QString HomeSandbox::writePhoto(const QString& name, const QSize& size, int orie
 
 void HomeSandbox::open(const QString& path) {
     const QImage image = loadPhoto(path).image;
-    if (!LQBundle::isBundledSample(path))
+    if (!BundledFiles::isBundledSample(path))
         samples.disable();
-    LQRecentImageStore::createItemFromImage(image, path, recentImagesArray, samples);
+    RecentPhotos::createItemFromImage(image, path, recentImagesArray, samples);
 }
 
 QStringList HomeSandbox::storedPaths() const {
     QStringList paths;
-    for (const LQRecentImageItem& item : LQRecentImageStore::storedList())
+    for (const RecentPhoto& item : RecentPhotos::storedList())
         paths.append(item.path);
     return paths;
 }
+
+} // namespace tessivo

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LQHomeSamples.h"
-#include "LQRecentImageItem.h"
+#include "RecentPhoto.h"
+#include "SamplePhotos.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+namespace tessivo {
 
 // A private world for the home hub's tests: settings in a temporary file, a
 // bundle folder holding the two sample photos, and photos made on demand.
@@ -30,12 +32,14 @@ public:
     void open(const QString& path);
     QStringList storedPaths() const;
 
-    QList<LQRecentImageItem> recentImagesArray;
+    QList<RecentPhoto> recentImagesArray;
     // What the menu controller keeps across hub windows.
-    LQHomeSamples samples;
+    SamplePhotos samples;
 
 private:
     QTemporaryDir _dir;
     std::unique_ptr<QSettings> _settings;
     QByteArray _previousResources;
 };
+
+} // namespace tessivo

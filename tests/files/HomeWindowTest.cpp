@@ -1,9 +1,9 @@
+#include "HomeCard.h"
 #include "HomeSandbox.h"
-#include "LQHomeViewCollectionItemView.h"
-#include "LQHomeWindowDelegate.h"
-#include "LQRecentImageStore.h"
-#include "LocalizedString.h"
-#include "YBHomeWindowController.h"
+#include "HomeWindowDelegate.h"
+#include "RecentPhotos.h"
+#include "StyledHomeWindow.h"
+#include "Translations.h"
 
 #include <QEnterEvent>
 #include <QFile>
@@ -13,25 +13,27 @@
 
 #include <gtest/gtest.h>
 
+namespace tessivo {
+
 namespace {
 
 constexpr int kTimeoutMs = 10000;
 
-struct DelegateSpy : LQHomeWindowDelegate {
+struct DelegateSpy : HomeWindowDelegate {
     QStringList opened;
     int closes = 0;
     void openImage(const QString& path) override { opened.append(path); }
     void homeWindowDidClose() override { ++closes; }
 };
 
-QStringList cellPaths(const LQHomeWindowController& home) {
+QStringList cellPaths(const HomeWindow& home) {
     QStringList paths;
-    for (const LQHomeViewCollectionItemView* cell : home.recentCells())
+    for (const HomeCard* cell : home.recentCells())
         paths.append(cell->itemID());
     return paths;
 }
 
-void hover(LQHomeViewCollectionItemView* cell) {
+void hover(HomeCard* cell) {
     const QPointF inside(cell->width() / 2.0, cell->height() / 2.0);
     QEnterEvent enter(inside, cell->mapToGlobal(inside), cell->mapToGlobal(inside));
     QCoreApplication::sendEvent(cell, &enter);
@@ -47,45 +49,43 @@ TEST(HomeWindow, FileDeletedOnDiskDisappearsWhenTheWindowIsNextBuilt) {
     for (const QString& path : {a, b, c})
         sandbox.open(path);
 
-    YBHomeWindowController showing(sandbox.samples);
+    StyledHomeWindow showing(sandbox.samples);
     ASSERT_EQ(cellPaths(showing), (QStringList{c, b, a}));
     ASSERT_TRUE(QFile::remove(b));
     EXPECT_EQ(cellPaths(showing), (QStringList{c, b, a})) << "not while the window shows";
 
-    YBHomeWindowController next(sandbox.samples);
+    StyledHomeWindow next(sandbox.samples);
     EXPECT_EQ(cellPaths(next), (QStringList{c, a}));
     EXPECT_EQ(sandbox.storedPaths(), (QStringList{c, a}));
     EXPECT_FALSE(sandbox.samples.enabled());
-    EXPECT_EQ(next.tabButton(LQHomeWindowController::RecentFilesTab)->text(),
-              LQLocalizedString("Hub_RecentFiles"));
+    EXPECT_EQ(next.tabButton(HomeWindow::RecentFilesTab)->text(), qtTrId("Hub_RecentFiles"));
 }
 
 TEST(HomeWindow, DeletingTheLastRecordBringsBackTheSamples) {
     HomeSandbox sandbox;
     const QString photo = sandbox.writePhoto(QStringLiteral("only.jpg"));
     sandbox.open(photo);
-    YBHomeWindowController home(sandbox.samples);
+    StyledHomeWindow home(sandbox.samples);
     home.show();
     ASSERT_EQ(cellPaths(home), QStringList{photo});
 
-    LQHomeViewCollectionItemView* cell = home.recentCells().constFirst();
+    HomeCard* cell = home.recentCells().constFirst();
     hover(cell);
     ASSERT_TRUE(cell->isDeleteButtonShown());
-    EXPECT_EQ(cell->metadataHeight(), LQHomeViewCollectionItemView::kHoveredMetadataHeight);
+    EXPECT_EQ(cell->metadataHeight(), HomeCard::kHoveredMetadataHeight);
     QTest::mouseClick(cell->deleteButton(), Qt::LeftButton);
 
     const QStringList samples{sandbox.samplePath(1), sandbox.samplePath(2)};
     EXPECT_EQ(cellPaths(home), samples);
     EXPECT_TRUE(sandbox.samples.enabled());
-    EXPECT_EQ(home.tabButton(LQHomeWindowController::RecentFilesTab)->text(),
-              LQLocalizedString("Hub_Samples"));
-    EXPECT_TRUE(LQRecentImageStore::hasStoredList());
+    EXPECT_EQ(home.tabButton(HomeWindow::RecentFilesTab)->text(), qtTrId("Hub_Samples"));
+    EXPECT_TRUE(RecentPhotos::hasStoredList());
     EXPECT_TRUE(sandbox.storedPaths().isEmpty());
 
     // While the samples show, they cannot be deleted and nothing is recorded.
-    LQHomeViewCollectionItemView* sample = home.recentCells().constFirst();
+    HomeCard* sample = home.recentCells().constFirst();
     hover(sample);
-    EXPECT_EQ(sample->metadataHeight(), LQHomeViewCollectionItemView::kHoveredMetadataHeight);
+    EXPECT_EQ(sample->metadataHeight(), HomeCard::kHoveredMetadataHeight);
     EXPECT_FALSE(sample->isDeleteButtonShown());
     home.deleteButtonWasPressedForItemAtIndex(0);
     EXPECT_EQ(cellPaths(home), samples);
@@ -100,7 +100,7 @@ TEST(HomeWindow, DelegateHearsOpenRequestsAndTheClosing) {
     sandbox.open(a);
     sandbox.open(b);
     DelegateSpy delegate;
-    YBHomeWindowController home(sandbox.samples);
+    StyledHomeWindow home(sandbox.samples);
     home.setDelegate(&delegate);
     home.show();
 
@@ -119,8 +119,8 @@ TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
     HomeSandbox sandbox;
     const QString path = sandbox.writePhoto(QStringLiteral("turned.jpg"), {60, 40}, 6);
     sandbox.open(path);
-    YBHomeWindowController home(sandbox.samples);
-    LQHomeViewCollectionItemView* cell = home.recentCells().constFirst();
+    StyledHomeWindow home(sandbox.samples);
+    HomeCard* cell = home.recentCells().constFirst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->image().isNull(); }, kTimeoutMs));
     EXPECT_EQ(cell->image().size(), QSize(40, 60));
     EXPECT_EQ(home.savedArray().constFirst().dimensions, QStringLiteral("40 x 60 px"));
@@ -133,28 +133,26 @@ TEST(HomeWindow, OneClickAnywhereOnAHoveredCardOpensIt) {
     const QString photo = sandbox.writePhoto(QStringLiteral("a.jpg"));
     sandbox.open(photo);
     DelegateSpy delegate;
-    YBHomeWindowController home(sandbox.samples);
+    StyledHomeWindow home(sandbox.samples);
     home.setDelegate(&delegate);
     home.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
 
-    LQHomeViewCollectionItemView* cell = home.recentCells().constFirst();
+    HomeCard* cell = home.recentCells().constFirst();
     const struct {
         const char* name;
         QPoint point;
     } cases[] = {
         {"centre, over the details", cell->rect().center()},
-        {"name strip",
-         QPoint(cell->width() / 2, cell->height() - LQHomeViewCollectionItemView::kNameHeight / 2)},
-        {"first detail line",
-         QPoint(cell->width() / 3, cell->height() - LQHomeViewCollectionItemView::kNameHeight -
-                                       LQHomeViewCollectionItemView::kHoveredMetadataHeight + 16)},
+        {"name strip", QPoint(cell->width() / 2, cell->height() - HomeCard::kNameHeight / 2)},
+        {"first detail line", QPoint(cell->width() / 3, cell->height() - HomeCard::kNameHeight -
+                                                            HomeCard::kHoveredMetadataHeight + 16)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         delegate.opened.clear();
         hover(cell);
-        ASSERT_EQ(cell->metadataHeight(), LQHomeViewCollectionItemView::kHoveredMetadataHeight);
+        ASSERT_EQ(cell->metadataHeight(), HomeCard::kHoveredMetadataHeight);
         const QPoint inWindow = cell->mapTo(&home, c.point);
         const QWidget* hit = home.childAt(inWindow);
         ASSERT_TRUE(hit == cell || cell->isAncestorOf(hit));
@@ -163,3 +161,5 @@ TEST(HomeWindow, OneClickAnywhereOnAHoveredCardOpensIt) {
         EXPECT_EQ(delegate.opened, QStringList{photo});
     }
 }
+
+} // namespace tessivo

@@ -1,6 +1,6 @@
 #include "HomeSandbox.h"
-#include "LocalizedString.h"
-#include "YBHomeWindowController.h"
+#include "StyledHomeWindow.h"
+#include "Translations.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+namespace tessivo {
 
 namespace {
 
@@ -26,25 +28,25 @@ QVariantMap snapshot(QSettings& settings) {
 TEST(OptionsWindow, TheChoicesShowDisabledWithTheReasonAndEitherButtonCloses) {
     const struct {
         const char* what;
-        QPushButton* (LQOptionsWindowController::*button)() const;
+        QPushButton* (OptionsWindow::*button)() const;
     } cases[] = {
-        {"OK", &LQOptionsWindowController::okButton},
-        {"Cancel", &LQOptionsWindowController::cancelButton},
+        {"OK", &OptionsWindow::okButton},
+        {"Cancel", &OptionsWindow::cancelButton},
     };
     for (const auto& c : cases) {
         HomeSandbox sandbox;
-        YBHomeWindowController home(sandbox.samples);
+        StyledHomeWindow home(sandbox.samples);
         home.show();
         const QVariantMap before = snapshot(sandbox.settings());
 
         QTest::mouseClick(home.optionsButton(), Qt::LeftButton);
-        QPointer<LQOptionsWindowController> options = home.optionsWindow();
+        QPointer<OptionsWindow> options = home.optionsWindow();
         ASSERT_TRUE(options && options->isVisible()) << c.what;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
         const QLabel* reason = options->findChild<QLabel*>(QStringLiteral("optionsNothingSent"));
         ASSERT_NE(reason, nullptr) << c.what;
         EXPECT_TRUE(reason->isVisible()) << c.what;
-        EXPECT_EQ(reason->text(), LQLocalizedString("DataChoices_NothingSent")) << c.what;
+        EXPECT_EQ(reason->text(), qtTrId("DataChoices_NothingSent")) << c.what;
         for (QCheckBox* box : {options->telemetryCheckBox(), options->problemReportsCheckBox()}) {
             // On the box itself: the widget may be wider than what it draws.
             const QPoint onBox = box->mapTo(options.data(), QPoint(8, box->height() / 2));
@@ -59,3 +61,5 @@ TEST(OptionsWindow, TheChoicesShowDisabledWithTheReasonAndEitherButtonCloses) {
         EXPECT_EQ(snapshot(sandbox.settings()), before) << c.what;
     }
 }
+
+} // namespace tessivo

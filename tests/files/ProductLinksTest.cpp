@@ -1,13 +1,15 @@
+#include "ProductLinks.h"
+#include "Alert.h"
 #include "HomeSandbox.h"
-#include "LQAlert.h"
-#include "LQProductLinks.h"
-#include "LocalizedString.h"
-#include "YBHomeWindowController.h"
+#include "StyledHomeWindow.h"
+#include "Translations.h"
 
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+namespace tessivo {
 
 namespace {
 
@@ -22,42 +24,42 @@ QPushButton* buttonTitled(const QWidget& window, const QString& title) {
 class ProductLinksTest : public ::testing::Test {
 protected:
     ProductLinksTest() {
-        LQAlert::setAnswerProvider([this](const LQAlert::Request& request) {
+        Alert::setAnswerProvider([this](const Alert::Request& request) {
             alerts.append(request);
-            return int(LQAlert::FirstButton);
+            return int(Alert::FirstButton);
         });
-        LQProductLinks::setBrowserForTesting([this](const QUrl& url) {
+        ProductLinks::setBrowserForTesting([this](const QUrl& url) {
             asked.append(url);
             return browserStarts;
         });
     }
     ~ProductLinksTest() override {
-        LQAlert::setAnswerProvider({});
-        LQProductLinks::setBrowserForTesting({});
+        Alert::setAnswerProvider({});
+        ProductLinks::setBrowserForTesting({});
     }
 
     HomeSandbox sandbox;
     bool browserStarts = false;
     QList<QUrl> asked;
-    QList<LQAlert::Request> alerts;
+    QList<Alert::Request> alerts;
 };
 
 } // namespace
 
 // Without a browser the user learns the address instead of nothing happening.
 TEST_F(ProductLinksTest, AHubLinkWithoutABrowserShowsTheAddress) {
-    YBHomeWindowController home(sandbox.samples);
+    StyledHomeWindow home(sandbox.samples);
     home.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
     const struct {
         const char* name;
         const char* titleKey;
-        LQProductLinks::Link link;
+        ProductLinks::Link link;
     } cases[] = {
-        {"home page", "Command_HomepageText", LQProductLinks::Homepage},
-        {"support", "Command_TechnicalSupportText", LQProductLinks::TechnicalSupport},
-        {"feedback", "Command_UserFeedbackText", LQProductLinks::Feedback},
-        {"updates", "Command_CheckForUpdatesText", LQProductLinks::Updates},
+        {"home page", "Command_HomepageText", ProductLinks::Homepage},
+        {"support", "Command_TechnicalSupportText", ProductLinks::TechnicalSupport},
+        {"feedback", "Command_UserFeedbackText", ProductLinks::Feedback},
+        {"updates", "Command_CheckForUpdatesText", ProductLinks::Updates},
     };
     for (const bool starts : {false, true}) {
         browserStarts = starts;
@@ -65,11 +67,11 @@ TEST_F(ProductLinksTest, AHubLinkWithoutABrowserShowsTheAddress) {
             SCOPED_TRACE(c.name);
             asked.clear();
             alerts.clear();
-            QPushButton* button = buttonTitled(home, LQLocalizedString(c.titleKey));
+            QPushButton* button = buttonTitled(home, qtTrId(c.titleKey));
             ASSERT_NE(button, nullptr);
             QTest::mouseClick(home.windowHandle(), Qt::LeftButton, {},
                               button->mapTo(&home, button->rect().center()));
-            const QUrl address = LQProductLinks::url(c.link);
+            const QUrl address = ProductLinks::url(c.link);
             EXPECT_EQ(asked, QList<QUrl>{address});
             if (starts) {
                 EXPECT_TRUE(alerts.isEmpty());
@@ -81,3 +83,5 @@ TEST_F(ProductLinksTest, AHubLinkWithoutABrowserShowsTheAddress) {
         }
     }
 }
+
+} // namespace tessivo

@@ -1,11 +1,11 @@
 #include "MenuTestFixture.h"
 
-#include "AAPLImageCollection.h"
-#include "AAPLImageFile.h"
-#include "LQBottomPanelViewController.h"
-#include "LQPathControl.h"
-#include "UserDefaults.h"
-#include "YBMainWindowController.h"
+#include "Filmstrip.h"
+#include "FolderPhoto.h"
+#include "FolderPhotos.h"
+#include "PathBar.h"
+#include "Settings.h"
+#include "StyledEditorWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +15,8 @@
 #include <QToolButton>
 
 #include <cstdlib>
+
+namespace tessivo {
 
 namespace {
 
@@ -32,9 +34,8 @@ protected:
             [&] { return panel() && panel()->didSelectImage() && highlighted() == photo; },
             kTimeoutMs));
     }
-    LQBottomPanelViewController* panel() const {
-        return menu->mainWindowController() ? menu->mainWindowController()->getBottomPanel()
-                                            : nullptr;
+    Filmstrip* panel() const {
+        return menu->mainWindowController() ? menu->mainWindowController()->filmstrip() : nullptr;
     }
     QListView* strip() const { return panel()->collectionView(); }
     // The path of the highlighted thumbnail, or empty.
@@ -63,10 +64,10 @@ protected:
     // The application as after a restart: same settings, new windows.
     void restart() {
         menu.reset();
-        menu = std::make_unique<LQMenuController>(document, runner);
-        QObject::connect(menu.get(), &LQMenuController::imageOpened,
+        menu = std::make_unique<AppController>(document, runner);
+        QObject::connect(menu.get(), &AppController::imageOpened,
                          [this](const QUrl& url) { opened.append(url); });
-        QObject::connect(menu.get(), &LQMenuController::imageOpenFailed,
+        QObject::connect(menu.get(), &AppController::imageOpenFailed,
                          [this](const QUrl& url) { openFailed.append(url); });
         menu->awakeFromNib();
     }
@@ -122,8 +123,8 @@ TEST_F(FilmstripTest, TheSaveQuestionDecidesWhetherAChosenThumbnailOpens) {
         int button;
         QString opens;
     } cases[] = {
-        {"Cancel", LQAlert::ThirdButton, QString()},
-        {"Discard", LQAlert::SecondButton, b},
+        {"Cancel", Alert::ThirdButton, QString()},
+        {"Discard", Alert::SecondButton, b},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -250,3 +251,5 @@ TEST_F(FilmstripTest, AFolderThatVanishesLeavesAnEmptyStripAndSaysSo) {
         kTimeoutMs));
     EXPECT_FALSE(panel()->folderMessageLabel()->text().isEmpty());
 }
+
+} // namespace tessivo

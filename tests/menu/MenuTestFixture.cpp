@@ -1,40 +1,42 @@
 #include "MenuTestFixture.h"
 
-#include "ASCSquiggle.h"
-#include "LQDropView.h"
-#include "LQHomeWindowController.h"
-#include "LQUndoManager.h"
+#include "Document.h"
+#include "HomeWindow.h"
 #include "NotificationCenter.h"
-#include "UserDefaults.h"
-#include "YBMainWindowController.h"
+#include "PhotoDropArea.h"
+#include "Settings.h"
+#include "Stroke.h"
+#include "StyledEditorWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
+namespace tessivo {
+
 MenuTest::MenuTest() {
-    UserDefaults::setStandardForTesting(&settings);
-    LQAlert::setAnswerProvider([this](const LQAlert::Request& request) {
+    Settings::setStandardForTesting(&settings);
+    Alert::setAnswerProvider([this](const Alert::Request& request) {
         alerts.append(request);
         return alertAnswer;
     });
-    LQFilePanels::setSaveResponder([this](const LQFilePanels::SaveRequest& request) {
+    FilePanels::setSaveResponder([this](const FilePanels::SaveRequest& request) {
         saveRequests.append(request);
         return saveAnswer;
     });
-    LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest& request) {
+    FilePanels::setOpenResponder([this](const FilePanels::OpenRequest& request) {
         ++openPanels;
         openPanelExtensions = request.extensions;
         openPanelFolder = request.directory;
         return openAnswer;
     });
-    menu = std::make_unique<LQMenuController>(document, runner);
-    QObject::connect(menu.get(), &LQMenuController::imageOpened,
+    menu = std::make_unique<AppController>(document, runner);
+    QObject::connect(menu.get(), &AppController::imageOpened,
                      [this](const QUrl& url) { opened.append(url); });
-    QObject::connect(menu.get(), &LQMenuController::imageOpenFailed,
+    QObject::connect(menu.get(), &AppController::imageOpenFailed,
                      [this](const QUrl& url) { openFailed.append(url); });
-    for (const QString& name : {LQMenuController::SaveImageDidFinishWithSaveNotification,
-                                LQMenuController::SaveImageDidFinishNotification})
+    for (const QString& name : {AppController::SaveImageDidFinishWithSaveNotification,
+                                AppController::SaveImageDidFinishNotification})
         NotificationCenter::defaultCenter().addObserver(
             &saveObserver, name, [this, name](const QVariant&) { savesAnnounced << name; });
     menu->awakeFromNib();
@@ -42,10 +44,10 @@ MenuTest::MenuTest() {
 
 MenuTest::~MenuTest() {
     menu.reset();
-    LQAlert::setAnswerProvider({});
-    LQFilePanels::setSaveResponder({});
-    LQFilePanels::setOpenResponder({});
-    UserDefaults::setStandardForTesting(nullptr);
+    Alert::setAnswerProvider({});
+    FilePanels::setSaveResponder({});
+    FilePanels::setOpenResponder({});
+    Settings::setStandardForTesting(nullptr);
 }
 
 QString MenuTest::path(const QString& relativePath) const {
@@ -65,7 +67,7 @@ void MenuTest::openFromOutside(const QString& filePath) {
     const QUrl url = QUrl::fromLocalFile(filePath);
     opened.clear();
     openFailed.clear();
-    NotificationCenter::defaultCenter().post(LQDropView::ApplicationOpenFileNotification, url);
+    NotificationCenter::defaultCenter().post(PhotoDropArea::ApplicationOpenFileNotification, url);
     ASSERT_TRUE(waitForOpen(url));
     ASSERT_TRUE(opened.contains(url));
     ASSERT_TRUE(editingWindowShown());
@@ -77,7 +79,7 @@ bool MenuTest::waitForOpen(const QUrl& url) {
 }
 
 void MenuTest::makeUnsavedChange() {
-    auto stroke = std::make_shared<ASCSquiggle>(QPointF(5, 5));
+    auto stroke = std::make_shared<Stroke>(QPointF(5, 5));
     stroke->addPoint(QPointF(9, 9));
     document.newActionWithSquiggle(stroke);
     ASSERT_TRUE(document.shouldSave());
@@ -97,3 +99,5 @@ bool MenuTest::editingWindowShown() const {
     return menu->mainWindowController() && menu->mainWindowController()->isVisible() &&
            !menu->homeWindowController();
 }
+
+} // namespace tessivo

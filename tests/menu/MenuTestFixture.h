@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LQAlert.h"
-#include "LQCutoutRunner.h"
-#include "LQFilePanels.h"
-#include "LQMenuController.h"
-#include "LQUndoManager.h"
+#include "Alert.h"
+#include "AppController.h"
+#include "CutoutRunner.h"
+#include "Document.h"
+#include "FilePanels.h"
 
 #include <QImage>
 #include <QList>
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace tessivo {
 
 // A running menu controller (home hub shown) with settings, alerts and file
 // panels answered by the test, and photos made in a temporary folder.
@@ -42,18 +44,18 @@ protected:
 
     QTemporaryDir folder;
     QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    QList<LQAlert::Request> alerts;
+    QList<Alert::Request> alerts;
     // The answer to every alert; the save question's Save by default.
-    int alertAnswer = LQAlert::FirstButton;
-    QList<LQFilePanels::SaveRequest> saveRequests;
+    int alertAnswer = Alert::FirstButton;
+    QList<FilePanels::SaveRequest> saveRequests;
     QUrl saveAnswer;
     int openPanels = 0;
     QStringList openPanelExtensions;
     QString openPanelFolder;
     QUrl openAnswer;
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    std::unique_ptr<LQMenuController> menu;
+    Document document;
+    CutoutRunner runner;
+    std::unique_ptr<AppController> menu;
     // What the menu controller reported, in order.
     QList<QUrl> opened;
     QList<QUrl> openFailed;
@@ -61,3 +63,5 @@ protected:
     QStringList savesAnnounced;
     QObject saveObserver;
 };
+
+} // namespace tessivo

@@ -1,13 +1,13 @@
 #include "MenuTestFixture.h"
 
-#include "LQActivityIndicator.h"
-#include "LQMainMenu.h"
-#include "LQScrollView.h"
-#include "LQUndoManager.h"
+#include "BusyIndicator.h"
+#include "Canvas.h"
+#include "Document.h"
+#include "MainMenu.h"
 #include "MainQueue.h"
 #include "NotificationCenter.h"
+#include "StyledEditorWindow.h"
 #include "TestImages.h"
-#include "YBMainWindowController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +22,8 @@
 #include <QTimer>
 
 #include <functional>
+
+namespace tessivo {
 
 TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     QFile notes(path(QStringLiteral("trip/a-notes.txt")));
@@ -44,14 +46,14 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     EXPECT_EQ(menu->currentURL().toLocalFile(), first);
     EXPECT_EQ(menu->mainWindowController()->currentPath(), first);
     EXPECT_TRUE(editingWindowShown());
-    EXPECT_EQ(document.getOriginalImage().size(), QSize(40, 30));
+    EXPECT_EQ(document.originalImage().size(), QSize(40, 30));
     EXPECT_TRUE(alerts.isEmpty());
 }
 
 // The filmstrip comes back to show the folder of a photo opened from it.
 TEST_F(MenuTest, OpeningAPhotoShowsAHiddenFilmstrip) {
     openFromOutside(writePhoto(QStringLiteral("trip/beach.jpg"), {60, 40}));
-    LQMainWindowController& window = *menu->mainWindowController();
+    EditorWindow& window = *menu->mainWindowController();
     window.hideBottomPanel();
     ASSERT_TRUE(window.bottomPanelContainerView()->isHidden());
     const QUrl pier = QUrl::fromLocalFile(writePhoto(QStringLiteral("trip/pier.jpg"), {30, 70}));
@@ -114,10 +116,10 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
     huge.write(TestImages::damagedJpeg({120, 80}, {60000, 60000}, 1.0));
     huge.close();
     openFromOutside(photo);
-    const QImage before = document.getOriginalImage();
-    const QList<LQRecentImageItem> recent = menu->recentImagesArray();
+    const QImage before = document.originalImage();
+    const QList<RecentPhoto> recent = menu->recentImagesArray();
     const QVariant stored = settings.value(QStringLiteral("recent_images"));
-    const LQActivityIndicator* busy = menu->mainWindowController()->activityIndicator();
+    const BusyIndicator* busy = menu->mainWindowController()->activityIndicator();
 
     const struct {
         const char* name;
@@ -132,7 +134,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
          [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
         {"undecodable, stepping in the folder", broken.fileName(),
          [&](const QUrl& url) {
-             NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, url);
+             NotificationCenter::defaultCenter().post(AppController::OpenImageNotification, url);
          }},
     };
     for (const auto& c : cases) {
@@ -144,7 +146,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
         ASSERT_TRUE(waitForOpen(url));
         EXPECT_TRUE(openFailed.contains(url));
         EXPECT_FALSE(opened.contains(url));
-        EXPECT_EQ(document.getOriginalImage().cacheKey(), before.cacheKey());
+        EXPECT_EQ(document.originalImage().cacheKey(), before.cacheKey());
         EXPECT_TRUE(editingWindowShown());
         ASSERT_EQ(alerts.size(), 1);
         EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("CannotOpenImage"));
@@ -167,7 +169,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
 TEST_F(MenuTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
-    const LQActivityIndicator* busy = menu->mainWindowController()->activityIndicator();
+    const BusyIndicator* busy = menu->mainWindowController()->activityIndicator();
     // The first photo's indicator removal is still queued; let it pass.
     QCoreApplication::sendPostedEvents();
     int ticksWhileDecoding = 0;
@@ -182,14 +184,14 @@ TEST_F(MenuTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
     });
     ticker.start();
 
-    NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, large);
+    NotificationCenter::defaultCenter().post(AppController::OpenImageNotification, large);
 
     EXPECT_FALSE(opened.contains(large)) << "the decode runs behind the event loop";
     ASSERT_TRUE(waitForOpen(large));
     EXPECT_TRUE(opened.contains(large));
     EXPECT_GT(ticksWhileDecoding, 0);
     EXPECT_TRUE(busyWhileDecoding);
-    EXPECT_EQ(document.getOriginalImage().size(), QSize(6000, 4000));
+    EXPECT_EQ(document.originalImage().size(), QSize(6000, 4000));
     EXPECT_EQ(menu->currentURL(), large);
 }
 
@@ -207,7 +209,7 @@ TEST_F(MenuTest, ANewerOpenReplacesOneStillDecoding) {
     EXPECT_EQ(opened, QList<QUrl>({second}));
     EXPECT_TRUE(openFailed.isEmpty());
     EXPECT_EQ(menu->currentURL(), second);
-    EXPECT_EQ(document.getOriginalImage().size(), QSize(30, 70));
+    EXPECT_EQ(document.originalImage().size(), QSize(30, 70));
     EXPECT_TRUE(editingWindowShown());
 }
 
@@ -216,7 +218,7 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
 
-    NotificationCenter::defaultCenter().post(LQMenuController::OpenImageNotification, large);
+    NotificationCenter::defaultCenter().post(AppController::OpenImageNotification, large);
     menu->mainMenu().homeMenuItem()->trigger();
     ASSERT_TRUE(backgroundPool().waitForDone(30000));
     QCoreApplication::sendPostedEvents();
@@ -224,13 +226,13 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
     EXPECT_FALSE(opened.contains(large));
     EXPECT_NE(menu->homeWindowController(), nullptr);
     EXPECT_FALSE(editingWindowShown());
-    EXPECT_TRUE(document.getOriginalImage().isNull());
+    EXPECT_TRUE(document.originalImage().isNull());
 }
 
 // The title names the photo and marks unsaved work, the way the desktop shows it.
 TEST_F(MenuTest, TheEditingWindowIsNamedAfterThePhotoAndMarksUnsavedWork) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
-    const LQMainWindowController* window = menu->mainWindowController();
+    const EditorWindow* window = menu->mainWindowController();
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("beach.jpg[*]")));
     EXPECT_FALSE(window->isWindowModified());
     makeUnsavedChange();
@@ -238,7 +240,7 @@ TEST_F(MenuTest, TheEditingWindowIsNamedAfterThePhotoAndMarksUnsavedWork) {
     document.didSave();
     EXPECT_FALSE(window->isWindowModified());
 
-    alertAnswer = LQAlert::SecondButton;
+    alertAnswer = Alert::SecondButton;
     openFromOutside(writePhoto(QStringLiteral("pier.png"), {30, 70}));
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("pier.png[*]")));
 }
@@ -248,17 +250,17 @@ TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
     const struct {
         const char* name;
         QKeySequence keys;
-        QAction* (LQMainMenu::*item)() const;
+        QAction* (MainMenu::*item)() const;
     } cases[] = {
-        {"Close", QKeySequence(Qt::CTRL | Qt::Key_W), &LQMainMenu::closeMenuItem},
-        {"Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &LQMainMenu::homeMenuItem},
+        {"Close", QKeySequence(Qt::CTRL | Qt::Key_W), &MainMenu::closeMenuItem},
+        {"Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainMenu::homeMenuItem},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
         QAction* item = (menu->mainMenu().*c.item)();
         EXPECT_EQ(item->shortcut(), c.keys);
-        LQMainWindowController* window = menu->mainWindowController();
+        EditorWindow* window = menu->mainWindowController();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
@@ -288,3 +290,5 @@ TEST_F(MenuTest, ToggleScrollingIsTickedWhileTheWheelPans) {
     EXPECT_FALSE(menu->mainWindowController()->scrollView()->scrollEnabled());
     EXPECT_FALSE(ticked());
 }
+
+} // namespace tessivo

@@ -1,14 +1,14 @@
 #include "MenuTestFixture.h"
 
-#include "LQActivityIndicator.h"
-#include "LQDropView.h"
-#include "LQMainMenu.h"
-#include "LQPhotoMontageSection.h"
-#include "LQScrollView.h"
-#include "LQSidePanelViewController.h"
-#include "LQUndoManager.h"
+#include "BusyIndicator.h"
+#include "Canvas.h"
+#include "Document.h"
+#include "MainMenu.h"
+#include "MontageSection.h"
 #include "NotificationCenter.h"
-#include "YBMainWindowController.h"
+#include "PhotoDropArea.h"
+#include "StyledEditorWindow.h"
+#include "ToolPanel.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,6 +26,8 @@
 #include <csignal>
 
 #include <sys/resource.h>
+
+namespace tessivo {
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("out/beach_Tessivo.png")));
     QDir().mkpath(path(QStringLiteral("out")));
 
-    NotificationCenter::defaultCenter().post(LQMenuController::SaveImageNotification);
+    NotificationCenter::defaultCenter().post(AppController::SaveImageNotification);
     // Written in the background: until the file is complete the photo is not saved.
     EXPECT_TRUE(menu->isSaving());
     EXPECT_TRUE(document.shouldSave());
@@ -92,8 +94,8 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     QFile file(saveAnswer.toLocalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("pHYs")) << "no resolution metadata";
-    EXPECT_EQ(savesAnnounced, QStringList({LQMenuController::SaveImageDidFinishWithSaveNotification,
-                                           LQMenuController::SaveImageDidFinishNotification}));
+    EXPECT_EQ(savesAnnounced, QStringList({AppController::SaveImageDidFinishWithSaveNotification,
+                                           AppController::SaveImageDidFinishNotification}));
     EXPECT_FALSE(document.shouldSave());
     EXPECT_TRUE(alerts.isEmpty());
 }
@@ -188,13 +190,13 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
          [&] { return openPanels == 1; }},
         {"outside open",
          [&] {
-             NotificationCenter::defaultCenter().post(LQDropView::ApplicationOpenFileNotification,
-                                                      QUrl::fromLocalFile(other));
+             NotificationCenter::defaultCenter().post(
+                 PhotoDropArea::ApplicationOpenFileNotification, QUrl::fromLocalFile(other));
          },
          [&] {
              return waitForOpen(QUrl::fromLocalFile(other)) &&
                     menu->currentURL().toLocalFile() == other &&
-                    document.getOriginalImage().size() == QSize(30, 70);
+                    document.originalImage().size() == QSize(30, 70);
          }},
     };
     for (const auto& c : cases) {
@@ -213,11 +215,11 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
 // backdrop's size, the cut-out over it.
 TEST_F(SaveCommandTest, MontageSaveWritesTheBackdropWithTheCutoutOverIt) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("montage.png")));
-    LQSidePanelViewController& panel = *menu->mainWindowController()->getSidePanel();
+    ToolPanel& panel = *menu->mainWindowController()->toolPanel();
     const auto headers = panel.findChildren<QToolButton*>(QStringLiteral("sectionHeader"));
     ASSERT_EQ(headers.size(), 3);
-    QTest::mouseClick(headers[LQSidePanelViewController::PhotoMontageSection], Qt::LeftButton);
-    ASSERT_EQ(menu->mainWindowController()->scrollView()->getMode(), LQScrollView::MontageMode);
+    QTest::mouseClick(headers[ToolPanel::PhotoMontageSection], Qt::LeftButton);
+    ASSERT_EQ(menu->mainWindowController()->scrollView()->mode(), Canvas::MontageMode);
 
     QPushButton* save = panel.photoMontageSection()->saveButton();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(save->window()));
@@ -237,3 +239,5 @@ TEST_F(SaveCommandTest, MontageSaveWritesTheBackdropWithTheCutoutOverIt) {
         EXPECT_EQ(written.pixelColor(center - offset), backdrop.pixelColor(center - offset));
     }
 }
+
+} // namespace tessivo

@@ -1,17 +1,19 @@
 #include "MenuTestFixture.h"
 
-#include "LQActivityIndicator.h"
-#include "LQCanvasImageView.h"
-#include "LQDropView.h"
-#include "LQMainMenu.h"
-#include "LQTileManager.h"
+#include "BusyIndicator.h"
+#include "CanvasImageLayer.h"
+#include "CutoutEngine.h"
+#include "MainMenu.h"
 #include "NotificationCenter.h"
+#include "PhotoDropArea.h"
+#include "StyledEditorWindow.h"
 #include "TestImages.h"
 #include "WindowTestSupport.h"
-#include "YBMainWindowController.h"
 
 #include <QAction>
 #include <QImageReader>
+
+namespace tessivo {
 
 namespace {
 
@@ -26,7 +28,7 @@ protected:
         EXPECT_TRUE(TestImages::discScene(kTiledSize, &subject).save(file));
         openFromOutside(file);
     }
-    LQMainWindowController& window() const { return *menu->mainWindowController(); }
+    EditorWindow& window() const { return *menu->mainWindowController(); }
     void paintStrokes() {
         paintKeepStroke(window());
         paintRemoveFrame(window());
@@ -34,15 +36,15 @@ protected:
     }
     bool waitForFinishedCutout() {
         return QTest::qWaitFor(
-            [&] { return !window().isCutoutRunning() && document.getDidFinishGrabcut(); }, 180000);
+            [&] { return !window().isCutoutRunning() && document.hasFinishedCutout(); }, 180000);
     }
     // The picture on display is the finished cut-out of the subject.
     void expectFinishedCutoutOnScreen() const {
-        const QImage result = document.getCurrentImage();
+        const QImage result = document.currentImage();
         ASSERT_EQ(result.size(), kTiledSize);
         EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(result), subject), 0.97);
         EXPECT_EQ(window().scrollView()->imageView()->image().cacheKey(), result.cacheKey());
-        EXPECT_FALSE(runner.getTileManagerIsProcessing());
+        EXPECT_FALSE(runner.isRunInProgress());
     }
 
     QImage subject;
@@ -67,7 +69,7 @@ class SaveDuringARun : public SaveDuringCutoutTest,
 TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("disc_Tessivo.png")));
     paintStrokes();
-    LQTileManager& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.tileManager();
     if (GetParam().moment == Moment::SecondPass) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.tiles().empty(); }, 120000));
     }
@@ -85,15 +87,15 @@ TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !savesAnnounced.isEmpty(); }, 180000));
     QCoreApplication::processEvents();
     EXPECT_EQ(saveRequests.size(), 1);
-    EXPECT_EQ(savesAnnounced, QStringList({LQMenuController::SaveImageDidFinishWithSaveNotification,
-                                           LQMenuController::SaveImageDidFinishNotification}));
+    EXPECT_EQ(savesAnnounced, QStringList({AppController::SaveImageDidFinishWithSaveNotification,
+                                           AppController::SaveImageDidFinishNotification}));
     EXPECT_FALSE(document.shouldSave());
     ASSERT_TRUE(waitForFinishedCutout());
     expectFinishedCutoutOnScreen();
     const QImage written = QImageReader(saveAnswer.toLocalFile()).read();
     ASSERT_EQ(written.size(), kTiledSize);
     EXPECT_TRUE(TestImages::subjectFromAlpha(written) ==
-                TestImages::subjectFromAlpha(document.getCurrentImage()));
+                TestImages::subjectFromAlpha(document.currentImage()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SaveDuringARun,
@@ -103,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Moments, SaveDuringARun,
 
 TEST_F(SaveDuringCutoutTest, AnOpenRequestAnsweredCancelLeavesTheRunToFinish) {
     const QString other = writePhoto(QStringLiteral("pier.png"), {30, 70});
-    alertAnswer = LQAlert::ThirdButton;
+    alertAnswer = Alert::ThirdButton;
     paintStrokes();
     // Under way, not just asked for.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.getTileManagerIsProcessing(); }, 120000));
-    NotificationCenter::defaultCenter().post(LQDropView::ApplicationOpenFileNotification,
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runner.isRunInProgress(); }, 120000));
+    NotificationCenter::defaultCenter().post(PhotoDropArea::ApplicationOpenFileNotification,
                                              QUrl::fromLocalFile(other));
     EXPECT_TRUE(wasAsked("SaveAnyChanges_Message"));
     ASSERT_TRUE(waitForFinishedCutout());
@@ -116,3 +118,5 @@ TEST_F(SaveDuringCutoutTest, AnOpenRequestAnsweredCancelLeavesTheRunToFinish) {
     EXPECT_TRUE(document.shouldSave());
     EXPECT_TRUE(saveRequests.isEmpty());
 }
+
+} // namespace tessivo

@@ -1,10 +1,10 @@
-#include "AppDelegate.h"
-#include "LQCutoutRunner.h"
-#include "LQDropView.h"
-#include "LQMenuController.h"
-#include "LQSingleInstance.h"
-#include "LQUndoManager.h"
+#include "SingleInstance.h"
+#include "AppController.h"
+#include "CutoutRunner.h"
+#include "DesktopRequests.h"
+#include "Document.h"
 #include "NotificationCenter.h"
+#include "PhotoDropArea.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -21,31 +21,33 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace tessivo {
+
 namespace {
 
 // A running instance wired as at start-up, recording what reaches the menu.
 class SingleInstanceTest : public ::testing::Test {
 protected:
     SingleInstanceTest() {
-        QObject::connect(&running, &LQSingleInstance::openFileRequested, &delegate,
-                         &AppDelegate::applicationOpenFile);
-        QObject::connect(&running, &LQSingleInstance::reopenRequested, &delegate,
-                         &AppDelegate::applicationShouldHandleReopen);
+        QObject::connect(&running, &SingleInstance::openFileRequested, &delegate,
+                         &DesktopRequests::applicationOpenFile);
+        QObject::connect(&running, &SingleInstance::reopenRequested, &delegate,
+                         &DesktopRequests::applicationShouldHandleReopen);
         NotificationCenter& center = NotificationCenter::defaultCenter();
         center.addObserver(
-            &observer, LQDropView::ApplicationOpenFileNotification,
+            &observer, PhotoDropArea::ApplicationOpenFileNotification,
             [this](const QVariant& object) { received << object.toUrl().toLocalFile(); });
-        center.addObserver(&observer, LQMenuController::ApplicationReopenNotification,
+        center.addObserver(&observer, AppController::ApplicationReopenNotification,
                            [this](const QVariant&) { received << QStringLiteral("reopen"); });
     }
 
     QTemporaryDir folder;
     const QString name = folder.filePath(QStringLiteral("tessivo.socket"));
-    LQSingleInstance running{name};
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    LQMenuController menu{document, runner};
-    AppDelegate delegate{document, menu};
+    SingleInstance running{name};
+    Document document;
+    CutoutRunner runner;
+    AppController menu{document, runner};
+    DesktopRequests delegate{document, menu};
     QObject observer;
     QStringList received;
 };
@@ -85,7 +87,7 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsRequestToTheRunningOne) {
     ASSERT_TRUE(running.listen());
     for (const auto& c : cases) {
         received.clear();
-        LQSingleInstance second(name);
+        SingleInstance second(name);
         EXPECT_TRUE(second.forwardToRunningInstance(c.paths));
         EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == c.arrives.size(); }, 10000));
         EXPECT_EQ(received, c.arrives);
@@ -96,7 +98,7 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashIsReplaced) {
     leaveStaleSocket(name);
     ASSERT_TRUE(QFile::exists(name));
     EXPECT_TRUE(running.listen());
-    LQSingleInstance second(name);
+    SingleInstance second(name);
     EXPECT_FALSE(second.listen());
     EXPECT_TRUE(second.forwardToRunningInstance({"/photos/beach.jpg"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 10000));
@@ -112,10 +114,10 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreIgnored) {
         QByteArray("/photos/be\0ach.jpg\n", 19),
         "/photos/\xff\xfe.jpg\n",
         "/photos/beach.jpg\r\n",
-        QByteArray(LQSingleInstance::kMaximumMessageBytes, '/') + '\n',
+        QByteArray(SingleInstance::kMaximumMessageBytes, '/') + '\n',
     };
     for (const QByteArray& message : malformed)
-        EXPECT_FALSE(LQSingleInstance::pathsFromMessage(message)) << message.left(40).data();
+        EXPECT_FALSE(SingleInstance::pathsFromMessage(message)) << message.left(40).data();
 
     ASSERT_TRUE(running.listen());
     sendRaw(name, "/photos/beach.jpg\nrm -rf /\n");
@@ -123,3 +125,5 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreIgnored) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 10000));
     EXPECT_EQ(received, QStringList({"/photos/pier.png"}));
 }
+
+} // namespace tessivo

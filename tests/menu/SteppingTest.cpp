@@ -1,17 +1,19 @@
 #include "MenuTestFixture.h"
 
-#include "AAPLImageCollection.h"
-#include "LQBottomPanelViewController.h"
-#include "LQImageTooltipView.h"
-#include "LQNeighbourPhotoCache.h"
-#include "LocalizedString.h"
-#include "YBMainWindowController.h"
+#include "Filmstrip.h"
+#include "FolderPhotos.h"
+#include "NeighbourPhotoCache.h"
+#include "StepPreviewCard.h"
+#include "StyledEditorWindow.h"
+#include "Translations.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
+
+namespace tessivo {
 
 namespace {
 
@@ -38,10 +40,8 @@ protected:
         opened.clear();
         alerts.clear();
     }
-    YBMainWindowController* window() const { return menu->mainWindowController(); }
-    LQBottomPanelViewController* strip() const {
-        return window() ? window()->getBottomPanel() : nullptr;
-    }
+    StyledEditorWindow* window() const { return menu->mainWindowController(); }
+    Filmstrip* strip() const { return window() ? window()->filmstrip() : nullptr; }
     QPoint centreInWindow(QWidget* target) const {
         const QPoint point = target->mapTo(window(), target->rect().center());
         EXPECT_EQ(window()->childAt(point), target);
@@ -96,10 +96,10 @@ TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {
         bool opens;
         int savePanels;
     } cases[] = {
-        {"Cancel", LQAlert::ThirdButton, {}, false, 0},
-        {"Discard", LQAlert::SecondButton, {}, true, 0},
-        {"Save, panel cancelled", LQAlert::FirstButton, {}, true, 1},
-        {"Save, file written", LQAlert::FirstButton, written, true, 1},
+        {"Cancel", Alert::ThirdButton, {}, false, 0},
+        {"Discard", Alert::SecondButton, {}, true, 0},
+        {"Save, panel cancelled", Alert::FirstButton, {}, true, 1},
+        {"Save, file written", Alert::FirstButton, written, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -126,7 +126,7 @@ TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {
         }
         EXPECT_EQ(saveRequests.size(), c.savePanels);
         EXPECT_EQ(alerts.size(), 1);
-        alertAnswer = LQAlert::SecondButton;
+        alertAnswer = Alert::SecondButton;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(SteppingTest, PageKeysStepLikeTheButtonsAndALonePhotoHasNowhereToGo) {
 
 TEST_F(SteppingTest, ThePointerOnAnImageButtonShowsWhatItWouldOpen) {
     show(photos[1]);
-    LQImageTooltipView* card = window()->imageTooltipView();
+    StepPreviewCard* card = window()->imageTooltipView();
     const struct {
         QToolButton* button;
         const char* title;
@@ -162,7 +162,7 @@ TEST_F(SteppingTest, ThePointerOnAnImageButtonShowsWhatItWouldOpen) {
         SCOPED_TRACE(c.title);
         QTest::mouseMove(window()->windowHandle(), centreInWindow(c.button));
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, kTimeoutMs));
-        EXPECT_EQ(card->title(), LQLocalizedString(c.title));
+        EXPECT_EQ(card->title(), qtTrId(c.title));
         EXPECT_EQ(card->url(), QUrl::fromLocalFile(c.photo));
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->hasThumbnail(); }, kTimeoutMs));
         // Over the canvas, clear of the filmstrip.
@@ -212,6 +212,8 @@ TEST_F(SteppingTest, AStepToAPhotoDecodedAheadShowsItUnlessItsFileChangedSince) 
         click(strip()->nextImageButton());
 
         ASSERT_TRUE(waitForShown(second));
-        EXPECT_EQ(document.getOriginalImage().pixelColor(3, 3), c.shown);
+        EXPECT_EQ(document.originalImage().pixelColor(3, 3), c.shown);
     }
 }
+
+} // namespace tessivo

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace tessivo {
+
 TEST(NotificationCenter, DeliversTheObjectToObserversOfThatNameOnly) {
     auto observer = std::make_unique<QObject>();
     QVariant received;
@@ -71,3 +73,5 @@ TEST(NotificationCenter, AnObserverOfOneSenderHearsOnlyThatSender) {
     center.post("TestENotification", 5, other.get());
     EXPECT_EQ(filtered, std::vector<int>({1}));
 }
+
+} // namespace tessivo

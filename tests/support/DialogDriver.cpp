@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace tessivo {
+
 namespace {
 
 constexpr int kPollMs = 20;
@@ -43,3 +45,5 @@ void DialogDriver::step() {
 QWidget* focusedIn(QDialog* dialog) {
     return dialog->focusWidget() ? dialog->focusWidget() : dialog;
 }
+
+} // namespace tessivo

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace tessivo {
+
 // Acts on the first modal dialog that shows, as a user would, while the code
 // under test waits in the dialog's exec(). A dialog that does not close after
 // the act is closed after a generous time, so that the test fails instead of
@@ -31,3 +33,5 @@ private:
 
 // The dialog's focused widget (the dialog itself when none has focus).
 QWidget* focusedIn(QDialog* dialog);
+
+} // namespace tessivo

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 
+namespace tessivo {
+
 namespace TestImages {
 
 namespace {
@@ -150,3 +152,5 @@ QByteArray damagedJpeg(const QSize& size, const QSize& claimed, double keep) {
 }
 
 } // namespace TestImages
+
+} // namespace tessivo

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace tessivo {
+
 // Small synthetic photos and marks for the engine's tests.
 namespace TestImages {
 
@@ -40,3 +42,5 @@ QByteArray damagedJpeg(const QSize& size, const QSize& claimed, double keep);
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000);
 
 } // namespace TestImages
+
+} // namespace tessivo

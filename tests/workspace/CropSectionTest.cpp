@@ -1,16 +1,16 @@
-#include "ASCSquiggleView.h"
+#include "Canvas.h"
+#include "CanvasImageLayer.h"
+#include "CropTool.h"
+#include "Document.h"
 #include "ImageOpenCV.h"
-#include "LQCanvasImageView.h"
-#include "LQCropView.h"
-#include "LQScrollView.h"
-#include "LQStepper.h"
-#include "LQUndoManager.h"
-#include "LQValueControls.h"
-#include "LocalizedString.h"
+#include "Stepper.h"
+#include "StrokeLayer.h"
+#include "StyledEditorWindow.h"
+#include "StyledToolPanel.h"
 #include "TestImages.h"
+#include "Translations.h"
+#include "ValueControls.h"
 #include "WindowTestSupport.h"
-#include "YBMainWindowController.h"
-#include "YBSidePanelViewController.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -22,10 +22,12 @@
 #include <memory>
 #include <ostream>
 
+namespace tessivo {
+
 namespace {
 
 struct CropSession : WindowSession {
-    LQCropView& crop = *canvas.cropView();
+    CropTool& crop = *canvas.cropView();
     QComboBox& chooser = *panel.cropRatioChooser();
 
     using WindowSession::WindowSession;
@@ -36,7 +38,7 @@ struct CropSession : WindowSession {
         QTest::mouseClick(headers.front(), Qt::LeftButton);
     }
     double frameAspect() const {
-        return crop.getClippingRect().width() / crop.getClippingRect().height();
+        return crop.clippingRect().width() / crop.clippingRect().height();
     }
     void cutOut() {
         paintKeepStroke(controller);
@@ -46,8 +48,8 @@ struct CropSession : WindowSession {
     // Drags with the real pointer from a point of the displayed image
     // (relative to its lower-left corner, y up) by a viewport offset.
     void dragFrame(const QPointF& from, const QPoint& by) {
-        const QRectF tr = canvas.getTransformRect();
-        const QRectF vis = canvas.getVisibleRect();
+        const QRectF tr = canvas.transformRect();
+        const QRectF vis = canvas.visibleRect();
         const QPoint start(int(std::lround(tr.x() + from.x() - vis.x())),
                            int(std::lround(vis.y() + vis.height() - tr.y() - from.y())));
         QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
@@ -84,9 +86,9 @@ class CropSectionOpeningTest : public ::testing::TestWithParam<OpeningCase> {};
 TEST_P(CropSectionOpeningTest, OpensAtTheOriginalRatioInThePhotosOrientation) {
     CropSession s(GetParam().photo);
     s.openCropSection();
-    EXPECT_EQ(s.canvas.getMode(), LQScrollView::CropMode);
-    EXPECT_EQ(s.chooser.currentIndex(), LQCropView::kOriginalRatioIndex);
-    EXPECT_EQ(s.chooser.currentText(), LQLocalizedString("Original"));
+    EXPECT_EQ(s.canvas.mode(), Canvas::CropMode);
+    EXPECT_EQ(s.chooser.currentIndex(), CropTool::kOriginalRatioIndex);
+    EXPECT_EQ(s.chooser.currentText(), qtTrId("Original"));
     EXPECT_EQ(!s.panel.landscapeHighlight()->isHidden(), GetParam().landscape);
     EXPECT_EQ(!s.panel.portraitHighlight()->isHidden(), !GetParam().landscape);
     EXPECT_EQ(s.chooser.itemText(7), GetParam().landscape ? "16:9" : "9:16");
@@ -117,12 +119,12 @@ TEST(CropSection, ChooserAndOrientationShapeTheFrame) {
 
     // Custom lets the right edge go anywhere; a fixed ratio snaps back.
     QTest::keyClick(&s.chooser, Qt::Key_Home);
-    EXPECT_EQ(s.chooser.currentText(), LQLocalizedString("Custom"));
+    EXPECT_EQ(s.chooser.currentText(), qtTrId("Custom"));
     EXPECT_TRUE(s.crop.shouldUseCustomRatio());
-    const QRectF before = s.crop.getClippingRect();
+    const QRectF before = s.crop.clippingRect();
     s.dragFrame({before.right(), before.center().y()}, QPoint(-50, 0));
-    EXPECT_NEAR(s.crop.getClippingRect().width(), before.width() - 50, 1e-9);
-    EXPECT_NEAR(s.crop.getClippingRect().height(), before.height(), 1e-9);
+    EXPECT_NEAR(s.crop.clippingRect().width(), before.width() - 50, 1e-9);
+    EXPECT_NEAR(s.crop.clippingRect().height(), before.height(), 1e-9);
     QTest::keyClick(&s.chooser, Qt::Key_End);
     EXPECT_FALSE(s.crop.shouldUseCustomRatio());
     EXPECT_NEAR(s.frameAspect(), 16.0 / 9.0, 1e-9);
@@ -140,7 +142,7 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     s.openCropSection();
     QTest::keyClick(&s.chooser, Qt::Key_End); // 16:9
     // Shrink by the lower-left corner: the upper-right one stays.
-    s.dragFrame(s.crop.getClippingRect().topLeft() + QPointF(2, 2), QPoint(60, -40));
+    s.dragFrame(s.crop.clippingRect().topLeft() + QPointF(2, 2), QPoint(60, -40));
     const QSize shown(s.crop.clipActualWidth(), s.crop.clipActualHeight());
     ASSERT_LT(shown.width(), 600);
     s.pressCrop();
@@ -150,8 +152,8 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     EXPECT_EQ(cut.right(), 600);
     EXPECT_GT(cut.x(), 0);
     EXPECT_GT(cut.y(), 0);
-    EXPECT_EQ(s.document.getOriginalImage().size(), shown);
-    EXPECT_EQ(s.document.getCurrentImage().size(), shown);
+    EXPECT_EQ(s.document.originalImage().size(), shown);
+    EXPECT_EQ(s.document.currentImage().size(), shown);
     EXPECT_EQ(s.canvas.imageView()->image().size(), shown);
     EXPECT_EQ(s.runRequests, requests);
     // Strokes moved with the photo, in the pixels segmentation reads.
@@ -161,23 +163,23 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     EXPECT_FALSE(keepMarkAt(marks, stroke.x(), stroke.y()));
     // The side panel is back at the cut-out tools, the crop section reset to
     // the cropped photo.
-    EXPECT_EQ(s.canvas.getMode(), LQScrollView::BrushMode);
+    EXPECT_EQ(s.canvas.mode(), Canvas::BrushMode);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return s.chooser.currentIndex() == LQCropView::kOriginalRatioIndex; }, 5000));
+        [&] { return s.chooser.currentIndex() == CropTool::kOriginalRatioIndex; }, 5000));
     EXPECT_FALSE(s.panel.landscapeHighlight()->isHidden());
 
     s.controller.undoMenuItem()->trigger();
-    EXPECT_EQ(s.document.getOriginalImage().size(), QSize(600, 400));
+    EXPECT_EQ(s.document.originalImage().size(), QSize(600, 400));
     EXPECT_TRUE(keepMarkAt(s.canvas.squiggleView()->image(), stroke.x(), stroke.y()));
     ASSERT_TRUE(s.waitForCutOut());
-    EXPECT_EQ(s.document.getCurrentImage().size(), QSize(600, 400));
+    EXPECT_EQ(s.document.currentImage().size(), QSize(600, 400));
 
     s.controller.redoMenuItem()->trigger();
-    EXPECT_EQ(s.document.getOriginalImage().size(), shown);
+    EXPECT_EQ(s.document.originalImage().size(), shown);
     EXPECT_TRUE(keepMarkAt(s.canvas.squiggleView()->image(), stroke.x() - int(cut.x()),
                            stroke.y() - int(cut.y())));
     ASSERT_TRUE(s.waitForCutOut());
-    EXPECT_EQ(s.document.getCurrentImage().size(), shown);
+    EXPECT_EQ(s.document.currentImage().size(), shown);
 }
 
 // After a crop of a finished cut-out no run happens: an edge-blur change
@@ -186,16 +188,16 @@ TEST(CropSection, EdgeBlurAfterCroppingAFinishedCutOutShowsTheCroppedResult) {
     CropSession s({600, 400});
     s.cutOut();
     s.openCropSection();
-    s.dragFrame(s.crop.getClippingRect().topLeft() + QPointF(2, 2), QPoint(80, -50));
+    s.dragFrame(s.crop.clippingRect().topLeft() + QPointF(2, 2), QPoint(80, -50));
     s.pressCrop();
     const QRectF cut = s.document.cropRectWithIndex(0);
     const int requests = s.runRequests;
-    const qint64 before = s.document.getCurrentImage().cacheKey();
+    const qint64 before = s.document.currentImage().cacheKey();
 
     s.panel.edgeBlurControls()->stepper()->upButton()->click();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return s.document.getCurrentImage().cacheKey() != before; }, 30000));
-    const QImage shown = s.document.getCurrentImage();
+        QTest::qWaitFor([&] { return s.document.currentImage().cacheKey() != before; }, 30000));
+    const QImage shown = s.document.currentImage();
     EXPECT_EQ(shown.size(), cut.size().toSize());
     EXPECT_EQ(s.runRequests, requests);
     // The subject where it was in the cropped photo.
@@ -204,3 +206,5 @@ TEST(CropSection, EdgeBlurAfterCroppingAFinishedCutOutShowsTheCroppedResult) {
 }
 
 } // namespace
+
+} // namespace tessivo

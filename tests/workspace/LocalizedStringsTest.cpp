@@ -11,11 +11,12 @@
 
 #include <set>
 
+namespace tessivo {
+
 // Every key the code looks up has an English text in the string tables.
 TEST(LocalizedStrings, EveryKeyUsedInCodeHasAText) {
     // Keys looked up at once, and keys passed on for later lookup.
-    const QRegularExpression lookup(
-        QStringLiteral(R"re((?:LQLocalizedString|LQKey)\("([^"]+)"\))re"));
+    const QRegularExpression lookup(QStringLiteral(R"re((?:qtTrId|QT_TRID_NOOP)\("([^"]+)"\))re"));
     std::set<QString> keys;
     for (const char* folder : {"app", "canvas", "workspace", "files", "platform"}) {
         QDirIterator it(QStringLiteral(TESSIVO_SOURCE_DIR "/") + QLatin1String(folder),
@@ -44,3 +45,5 @@ TEST(LocalizedStrings, EveryKeyUsedInCodeHasAText) {
         EXPECT_TRUE(found) << "no text for " << id.constData();
     }
 }
+
+} // namespace tessivo

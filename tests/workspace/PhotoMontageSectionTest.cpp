@@ -1,9 +1,9 @@
-#include "LQFilePanels.h"
-#include "LQPhotoMontageCustomCollectionViewItem.h"
-#include "LQPhotoMontageSection.h"
-#include "LQSettingsKeys.h"
+#include "BackdropTile.h"
+#include "FilePanels.h"
 #include "MainQueue.h"
-#include "UserDefaults.h"
+#include "MontageSection.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,9 +21,11 @@
 #include <ostream>
 #include <string>
 
+namespace tessivo {
+
 namespace {
 
-const QStringList kBuiltIn = LQSettingsKeys::PhotomontageImages.defaultValue.toStringList();
+const QStringList kBuiltIn = SettingsKeys::PhotomontageImages.defaultValue.toStringList();
 
 // A section on its own settings file and folder of user images; "restarting"
 // makes a new section over the same settings.
@@ -32,8 +34,8 @@ protected:
     PhotoMontageSectionTest() {
         settings = std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")),
                                                QSettings::IniFormat);
-        UserDefaults::setStandardForTesting(settings.get());
-        LQFilePanels::setOpenResponder([this](const LQFilePanels::OpenRequest& request) {
+        Settings::setStandardForTesting(settings.get());
+        FilePanels::setOpenResponder([this](const FilePanels::OpenRequest& request) {
             ++openPanels;
             openPanelExtensions = request.extensions;
             return openAnswer;
@@ -41,17 +43,16 @@ protected:
     }
     ~PhotoMontageSectionTest() override {
         section.reset();
-        LQFilePanels::setOpenResponder({});
-        UserDefaults::setStandardForTesting(nullptr);
+        FilePanels::setOpenResponder({});
+        Settings::setStandardForTesting(nullptr);
     }
 
     void start() {
-        section = std::make_unique<LQPhotoMontageSection>();
+        section = std::make_unique<MontageSection>();
         section->resize(350, 800);
         section->setupPhotoMontageView();
         section->show();
-        chosen =
-            std::make_unique<QSignalSpy>(section.get(), &LQPhotoMontageSection::backdropChosen);
+        chosen = std::make_unique<QSignalSpy>(section.get(), &MontageSection::backdropChosen);
     }
     void restart() {
         section.reset();
@@ -65,11 +66,9 @@ protected:
         return path;
     }
     QStringList stored() const {
-        return settings->value(LQSettingsKeys::PhotomontageImages.name).toStringList();
+        return settings->value(SettingsKeys::PhotomontageImages.name).toStringList();
     }
-    LQPhotoMontageCustomCollectionViewItem* cell(int index) const {
-        return section->cells().at(index);
-    }
+    BackdropTile* cell(int index) const { return section->cells().at(index); }
     // A click as the user makes it: through the window, to whatever is there.
     void click(int index, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = {}) {
@@ -98,7 +97,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;
-    std::unique_ptr<LQPhotoMontageSection> section;
+    std::unique_ptr<MontageSection> section;
     std::unique_ptr<QSignalSpy> chosen;
     QUrl openAnswer;
     int openPanels = 0;
@@ -116,7 +115,7 @@ TEST_F(PhotoMontageSectionTest, FirstRunShowsAndStoresTheFifteenBuiltInBackdrops
     // Thumbnails arrive from the background, decoded small.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cell(14)->thumbnail().isNull(); }, 10000));
     EXPECT_LE(std::max(cell(14)->thumbnail().width(), cell(14)->thumbnail().height()),
-              2 * LQPhotoMontageCustomCollectionViewItem::kItemSize * section->devicePixelRatioF());
+              2 * BackdropTile::kItemSize * section->devicePixelRatioF());
 }
 
 struct StoredCase {
@@ -133,7 +132,7 @@ class StoredValueTest : public PhotoMontageSectionTest,
 
 // Whatever Tessivo did not write there, the built-in backdrops stand in.
 TEST_P(StoredValueTest, AnUnusableStoredListFallsBackToTheBuiltInOnes) {
-    settings->setValue(LQSettingsKeys::PhotomontageImages.name, GetParam().value);
+    settings->setValue(SettingsKeys::PhotomontageImages.name, GetParam().value);
     start();
     EXPECT_EQ(section->photoMontageItems(), kBuiltIn);
     EXPECT_EQ(stored(), kBuiltIn);
@@ -221,7 +220,7 @@ TEST_F(PhotoMontageSectionTest, ALaterChoiceWinsOverAPhotoStillLoading) {
     backgroundPool().waitForDone();
     click(3);
     const qsizetype shown = chosen->size();
-    const QImage builtIn(LQPhotoMontageSection::montagePathWithItem(kBuiltIn[3]));
+    const QImage builtIn(MontageSection::montagePathWithItem(kBuiltIn[3]));
     ASSERT_EQ(chosen->last().at(0).value<QImage>().pixelColor(5, 5), builtIn.pixelColor(5, 5));
     QCoreApplication::processEvents();
     EXPECT_EQ(chosen->size(), shown);
@@ -270,3 +269,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace tessivo

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ASCSquiggleView.h"
-#include "LQCutoutRunner.h"
-#include "LQMainWindowController.h"
-#include "LQScrollView.h"
-#include "LQSidePanelViewController.h"
-#include "LQUndoManager.h"
+#include "Canvas.h"
+#include "CutoutRunner.h"
+#include "Document.h"
+#include "EditorWindow.h"
+#include "StrokeLayer.h"
+#include "StyledEditorWindow.h"
 #include "TestImages.h"
-#include "YBMainWindowController.h"
+#include "ToolPanel.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -15,10 +15,12 @@
 
 #include <memory>
 
+namespace tessivo {
+
 // Where an image point (lower-left origin) shows in the canvas's viewport.
-inline QPoint viewportPointForImagePoint(const LQScrollView& canvas, const QPointF& imagePoint) {
-    const QRectF tr = canvas.getTransformRect();
-    const QRectF vis = canvas.getVisibleRect();
+inline QPoint viewportPointForImagePoint(const Canvas& canvas, const QPointF& imagePoint) {
+    const QRectF tr = canvas.transformRect();
+    const QRectF vis = canvas.visibleRect();
     const QSizeF image = canvas.squiggleView()->size();
     const double x = tr.x() + imagePoint.x() / image.width() * tr.width() - vis.x();
     const double y =
@@ -27,7 +29,7 @@ inline QPoint viewportPointForImagePoint(const LQScrollView& canvas, const QPoin
 }
 
 // Drags the left button through image points, like a user painting a stroke.
-inline void dragThrough(LQScrollView& canvas, std::initializer_list<QPointF> imagePoints) {
+inline void dragThrough(Canvas& canvas, std::initializer_list<QPointF> imagePoints) {
     auto it = imagePoints.begin();
     QTest::mousePress(&canvas, Qt::LeftButton, {}, viewportPointForImagePoint(canvas, *it));
     QPoint last;
@@ -39,9 +41,9 @@ inline void dragThrough(LQScrollView& canvas, std::initializer_list<QPointF> ima
 }
 
 // A keep stroke across the middle of the photo, where the test scenes have their subject.
-inline void paintKeepStroke(LQMainWindowController& window) {
-    LQScrollView& canvas = *window.scrollView();
-    window.getSidePanel()->foregroundPressed();
+inline void paintKeepStroke(EditorWindow& window) {
+    Canvas& canvas = *window.scrollView();
+    window.toolPanel()->foregroundPressed();
     const QSizeF s = canvas.squiggleView()->size();
     dragThrough(canvas, {{s.width() * 0.4, s.height() * 0.5},
                          {s.width() * 0.5, s.height() * 0.55},
@@ -49,9 +51,9 @@ inline void paintKeepStroke(LQMainWindowController& window) {
 }
 
 // A remove stroke framing the photo just inside its border.
-inline void paintRemoveFrame(LQMainWindowController& window) {
-    LQScrollView& canvas = *window.scrollView();
-    window.getSidePanel()->backgroundPressed();
+inline void paintRemoveFrame(EditorWindow& window) {
+    Canvas& canvas = *window.scrollView();
+    window.toolPanel()->backgroundPressed();
     const QSizeF s = canvas.squiggleView()->size();
     const double x0 = s.width() * 0.06, y0 = s.height() * 0.06;
     const double x1 = s.width() * 0.94, y1 = s.height() * 0.94;
@@ -61,11 +63,11 @@ inline void paintRemoveFrame(LQMainWindowController& window) {
 // An editing window showing a disc scene of `size`, counting the cut-outs
 // the document asks for.
 struct WindowSession {
-    LQUndoManager document;
-    LQCutoutRunner runner;
-    YBMainWindowController controller{document, runner};
-    LQSidePanelViewController& panel = *controller.getSidePanel();
-    LQScrollView& canvas = *controller.scrollView();
+    Document document;
+    CutoutRunner runner;
+    StyledEditorWindow controller{document, runner};
+    ToolPanel& panel = *controller.toolPanel();
+    Canvas& canvas = *controller.scrollView();
     QImage subject;
     QImage photo;
     std::unique_ptr<QObject> observer = std::make_unique<QObject>();
@@ -76,16 +78,18 @@ struct WindowSession {
         controller.show();
         photo = TestImages::discScene(size, &subject);
         controller.openImage(photo);
-        QObject::connect(&document, &LQUndoManager::grabcutNeeded, observer.get(),
+        QObject::connect(&document, &Document::grabcutNeeded, observer.get(),
                          [this] { ++runRequests; });
     }
     // The cut-out of the strokes in effect is on display, refined and settled.
     bool waitForCutOut() {
         return QTest::qWaitFor(
             [&] {
-                return !controller.getTileManagerIsProcessing() && !controller.isCutoutRunning() &&
-                       document.getDidFinishGrabcut();
+                return !controller.isRunInProgress() && !controller.isCutoutRunning() &&
+                       document.hasFinishedCutout();
             },
             120000);
     }
 };
+
+} // namespace tessivo

@@ -1,0 +1,252 @@
+#include "CutoutCommand.h"
+
+#include "ImageFileIO.h"
+#include "ImageOpenCV.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace tessivo {
+
+namespace {
+
+const QString kProgram = QStringLiteral("tessivo-cutout");
+
+int fail(int code, const QString& message) {
+    QTextStream(stderr) << kProgram << ": " << message << Qt::endl;
+    return code;
+}
+
+std::optional<double> nonNegativeNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// Marks are painted over the upright photo, so they are read without EXIF
+// rotation.
+QImage loadMarks(const QString& path, QString* error) {
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    LoadedImage marks = readImageFile(reader);
+    *error = marks.error;
+    return CGImage(marks.image);
+}
+
+// Same device and inode, whatever the paths or links that lead there.
+bool isSameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), error);
+}
+
+QString sizeText(const QSize& size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+double secondsSince(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+struct CommandLine {
+    CommandLine() {
+        parser.setApplicationDescription(
+            QStringLiteral(
+                "Cuts the subject out of PHOTO as marked in MARKS, an image of the photo's size: "
+                "red = remove, green = keep, transparent = let Tessivo decide.\n"
+                "Exit codes: %1 usage, %2 unreadable PHOTO or MARKS, %3 MARKS size differs from "
+                "PHOTO, %4 OUT cannot be written, %5 the cut-out could not be made.")
+                .arg(CutoutCommand::ExitUsage)
+                .arg(CutoutCommand::ExitUnreadableInput)
+                .arg(CutoutCommand::ExitSizeMismatch)
+                .arg(CutoutCommand::ExitUnwritableOutput)
+                .arg(CutoutCommand::ExitCutoutFailed));
+        parser.addOptions({help, output, quality, edgeBlur, timings, keepEdgeColours});
+        parser.addPositionalArgument(QStringLiteral("PHOTO"), QStringLiteral("The photo."));
+        parser.addPositionalArgument(QStringLiteral("MARKS"), QStringLiteral("The marks image."));
+    }
+
+    QCommandLineParser parser;
+    // Our own help option: Qt's adds a --help-all about Qt options that do not apply.
+    QCommandLineOption help{QStringList{"h", "help"}, QStringLiteral("Shows this help.")};
+    QCommandLineOption output{QStringList{"o", "output"},
+                              QStringLiteral("Where to write the PNG cut-out."),
+                              QStringLiteral("OUT")};
+    QCommandLineOption quality{QStringLiteral("quality"),
+                               QStringLiteral("First-pass quality, >= 0 (default %1).")
+                                   .arg(CutoutEngine::kDefaultFirstPassQuality),
+                               QStringLiteral("Q")};
+    QCommandLineOption edgeBlur{
+        QStringLiteral("edge-blur"),
+        QStringLiteral("Edge blur radius in pixels, >= 0 (default %1); above the photo's "
+                       "longer side it acts as that side.")
+            .arg(CutoutEngine::kDefaultEdgeBlurRadius),
+        QStringLiteral("R")};
+    QCommandLineOption timings{QStringLiteral("timings"),
+                               QStringLiteral("Print the run's timings as JSON on stdout.")};
+    QCommandLineOption keepEdgeColours{
+        QStringLiteral("keep-edge-colours"),
+        QStringLiteral("Keep the photo's colours at the feathered edge instead of cleaning "
+                       "the old background's tint out of them.")};
+};
+
+} // namespace
+
+int CutoutCommand::run(const QStringList& arguments) {
+    Options options;
+    if (const std::optional<int> done = parse(arguments, &options))
+        return *done;
+    return cutOut(options);
+}
+
+std::optional<int> CutoutCommand::parse(const QStringList& arguments, Options* options) {
+    CommandLine line;
+    QCommandLineParser& parser = line.parser;
+    if (!parser.parse(arguments))
+        return fail(ExitUsage, parser.errorText());
+    if (parser.isSet(line.help)) {
+        QTextStream(stdout) << parser.helpText();
+        return ExitSuccess;
+    }
+    const QStringList paths = parser.positionalArguments();
+    if (paths.size() != 2)
+        return fail(ExitUsage, QStringLiteral("expected PHOTO and MARKS (see --help)"));
+    if (parser.value(line.output).isEmpty())
+        return fail(ExitUsage, QStringLiteral("missing -o OUT"));
+    options->photoPath = paths[0];
+    options->marksPath = paths[1];
+    options->outputPath = parser.value(line.output);
+    options->timings = parser.isSet(line.timings);
+    options->cleanEdgeColours = !parser.isSet(line.keepEdgeColours);
+    for (const auto& [option, target] : {std::pair{&line.quality, &options->quality},
+                                         std::pair{&line.edgeBlur, &options->edgeBlurRadius}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const std::optional<double> value = nonNegativeNumber(parser.value(*option));
+        if (!value)
+            return fail(ExitUsage, QStringLiteral("--%1 needs a number >= 0, not '%2'")
+                                       .arg(option->names().constFirst(), parser.value(*option)));
+        *target = *value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
+    const QString& out = options.outputPath;
+    const QFileInfo dir(QFileInfo(out).absolutePath());
+    if (!dir.isDir())
+        return QStringLiteral("no such directory");
+    // QSaveFile writes a new file next to OUT and renames it over OUT.
+    if (!dir.isWritable())
+        return QStringLiteral("the folder is not writable");
+    if (!QFileInfo::exists(out))
+        return std::nullopt;
+    // Renaming over a device or a FIFO would replace it, not write into it.
+    if (const QString reason = notARegularFileReason(out); !reason.isEmpty())
+        return reason;
+    for (const QString& input : {options.photoPath, options.marksPath})
+        if (isSameFile(out, input))
+            return QStringLiteral("it is the input %1").arg(input);
+    return std::nullopt;
+}
+
+int CutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* marks) {
+    // Checked before the slow part, so that a typo does not cost a whole run.
+    if (const std::optional<QString> problem = outputProblem(options))
+        return fail(ExitUnwritableOutput,
+                    QStringLiteral("cannot write %1: %2").arg(options.outputPath, *problem));
+    const LoadedImage loaded = loadPhoto(options.photoPath);
+    if (loaded.image.isNull())
+        return fail(ExitUnreadableInput,
+                    QStringLiteral("cannot read %1: %2").arg(options.photoPath, loaded.error));
+    QString error;
+    *marks = loadMarks(options.marksPath, &error);
+    if (marks->isNull())
+        return fail(ExitUnreadableInput,
+                    QStringLiteral("cannot read %1: %2").arg(options.marksPath, error));
+    if (marks->size() != loaded.image.size())
+        return fail(ExitSizeMismatch,
+                    QStringLiteral("the marks are %1 but the photo is %2")
+                        .arg(sizeText(marks->size()), sizeText(loaded.image.size())));
+    *photo = loaded.image;
+    return ExitSuccess;
+}
+
+int CutoutCommand::cutOut(const Options& options) {
+    QImage photo, marks;
+    if (const int code = loadInputs(options, &photo, &marks))
+        return code;
+    const QSize photoSize = photo.size();
+
+    _runner.tileManager()->setFirstPassQuality(options.quality);
+    _runner.tileManager()->setEdgeBlurRadius(options.edgeBlurRadius);
+    _runner.tileManager()->setCleansEdgeColours(options.cleanEdgeColours);
+    _runner.setDelegate(this);
+    _clock.start();
+    _runner.startRun(photo, marks);
+    // The run keeps what it needs; at 100 megapixels every copy we drop counts.
+    photo = QImage();
+    marks = QImage();
+    _loop.exec();
+
+    const QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
+    _firstImage = _finalImage = QImage();
+    if (_failure == WorkFailure::OutOfMemory)
+        return fail(ExitCutoutFailed, QStringLiteral("not enough memory to make the cut-out"));
+    // A failed second pass leaves the first pass's rough edges: not a result.
+    if (cutout.isNull() || _failure != WorkFailure::None)
+        return fail(ExitCutoutFailed, QStringLiteral("the cut-out could not be made"));
+    QString error;
+    if (!writePNG(cutout, options.outputPath, &error))
+        return fail(ExitUnwritableOutput,
+                    QStringLiteral("cannot write %1: %2").arg(options.outputPath, error));
+    if (options.timings)
+        printTimings(photoSize);
+    return ExitSuccess;
+}
+
+void CutoutCommand::cutoutRunDidProduceImage(const QImage& image) {
+    _firstPassSeconds = secondsSince(_clock);
+    _firstImage = image;
+    _reducedSize = _runner.tileManager()->reducedSize();
+}
+
+void CutoutCommand::cutoutRunDidStartSecondPass() {
+    _tiles = _runner.tileManager()->lastTileCount();
+    _edgeTiles = _runner.tileManager()->lastEdgeTileCount();
+}
+
+void CutoutCommand::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {
+    _finalSeconds = secondsSince(_clock);
+    if (hadSecondPass)
+        _finalImage = finalImage;
+    _loop.quit();
+}
+
+void CutoutCommand::printTimings(const QSize& photoSize) const {
+    const QJsonObject timings{
+        {"width", photoSize.width()},
+        {"height", photoSize.height()},
+        {"first_pass_s", _firstPassSeconds},
+        {"final_s", _finalSeconds},
+        {"tiles", _tiles},
+        {"edge_tiles", _edgeTiles},
+        {"reduced_width", _reducedSize.width()},
+        {"reduced_height", _reducedSize.height()},
+    };
+    QTextStream(stdout) << QJsonDocument(timings).toJson(QJsonDocument::Compact) << Qt::endl;
+}
+
+} // namespace tessivo

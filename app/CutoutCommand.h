@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CutoutEngine.h"
+#include "CutoutRunner.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tessivo {
+
+// tessivo-cutout: reads a photo and its marks, runs the cut-out headless and
+// writes the result as a PNG. Needs a QCoreApplication, nothing more.
+class CutoutCommand : public CutoutRunnerDelegate {
+public:
+    enum ExitCode : int {
+        ExitSuccess = 0,
+        ExitCutoutFailed = 1,
+        ExitUsage = 2,
+        ExitUnreadableInput = 3,
+        ExitSizeMismatch = 4,
+        ExitUnwritableOutput = 5,
+    };
+
+    // `arguments` starts with the program name, like QCoreApplication::arguments().
+    // Returns the process's exit code.
+    int run(const QStringList& arguments);
+
+    void cutoutRunDidProduceImage(const QImage& image) override;
+    void cutoutRunDidStartSecondPass() override;
+    void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
+    void cutoutRunDidFail(WorkFailure failure) override { _failure = failure; }
+
+private:
+    struct Options {
+        QString photoPath;
+        QString marksPath;
+        QString outputPath;
+        double quality = CutoutEngine::kDefaultFirstPassQuality;
+        double edgeBlurRadius = CutoutEngine::kDefaultEdgeBlurRadius;
+        bool timings = false;
+        bool cleanEdgeColours = true;
+    };
+
+    // The exit code when the command ends here (usage error or --help).
+    static std::optional<int> parse(const QStringList& arguments, Options* options);
+    // Why OUT cannot take the result, found before any work; none when it can.
+    static std::optional<QString> outputProblem(const Options& options);
+    static int loadInputs(const Options& options, QImage* photo, QImage* marks);
+    int cutOut(const Options& options);
+    void printTimings(const QSize& photoSize) const;
+
+    CutoutRunner _runner;
+    QEventLoop _loop;
+    QElapsedTimer _clock;
+    QImage _firstImage;
+    QImage _finalImage;
+    double _firstPassSeconds = 0;
+    double _finalSeconds = 0;
+    int _tiles = 0;
+    int _edgeTiles = 0;
+    QSize _reducedSize;
+    WorkFailure _failure = WorkFailure::None;
+};
+
+} // namespace tessivo

@@ -1,0 +1,469 @@
+#include "Canvas.h"
+
+#include "BrushCursor.h"
+#include "BrushTool.h"
+#include "CanvasImageLayer.h"
+#include "CanvasLayerPainter.h"
+#include "CanvasOverlay.h"
+#include "CropTool.h"
+#include "Document.h"
+#include "EditingHost.h"
+#include "ImageOpenCV.h"
+#include "MainQueue.h"
+#include "MontageTool.h"
+#include "NotificationCenter.h"
+#include "ScrollIndicators.h"
+#include "StrokeLayer.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessivo {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QColor kWorkingImageTint = QColor::fromRgbF(0.2f, 0.2f, 1.0f, 0.6f);
+
+constexpr auto kResizeBurst = 1000ms;
+constexpr auto kZoomSettle = 400ms;
+
+} // namespace
+
+Canvas::Canvas(Document& document, QWidget* parent)
+    : QWidget(parent), _document(document), _imageView(new CanvasImageLayer(this)),
+      _workingImageView(new CanvasImageLayer(this)), _scrollIndicators(new ScrollIndicators(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    connect(_imageView, &CanvasImageLayer::imageChanged, this, qOverload<>(&Canvas::update));
+    connect(_workingImageView, &CanvasImageLayer::imageChanged, this, qOverload<>(&Canvas::update));
+    connect(_imageView, &CanvasImageLayer::reducedImagesChanged, this,
+            qOverload<>(&Canvas::update));
+    setSquiggleView(new StrokeLayer(document, this));
+    followDocument();
+
+    _brushView = new BrushCursor(this);
+    _brushView->hide();
+    _eventView = new CanvasOverlay(this);
+    _eventView->setGeometry(rect());
+
+    connect(_scrollIndicators, &ScrollIndicators::needsDisplay, this,
+            qOverload<const QRect&>(&Canvas::update));
+    _tools[BrushMode] = std::make_unique<BrushTool>(*this, _strokeLayers);
+    auto cropView = std::make_unique<CropTool>(this);
+    _cropView = cropView.get();
+    _tools[CropMode] = std::move(cropView);
+    auto montageView = std::make_unique<MontageTool>(this);
+    _montageView = montageView.get();
+    _tools[MontageMode] = std::move(montageView);
+    _tool = toolForMode(_mode);
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::followDocument() {
+    // In montage mode the canvas shows the backdrop; the cut-out is the layer over it.
+    connect(&_document, &Document::workingImageChanged, this, [this](const QImage& image) {
+        if (_mode == MontageMode)
+            _montageView->cutoutChanged();
+        else
+            setImage(image);
+    });
+    connect(&_document, &Document::currentImageChanged, this, [this](const QImage& image) {
+        if (_mode == MontageMode) {
+            _montageView->cutoutChanged();
+            return;
+        }
+        _imageView->setImage(image);
+        if (_host)
+            _host->setMapViewImageNeedsUpdate(true);
+    });
+}
+
+void Canvas::setSquiggleView(StrokeLayer* view) {
+    _squiggleView = view;
+    connect(view, &StrokeLayer::needsDisplay, this, [this](const QRectF& imageRect) {
+        _strokeLayers.invalidate(imageRect);
+        update(geometry().viewportRectOfImageRect(imageRect));
+    });
+}
+
+void Canvas::hidePanZoomView() {
+    if (_host)
+        _host->hidePanZoomView();
+}
+
+CanvasGeometry& Canvas::geometry() const {
+    _geometry.setViewportSize(size());
+    return _geometry;
+}
+
+// --- Image and geometry ---------------------------------------------------
+
+void Canvas::setImage(const QImage& image) {
+    const QImage pixelImage = pixelSizeImage(image);
+    geometry().setImageSize(pixelImage.size());
+    _cropView->setImageWidth(pixelImage.width());
+    _cropView->setImageHeight(pixelImage.height());
+    _cropView->unlockFrame();
+    _montageView->unlockFrame();
+    // The document usually has shown this image already: its reduced copies
+    // are made once and shared.
+    _imageView->setImage(pixelImage);
+    _workingImageView->setImage(*_imageView);
+    _strokeLayers.reset(pixelImage.size());
+    updateContentViews();
+    zoomToFit();
+    disableScroll();
+    updateModeOverlay();
+    if (_host)
+        _host->setMapViewImageNeedsUpdate(true);
+}
+
+void Canvas::reset() {
+    _imageView->setImage(QImage());
+    _workingImageView->setImage(QImage());
+}
+
+void Canvas::updateContentViews() {
+    _strokeLayers.keeping([&] { _squiggleView->setSize(geometry().imageSize()); });
+    update();
+}
+
+void Canvas::setMode(int32_t mode) {
+    hidePanZoomView();
+    if (_mode == MontageMode && mode != MontageMode)
+        setImage(document().currentImage());
+    _mode = mode;
+    _tool = toolForMode(mode);
+    for (const auto& tool : _tools) {
+        if (tool)
+            tool->setActive(tool.get() == _tool);
+    }
+    updateModeOverlay();
+    update();
+}
+
+CanvasTool* Canvas::toolForMode(int32_t mode) const {
+    return mode >= 0 && size_t(mode) < _tools.size() ? _tools[size_t(mode)].get() : nullptr;
+}
+
+void Canvas::updateModeOverlay() {
+    if (_tool)
+        _tool->geometryChanged();
+}
+
+void Canvas::zoomAboutAnchor(double scale) {
+    geometry().setScale(scale);
+    setAnchorPoint(anchorPoint());
+    scrollToAnchorPoint();
+}
+
+void Canvas::zoomIn() {
+    zoomAboutAnchor(scale() * 1.5);
+}
+
+void Canvas::zoomOut() {
+    zoomAboutAnchor(scale() * 0.5);
+    setAnchorPoint(centerAnchorPoint(anchorPoint()));
+    scrollToAnchorPoint();
+}
+
+void Canvas::zoomToActualSize() {
+    zoomAboutAnchor(1.0);
+}
+
+void Canvas::zoomToFit() {
+    CanvasGeometry& g = geometry();
+    g.updateFitScale();
+    g.setScale(g.fitScale());
+    setAnchorPoint(QPointF(0.5, 0.5));
+    scrollToAnchorPoint();
+}
+
+void Canvas::setScale(double scale) {
+    geometry().setScale(scale);
+    update();
+    NotificationCenter::defaultCenter().post(ZoomPercentageChangeNotification,
+                                             int(std::lround(this->scale() * 100.0)), this);
+}
+
+void Canvas::setAnchorPoint(const QPointF& anchor) {
+    geometry().setAnchorPoint(anchor);
+    setScale(scale());
+    updateModeOverlay();
+}
+
+void Canvas::scrollToAnchorPoint() {
+    // The visible rectangle is derived from the anchor; scrolling is a repaint.
+    update();
+}
+
+CanvasTool::Pointer Canvas::pointerAt(const QPointF& viewportPoint) const {
+    return {translatedSquiggleFromPoint(viewportPoint), viewportPoint};
+}
+
+void Canvas::squiggleFix() {
+    dispatchAsyncMain(this, [this] {
+        setAnchorPoint(anchorPoint());
+        scrollToAnchorPoint();
+    });
+}
+
+void Canvas::windowDidResize() {
+    const Clock::time_point now = Clock::now();
+    // A burst of resizes keeps the anchor it started with, whatever centring
+    // did to it on the way.
+    if (!_lastResizeDate || now - *_lastResizeDate > kResizeBurst)
+        _resizeAnchorPoint = anchorPoint();
+    _lastResizeDate = now;
+    _eventView->setGeometry(rect());
+    updateContentViews();
+    setAnchorPoint(centerAnchorPoint(_resizeAnchorPoint));
+    scrollToAnchorPoint();
+}
+
+void Canvas::updateCropView() {
+    _cropView->setTransformRect(transformRect());
+}
+
+void Canvas::crop() {
+    if (_lastZoomEventDate && Clock::now() - *_lastZoomEventDate < kZoomSettle) {
+        if (_host)
+            _host->showBusy(true);
+        // Precise: a coarse timer may fire early, still inside the settling time.
+        QTimer::singleShot(kZoomSettle, Qt::PreciseTimer, this, [this] {
+            crop();
+            if (_host)
+                _host->showBusy(false);
+        });
+        return;
+    }
+    if (_host)
+        _host->showBusy(false);
+    dispatchAsyncMain(this, [this] { applyCrop(); });
+}
+
+// The frame in working-image pixels, rounded outwards but kept inside the image.
+void Canvas::applyCrop() {
+    const QRectF tr = transformRect();
+    const QSizeF image = geometry().imageSize();
+    if (!hasImage() || tr.isEmpty())
+        return;
+    const QRectF c = _cropView->clippingRect();
+    const double fx = image.width() / tr.width();
+    const double fy = image.height() / tr.height();
+    // A hair above a whole number is that number.
+    constexpr double kSlack = 1e-6;
+    const double x = std::clamp(std::floor(c.x() * fx + kSlack), 0.0, image.width() - 1.0);
+    const double y = std::clamp(std::floor(c.y() * fy + kSlack), 0.0, image.height() - 1.0);
+    const double w = std::clamp(std::ceil(c.width() * fx - kSlack), 1.0, image.width() - x);
+    const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - y);
+    _document.newActionWithCropRect(QRectF(x, y, w, h));
+    dispatchAsyncMain(this, [this] {
+        _cropView->unlockFrame();
+        updateCropView();
+        emit cropDidApply();
+    });
+}
+
+void Canvas::resizeEvent(QResizeEvent*) {
+    windowDidResize();
+}
+
+// --- Scrolling and zooming ------------------------------------------------
+
+void Canvas::enableScroll() {
+    if (!_scrollEnabled)
+        NotificationCenter::defaultCenter().post(ToggleScrollNotification);
+}
+
+void Canvas::disableScroll() {
+    if (_scrollEnabled)
+        NotificationCenter::defaultCenter().post(ToggleScrollNotification);
+}
+
+void Canvas::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const bool gestureBegins = event->phase() == Qt::ScrollBegin;
+    // Only trackpads report phases: a touch starts two-finger panning.
+    if (gestureBegins)
+        enableScroll();
+    hidePanZoomView();
+    const QPointF delta = ZoomGesture::wheelDelta(*event);
+    // Shift turns a mouse wheel sideways, as elsewhere on the desktop.
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0.0) {
+        panWithDelta(QPointF(delta.y(), 0.0));
+        return;
+    }
+    if (_scrollEnabled) {
+        panWithDelta(delta);
+        return;
+    }
+    _zoomGesture.wheelTurned(gestureBegins);
+    zoomWithEvent(scale() + ZoomGesture::zoomDelta(*event, delta), event->position(),
+                  gestureBegins);
+}
+
+void Canvas::panWithDelta(const QPointF& delta) {
+    setAnchorPoint(geometry().pannedAnchorPoint(ZoomGesture::panStep(delta, scale())));
+    _scrollIndicators->showForGeometry(geometry());
+    scrollToAnchorPoint();
+}
+
+void Canvas::panByDrag(const QPointF& viewportDelta) {
+    setAnchorPoint(geometry().draggedAnchorPoint(viewportDelta));
+    _scrollIndicators->showForGeometry(geometry());
+    scrollToAnchorPoint();
+}
+
+void Canvas::keyPressEvent(QKeyEvent* event) {
+    spaceKeyEvent(event, true);
+}
+
+void Canvas::keyReleaseEvent(QKeyEvent* event) {
+    spaceKeyEvent(event, false);
+}
+
+// Space held turns the left button into a hand; other keys go on to the window.
+void Canvas::spaceKeyEvent(QKeyEvent* event, bool down) {
+    if (event->key() != Qt::Key_Space) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        _handPan.setSpaceHeld(down);
+        updateCursor();
+    }
+}
+
+// A Space let go elsewhere never comes back here.
+void Canvas::focusOutEvent(QFocusEvent*) {
+    _handPan.setSpaceHeld(false);
+    updateCursor();
+}
+
+void Canvas::updateCursor() {
+    _eventView->setCursor(_handPan.cursor());
+}
+
+void Canvas::zoomWithEvent(double scale, const QPointF& position, bool gestureBegins) {
+    _lastZoomEventDate = Clock::now();
+    setScale(scale);
+    const QPointF aimed = anchorPointWithLocation(geometry().documentPoint(position));
+    const QPointF target = _zoomGesture.targetFor(aimed, gestureBegins, Clock::now());
+    setAnchorPoint(geometry().driftedAnchorPoint(target));
+    scrollToAnchorPoint();
+    // The brush circle follows the new scale.
+    if (_tool)
+        _tool->move(pointerAt(position), false);
+}
+
+void Canvas::magnifyWithEvent(double magnification, const QPointF& position) {
+    enableScroll();
+    hidePanZoomView();
+    zoomWithEvent(scale() + magnification, position, _zoomGesture.takePinchBegin());
+}
+
+bool Canvas::event(QEvent* event) {
+    if (event->type() != QEvent::NativeGesture)
+        return QWidget::event(event);
+    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    if (gesture->gestureType() == Qt::BeginNativeGesture)
+        _zoomGesture.pinchBegins();
+    else if (gesture->gestureType() == Qt::ZoomNativeGesture)
+        magnifyWithEvent(gesture->value(), gesture->position());
+    return true;
+}
+
+// --- Pointer --------------------------------------------------------------
+
+// Modes without a tool leave the clicks to their own overlays.
+void Canvas::mousePressEvent(QMouseEvent* event) {
+    if (hasImage() && _handPan.press(event->button(), event->position())) {
+        hidePanZoomView();
+        updateCursor();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !_tool) {
+        event->ignore();
+        return;
+    }
+    hidePanZoomView();
+    if (hasImage())
+        _tool->press(pointerAt(event->position()));
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
+    if (const std::optional<QPointF> delta = _handPan.move(event->position())) {
+        panByDrag(*delta);
+        return;
+    }
+    if (_tool)
+        _tool->move(pointerAt(event->position()),
+                    (event->buttons() & Qt::LeftButton) && hasImage());
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (_handPan.release(event->button())) {
+        updateCursor();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !_tool) {
+        event->ignore();
+        return;
+    }
+    _tool->release(pointerAt(event->position()));
+}
+
+void Canvas::enterEvent(QEnterEvent* event) {
+    // Keys go where the user is working: a field edited in the side panel
+    // gives up the keyboard once the pointer is back over the photo.
+    setFocus(Qt::MouseFocusReason);
+    if (_tool)
+        _tool->enter(pointerAt(event->position()));
+}
+
+void Canvas::leaveEvent(QEvent*) {
+    if (_tool)
+        _tool->leave();
+}
+
+void Canvas::setWorkingImageShown(bool shown) {
+    _workingImageShown = shown;
+    update(geometry().viewportImageRect().toAlignedRect());
+}
+
+// --- Painting -------------------------------------------------------------
+
+void Canvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().window());
+    if (hasImage()) {
+        const QRectF area = geometry().viewportImageRect() & QRectF(event->rect());
+        CanvasLayerPainter layers(painter, geometry());
+        if (_workingImageShown) {
+            layers.drawImage(*_workingImageView, area);
+            painter.fillRect(area, kWorkingImageTint);
+        } else {
+            layers.drawAlphaPattern(area);
+        }
+        layers.drawImage(*_imageView, area);
+        if (!_squiggleView->isHidden())
+            layers.drawStrokes(_strokeLayers, *_squiggleView, area);
+        if (_tool)
+            _tool->paintOverlay(painter, area);
+    }
+    _scrollIndicators->draw(painter);
+}
+
+} // namespace tessivo

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "CanvasGeometry.h"
+#include "CanvasTool.h"
+#include "HandPan.h"
+#include "StrokeLayerCache.h"
+#include "ZoomGesture.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace tessivo {
+
+class StrokeLayer;
+class BrushCursor;
+class CanvasImageLayer;
+class CropTool;
+class EditingHost;
+class CanvasOverlay;
+class MontageTool;
+class ScrollIndicators;
+class Document;
+
+// The editing canvas: the image on display over a checkerboard, zoom and pan
+// about an anchor point, and the editing overlays stacked on the image.
+// Geometry: image pixels have a lower-left origin; the document plane too;
+// the viewport (this widget) a top-left one.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString ZoomPercentageChangeNotification =
+        QStringLiteral("ZoomPercentageChangeNotification");
+    static inline const QString ToggleScrollNotification =
+        QStringLiteral("ToggleScrollNotification");
+    enum Mode : int32_t { BrushMode = 0, CropMode = 1, MontageMode = 2 };
+    static constexpr double kMaximumScale = CanvasGeometry::kMaximumScale;
+
+    // Shows `document` and follows its changes.
+    explicit Canvas(Document& document, QWidget* parent = nullptr);
+    ~Canvas() override;
+
+    void setHost(EditingHost* host) { _host = host; }
+    Document& document() const { return _document; }
+
+    void setImage(const QImage& image);
+    void reset();
+    void setMode(int32_t mode);
+    int32_t mode() const { return _mode; }
+
+    void zoomIn();
+    void zoomOut();
+    void zoomToActualSize();
+    void zoomToFit();
+    void setScale(double scale);
+    double scale() const { return _geometry.scale(); }
+    double fitScale() const { return _geometry.fitScale(); }
+    void setAnchorPoint(const QPointF& anchor);
+    QPointF anchorPoint() const { return _geometry.anchorPoint(); }
+    void scrollToAnchorPoint();
+    QPointF centerAnchorPoint(const QPointF& anchor) const {
+        return geometry().centerAnchorPoint(anchor);
+    }
+    QPointF anchorPointWithLocation(const QPointF& documentPoint) const {
+        return geometry().anchorPointWithLocation(documentPoint);
+    }
+    QRectF transformRect() const { return geometry().transformRect(); }
+    QRectF visibleRect() const { return geometry().visibleRect(); }
+    QPointF contentOffset() const { return geometry().contentOffset(); }
+
+    void squiggleFix();
+    void windowDidResize();
+    // Turns the crop frame into a crop of the document. Right after a zoom
+    // event the frame may still be moving: the window waits, blocked, first.
+    void crop();
+    void updateCropView();
+    QPointF translatedSquiggleFromPoint(const QPointF& viewportPoint) const {
+        return geometry().imagePoint(viewportPoint);
+    }
+    bool scrollEnabled() const { return _scrollEnabled; }
+    void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
+    void enableScroll();
+    void disableScroll();
+
+    CanvasImageLayer* imageView() const { return _imageView; }
+    StrokeLayer* squiggleView() const { return _squiggleView; }
+    BrushCursor* brushView() const { return _brushView; }
+    CanvasOverlay* eventView() const { return _eventView; }
+    CropTool* cropView() const { return _cropView; }
+    MontageTool* montageView() const { return _montageView; }
+
+    // Shows the image last given to setImage, tinted, under the image on
+    // display (while the user paints).
+    void setWorkingImageShown(bool shown);
+
+signals:
+    // A crop from the frame was applied and the frame set up on the cropped image.
+    void cropDidApply();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void followDocument();
+    void setSquiggleView(StrokeLayer* view);
+    bool hasImage() const { return geometry().hasImage(); }
+    // Qt resizes a hidden widget without a resize event: the viewport size
+    // is taken from the widget whenever the geometry is read.
+    CanvasGeometry& geometry() const;
+    void hidePanZoomView();
+    void updateContentViews();
+    // Null for a mode without a tool: the canvas ignores its pointer input.
+    CanvasTool* toolForMode(int32_t mode) const;
+    // The active tool's overlay follows the geometry.
+    void updateModeOverlay();
+    CanvasTool::Pointer pointerAt(const QPointF& viewportPoint) const;
+
+    void zoomAboutAnchor(double scale);
+    void panWithDelta(const QPointF& delta);
+    void panByDrag(const QPointF& viewportDelta);
+    void updateCursor();
+    void spaceKeyEvent(QKeyEvent* event, bool down);
+    void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
+    void magnifyWithEvent(double magnification, const QPointF& position);
+    void applyCrop();
+
+    EditingHost* _host = nullptr;
+    Document& _document;
+    int32_t _mode = BrushMode;
+    mutable CanvasGeometry _geometry;
+    bool _scrollEnabled = false;
+    CanvasImageLayer* _imageView = nullptr;
+    StrokeLayer* _squiggleView = nullptr;
+    BrushCursor* _brushView = nullptr;
+    CanvasOverlay* _eventView = nullptr;
+
+    // The image last given to setImage, shown tinted under the image on
+    // display while the user paints.
+    CanvasImageLayer* _workingImageView = nullptr;
+    bool _workingImageShown = false;
+    ZoomGesture _zoomGesture;
+    // Of the last wheel or pinch zoom: a crop waits for the frame to settle.
+    std::optional<Clock::time_point> _lastZoomEventDate;
+    HandPan _handPan;
+    std::optional<Clock::time_point> _lastResizeDate;
+    QPointF _resizeAnchorPoint{0.0, 0.0};
+    ScrollIndicators* _scrollIndicators = nullptr;
+    StrokeLayerCache _strokeLayers;
+    // Indexed by mode.
+    std::array<std::unique_ptr<CanvasTool>, 3> _tools;
+    CropTool* _cropView = nullptr;
+    MontageTool* _montageView = nullptr;
+    CanvasTool* _tool = nullptr;
+};
+
+} // namespace tessivo

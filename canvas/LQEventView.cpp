@@ -1,8 +1,0 @@
-#include "LQEventView.h"
-
-LQEventView::LQEventView(QWidget* parent) : LQDropView(parent) {
-    // Qt drops hover moves at a widget that does not track the mouse instead
-    // of passing them on; tracking lets them continue, unhandled, to the canvas.
-    setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
-}

@@ -1,4 +1,0 @@
-#include "LQFlipView.h"
-
-LQFlipView::LQFlipView(QWidget* parent) : QWidget(parent) {
-}

@@ -1,0 +1,500 @@
+#include "MontageTool.h"
+
+#include "Canvas.h"
+#include "CanvasImageLayer.h"
+#include "CanvasOverlay.h"
+#include "Document.h"
+#include "ImageOpenCV.h"
+#include "MainQueue.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessivo {
+
+namespace {
+
+constexpr double kRadiansToDegrees = 57.29577951308232;
+constexpr int kButtonImageSize = 32;
+// Buttons are hit a little inside their drawn square.
+constexpr double kButtonHitInset = 8.0;
+constexpr double kButtonGap = 10.0;
+constexpr double kHandleSide = 12.0;
+constexpr double kHandlesMinimumSide = 30.0;
+
+enum class ButtonGlyph { Rotate, FlipHorizontal, FlipVertical };
+
+// The button images: white glyphs on a dark disc, so that they show on any backdrop.
+QImage buttonImage(ButtonGlyph glyph) {
+    QImage image(kButtonImageSize, kButtonImageSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(QColor(40, 40, 40, 220));
+    p.drawEllipse(QRectF(1, 1, kButtonImageSize - 2, kButtonImageSize - 2));
+    p.setBrush(Qt::white);
+    if (glyph == ButtonGlyph::Rotate) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(9, 9, 14, 14), 90 * 16, 270 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({{16, 5}, {21, 9}, {16, 13}}));
+    } else {
+        const bool horizontal = glyph == ButtonGlyph::FlipHorizontal;
+        if (!horizontal)
+            p.translate(kButtonImageSize, 0), p.rotate(90);
+        p.setPen(QPen(Qt::white, 1.5, Qt::DashLine));
+        p.drawLine(QPointF(16, 7), QPointF(16, 25));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF({{14, 9}, {14, 23}, {7, 23}}));
+        p.drawPolygon(QPolygonF({{18, 9}, {18, 23}, {25, 23}}));
+    }
+    return image;
+}
+
+// Turning by `degrees` (counter-clockwise, y up) and mirroring about `center`,
+// in y-down pixel space.
+QTransform rotatingAroundPoint(const QPointF& center, double degrees, bool flipHorizontally,
+                               bool flipVertically) {
+    QTransform t;
+    t.translate(center.x(), center.y());
+    t.rotate(-degrees);
+    t.scale(flipHorizontally ? -1.0 : 1.0, flipVertically ? -1.0 : 1.0);
+    t.translate(-center.x(), -center.y());
+    return t;
+}
+
+// A cut-out far larger than its layer is reduced by area averaging first:
+// the painter's bilinear sampling alone would alias fine detail.
+QImage reducedForLayer(const QImage& cutout, const QSizeF& layer) {
+    if (layer.width() * 2.0 > cutout.width() || layer.height() * 2.0 > cutout.height())
+        return cutout;
+    return resizeImageToSize(cutout, QSizeF(std::ceil(layer.width()), std::ceil(layer.height())),
+                             ImageInterpolationHigh);
+}
+
+} // namespace
+
+MontageTool::MontageTool(Canvas* canvas)
+    : CropTool(canvas), _fliphImage(buttonImage(ButtonGlyph::FlipHorizontal)),
+      _flipvImage(buttonImage(ButtonGlyph::FlipVertical)),
+      _rotateImage(buttonImage(ButtonGlyph::Rotate)) {
+    _buttonSize = _rotateImage.width();
+    _buttonHalfSize = _buttonSize / 2.0;
+    _scrollTimer.setInterval(kSettleDelay);
+    QObject::connect(&_scrollTimer, &QTimer::timeout, &_scrollTimer, [this] { settleTick(); });
+}
+
+// --- Composition ---------------------------------------------------------------
+
+QImage MontageTool::composeMontage(const Composition& m) {
+    if (m.backdrop.isNull())
+        return {};
+    QImage out(m.backdrop.size(), QImage::Format_RGBA8888_Premultiplied);
+    if (out.isNull())
+        return {};
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(out.rect(), m.backdrop);
+    if (!m.cutout.isNull() && !m.layerRect.isEmpty()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF r = m.layerRect;
+        const QRectF rows(r.x(), out.height() - r.y() - r.height(), r.width(), r.height());
+        painter.setTransform(rotatingAroundPoint(rows.center(), m.rotationDegrees,
+                                                 m.flipHorizontally, m.flipVertically));
+        painter.drawImage(rows, reducedForLayer(m.cutout, r.size()));
+    }
+    painter.end();
+    return out;
+}
+
+MontageTool::Composition MontageTool::montageComposition() const {
+    Composition m;
+    if (!_canvas || _transformRect.isEmpty())
+        return m;
+    m.backdrop = _canvas->imageView()->image();
+    m.cutout = cutout();
+    const double fx = m.backdrop.width() / _transformRect.width();
+    const double fy = m.backdrop.height() / _transformRect.height();
+    const QRectF c = _clippingRect;
+    m.layerRect = QRectF(c.x() * fx, c.y() * fy, c.width() * fx, c.height() * fy);
+    m.rotationDegrees = _rotationDegrees;
+    m.flipHorizontally = _shouldFlipHorizontally;
+    m.flipVertically = _shouldFlipVertically;
+    return m;
+}
+
+QImage MontageTool::montage() const {
+    return composeMontage(montageComposition());
+}
+
+QImage MontageTool::cutout() const {
+    return _canvas ? _canvas->document().currentImage() : QImage();
+}
+
+// --- Following the display --------------------------------------------------
+
+// Any display change ends a drag and draws from the preview until it settles.
+void MontageTool::setTransformRect(const QRectF& transformRect) {
+    _shouldDrag = _shouldRotate = _shouldInterpolate = false;
+    startTimer();
+    CropTool::setTransformRect(transformRect);
+}
+
+void MontageTool::setUpFrame() {
+    const QRectF tr = _transformRect;
+    _originalTransformRect = tr;
+    _xRatio = _yRatio = 1.0;
+    _rotationDegrees = 0.0;
+    _shouldFocus = true;
+    _shouldFlipHorizontally = _shouldFlipVertically = false;
+    _frameUnlocked = false;
+    _clippingRect = QRectF(0, 0, tr.width(), tr.height());
+    const QImage image = cutout();
+    setClippingRatioWithWidth(image.width(), image.height());
+    updateOffset();
+    _layerCutoutSize = image.size();
+    makePreview();
+    startTimer();
+}
+
+void MontageTool::cutoutChanged() {
+    if (!_active)
+        return;
+    if (cutout().size() != _layerCutoutSize) {
+        unlockFrame();
+        setTransformRect(_transformRect);
+        return;
+    }
+    makePreview();
+    redraw();
+}
+
+// Averaging a large cut-out down takes a good part of a second: a quick
+// nearest-pixel copy is drawn until the smooth one arrives.
+void MontageTool::makePreview() {
+    const QImage image = cutout();
+    const QSize size(int(std::trunc(_clippingRect.width())),
+                     int(std::trunc(_clippingRect.height())));
+    const quint64 generation = ++_previewGeneration;
+    _previewIsSmooth = false;
+    if (size.isEmpty() || image.isNull()) {
+        _currentImage = QImage();
+        return;
+    }
+    _currentImage = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    makeInBackground(
+        [image, size] { return resizeImageToSize(image, QSizeF(size), ImageInterpolationHigh); },
+        generation, &MontageTool::previewMade);
+}
+
+// The canvas owns this view: while it lives, so does the view.
+void MontageTool::makeInBackground(std::function<QImage()> make, quint64 generation,
+                                   void (MontageTool::*made)(const QImage&, quint64)) {
+    dispatchAsyncBackground(
+        [canvas = QPointer<Canvas>(_canvas), make = std::move(make), generation, made] {
+            QImage image = make();
+            dispatchAsyncMain(QCoreApplication::instance(),
+                              [canvas, image = std::move(image), generation, made] {
+                                  if (canvas)
+                                      (canvas->montageView()->*made)(image, generation);
+                              });
+        });
+}
+
+void MontageTool::previewMade(const QImage& preview, quint64 generation) {
+    if (generation != _previewGeneration)
+        return;
+    _currentImage = preview;
+    _previewIsSmooth = true;
+    redraw();
+}
+
+void MontageTool::startTimer() {
+    _lastZoomDate = Clock::now();
+    if (_canvas && !_scrollTimer.isActive())
+        _scrollTimer.start();
+}
+
+void MontageTool::settleTick() {
+    if (Clock::now() - _lastZoomDate <= kSettleDelay)
+        return;
+    _scrollTimer.stop();
+    _shouldInterpolate = true;
+    redraw();
+}
+
+void MontageTool::redraw() {
+    // The layer turns and reaches past the backdrop: the whole canvas is repainted.
+    if (_canvas)
+        _canvas->update();
+}
+
+QPointF MontageTool::layerCenter() const {
+    return _transformRect.topLeft() + _clippingRect.center();
+}
+
+void MontageTool::updateClippingPoints() {
+    const QRectF& c = _clippingRect;
+    _xform = QTransform();
+    _xform.translate(layerCenter().x(), layerCenter().y());
+    _xform.rotate(_rotationDegrees);
+    _xImageRect = QRectF(-c.width() / 2.0, -c.height() / 2.0, c.width(), c.height());
+    const QRectF& r = _xImageRect;
+    // Local space is y up too: QRectF's "bottom" is the layer's upper side.
+    _handles = {_xform.map(QPointF(0, 0)),
+                _xform.map(QPointF(r.left(), r.top())),
+                _xform.map(QPointF(r.right(), r.top())),
+                _xform.map(QPointF(r.left(), r.bottom())),
+                _xform.map(QPointF(r.right(), r.bottom())),
+                _xform.map(QPointF(r.left(), 0)),
+                _xform.map(QPointF(r.right(), 0)),
+                _xform.map(QPointF(0, r.bottom())),
+                _xform.map(QPointF(0, r.top()))};
+    const double b = _buttonHalfSize;
+    _rotateImagePoint = QPointF(r.right() + kButtonGap + b, r.center().y());
+    _fliphImagePoint = QPointF(r.left() - b - kButtonGap, r.center().y());
+    _flipvImagePoint = QPointF(r.center().x(), r.bottom() + kButtonGap + b);
+    _rotateImagePointX = _xform.map(_rotateImagePoint);
+    _fliphImagePointX = _xform.map(_fliphImagePoint);
+    _flipvImagePointX = _xform.map(_flipvImagePoint);
+    _xpath = QPolygonF({_handles.downLeft, _handles.downRight, _handles.upRight, _handles.upLeft});
+    redraw();
+}
+
+// --- Pointer -----------------------------------------------------------------
+
+int32_t MontageTool::updateClipLocation(const QPointF& p) {
+    const double reach = kHandleReach;
+    const double button = _buttonHalfSize - kButtonHitInset;
+    const Handles& k = _handles;
+    // First match wins. The buttons are drawn only on a selected layer, and
+    // only there do they answer.
+    const struct {
+        int32_t location;
+        QPointF origin;
+        double thickness;
+        bool live;
+    } zones[] = {
+        {RotateButton, _rotateImagePointX, button, _shouldFocus},
+        {FlipHorizontalButton, _fliphImagePointX, button, _shouldFocus},
+        {FlipVerticalButton, _flipvImagePointX, button, _shouldFocus},
+        {LowerLeft, k.downLeft, reach, true},
+        {LowerRight, k.downRight, reach, true},
+        {UpperLeft, k.upLeft, reach, true},
+        {UpperRight, k.upRight, reach, true},
+        {TopEdge, k.up, reach, true},
+        {BottomEdge, k.down, reach, true},
+        {LeftEdge, k.left, reach, true},
+        {RightEdge, k.right, reach, true},
+    };
+    for (const auto& zone : zones) {
+        if (zone.live && hitTestLocation(p, zone.origin, zone.thickness, zone.thickness)) {
+            _clipLocation = zone.location;
+            return _clipLocation;
+        }
+    }
+    _clipLocation = _xpath.containsPoint(p, Qt::OddEvenFill) ? Inside : Outside;
+    return _clipLocation;
+}
+
+void MontageTool::updateCursor() {
+    if (!_canvas)
+        return;
+    const Qt::CursorShape shape = _clipLocation == Inside    ? Qt::OpenHandCursor
+                                  : _clipLocation == Outside ? Qt::CrossCursor
+                                                             : Qt::PointingHandCursor;
+    _canvas->eventView()->setCursor(shape);
+}
+
+void MontageTool::mouseDown(const QPointF& point) {
+    _lastLocation = point;
+    updateClipLocation(point);
+    switch (_clipLocation) {
+    case FlipHorizontalButton:
+    case FlipVerticalButton:
+        _shouldDrag = _shouldRotate = false;
+        _shouldFocus = true;
+        if (_clipLocation == FlipHorizontalButton)
+            _shouldFlipHorizontally = !_shouldFlipHorizontally;
+        else
+            _shouldFlipVertically = !_shouldFlipVertically;
+        updateClippingPoints();
+        break;
+    case Outside:
+        _shouldDrag = _shouldRotate = _shouldFocus = false;
+        break;
+    case RotateButton:
+        _shouldRotate = _shouldFocus = true;
+        _shouldDrag = false;
+        _clippingRectCenter = layerCenter();
+        break;
+    default:
+        if (_canvas && _xpath.containsPoint(point, Qt::OddEvenFill))
+            _canvas->eventView()->setCursor(Qt::ClosedHandCursor);
+        _dragPoint = point;
+        _shouldDrag = _shouldFocus = true;
+        _shouldRotate = false;
+        break;
+    }
+    // Fast drawing while the layer is handled.
+    _shouldInterpolate = false;
+    redraw();
+}
+
+void MontageTool::mouseDragged(const QPointF& point) {
+    if (point == _lastLocation)
+        return;
+    if (_shouldRotate)
+        rotateWithLocation(point);
+    else if (_shouldDrag)
+        updateClippingRectWithLocation(point);
+}
+
+void MontageTool::mouseUp(const QPointF& point) {
+    updateClipLocation(point);
+    if (_clipLocation == Outside)
+        updateCursor();
+    else if (_clipLocation == Inside && _canvas)
+        _canvas->eventView()->setCursor(Qt::OpenHandCursor);
+    _shouldDrag = _shouldRotate = false;
+    _shouldInterpolate = true;
+    redraw();
+}
+
+// Absolute: the layer's right side, where the button sits, points at the pointer.
+void MontageTool::rotateWithLocation(const QPointF& point) {
+    const QPointF d = point - _clippingRectCenter;
+    double angle = std::atan2(d.y(), d.x()) * kRadiansToDegrees;
+    if (angle < 0.0)
+        angle += 360.0;
+    _rotationDegrees = angle;
+    updateClippingPoints();
+    _lastLocation = point;
+}
+
+void MontageTool::updateClippingRectWithLocation(const QPointF& point) {
+    double dx = point.x() - _lastLocation.x();
+    double dy = point.y() - _lastLocation.y();
+    QRectF c = _clippingRect;
+    if (_clipLocation == Inside) {
+        c.translate(dx, dy);
+    } else {
+        // A handle grows the layer when dragged away from its centre.
+        const QPointF center = layerCenter();
+        if (_dragPoint.x() < center.x())
+            dx = -dx;
+        if (_dragPoint.y() < center.y())
+            dy = -dy;
+        const double d = std::abs(dy) < std::abs(dx) ? dx : dy;
+        const double h = std::max(1.0, c.height() + d);
+        const double w = _clippingRatioRotated * h;
+        c = QRectF(c.x() + (c.width() - w) / 2.0, c.y() + (c.height() - h) / 2.0, w, h);
+    }
+    _lastLocation = point;
+    setClippingRect(c);
+    updateOffset();
+    updateClippingPoints();
+}
+
+void MontageTool::move(const Pointer& pointer, bool dragging) {
+    const QPointF point = documentPoint(pointer.viewportPoint);
+    if (!dragging)
+        mouseMoved(point);
+    else if (_shouldDrag || _shouldRotate)
+        mouseDragged(point);
+}
+
+// --- Drawing -------------------------------------------------------------------
+
+// The cut-out at the layer's size on screen, averaged down as the montage
+// does it; made again only when the cut-out or that size changed.
+// Null until the background has made it: the preview stands in meanwhile,
+// as averaging 24 megapixels down takes longer than a frame.
+QImage MontageTool::settledImage() {
+    const QImage full = cutout();
+    const double dpr = _canvas->devicePixelRatioF();
+    const QSizeF size = _clippingRect.size() * dpr;
+    if (full.cacheKey() != _settledSource || size != _settledSize) {
+        _settledSource = full.cacheKey();
+        _settledSize = size;
+        _settledImage = QImage();
+        makeInBackground([full, size] { return reducedForLayer(full, size); }, ++_settledGeneration,
+                         &MontageTool::settledMade);
+    }
+    return _settledImage;
+}
+
+void MontageTool::settledMade(const QImage& settled, quint64 generation) {
+    if (generation != _settledGeneration)
+        return;
+    _settledImage = settled;
+    redraw();
+}
+
+QTransform MontageTool::overlayToViewport() const {
+    const QRectF vis = _canvas->visibleRect();
+    return QTransform(1, 0, 0, -1, -vis.x(), vis.y() + vis.height());
+}
+
+void MontageTool::paintOverlay(QPainter& painter, const QRectF&) {
+    if (!_active || !_canvas)
+        return;
+    const QImage full = _shouldInterpolate ? settledImage() : QImage();
+    const QImage& layer = full.isNull() ? _currentImage : full;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !full.isNull());
+    painter.setWorldTransform(_xform * overlayToViewport(), true);
+    painter.save();
+    // Image rows run downwards: the layer's top row goes to local y = +h/2.
+    painter.scale(_shouldFlipHorizontally ? -1.0 : 1.0, _shouldFlipVertically ? 1.0 : -1.0);
+    if (!layer.isNull())
+        painter.drawImage(_xImageRect, layer);
+    painter.restore();
+    if (_shouldFocus)
+        drawFrame(painter);
+    painter.restore();
+}
+
+void MontageTool::drawFrame(QPainter& painter) const {
+    const QRectF& r = _xImageRect;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1.0));
+    painter.drawRect(r.adjusted(-2.5, -2.5, 2.5, 2.5));
+    painter.setPen(QPen(Qt::white, 2.0));
+    painter.drawRect(r.adjusted(-1.0, -1.0, 1.0, 1.0));
+    if (r.width() > kHandlesMinimumSide && r.height() > kHandlesMinimumSide) {
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.setBrush(Qt::white);
+        // Lower-left corners of the squares (y up), from the layer's points.
+        const QPointF corners[] = {
+            {r.left() - 7, r.top() - 7},          {r.center().x() - 6, r.top() - 7},
+            {r.right() - 5, r.top() - 7},         {r.left() - 7, r.bottom() - 5},
+            {r.center().x() - 7, r.bottom() - 5}, {r.right() - 5, r.bottom() - 5},
+            {r.left() - 7, r.center().y() - 6},   {r.right() - 5, r.center().y() - 6},
+        };
+        for (const QPointF& corner : corners)
+            painter.drawRect(QRectF(corner, QSizeF(kHandleSide, kHandleSide)));
+    }
+    drawButton(painter, _rotateImage, _rotateImagePoint);
+    drawButton(painter, _fliphImage, _fliphImagePoint);
+    drawButton(painter, _flipvImage, _flipvImagePoint);
+}
+
+void MontageTool::drawButton(QPainter& painter, const QImage& image, const QPointF& center) const {
+    painter.save();
+    painter.translate(center);
+    painter.scale(1.0, -1.0);
+    painter.drawImage(QRectF(-_buttonHalfSize, -_buttonHalfSize, _buttonSize, _buttonSize), image);
+    painter.restore();
+}
+
+} // namespace tessivo

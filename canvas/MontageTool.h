@@ -1,0 +1,145 @@
+#pragma once
+
+#include "CropTool.h"
+
+#include <QImage>
+#include <QPolygonF>
+#include <QTimer>
+#include <QTransform>
+
+#include <chrono>
+#include <functional>
+
+namespace tessivo {
+
+// The photomontage layer: the current cut-out over the backdrop on display,
+// moved, scaled about its centre (proportions kept), rotated and mirrored.
+// Its unrotated rectangle is the crop frame's c, in displayed units relative
+// to the displayed backdrop; overlay space is the canvas's document plane (y up).
+class MontageTool : public CropTool {
+public:
+    enum ButtonLocation : int32_t {
+        RotateButton = 10,
+        FlipHorizontalButton = 11,
+        FlipVerticalButton = 12,
+    };
+    // How long the display stays still before the full-resolution cut-out is drawn.
+    static constexpr std::chrono::milliseconds kSettleDelay{100};
+
+    // Everything a montage is made of, as values: it can be composed on any thread.
+    struct Composition {
+        QImage backdrop;
+        QImage cutout;
+        // In backdrop pixels, lower-left origin, y up.
+        QRectF layerRect;
+        double rotationDegrees = 0.0;
+        bool flipHorizontally = false;
+        bool flipVertically = false;
+    };
+    // The backdrop at its pixel size with the cut-out drawn into the layer
+    // rectangle, turned and mirrored about that rectangle's centre; null
+    // without a backdrop.
+    static QImage composeMontage(const Composition& composition);
+
+    explicit MontageTool(Canvas* canvas = nullptr);
+
+    // What montage composes, taken from the canvas now.
+    Composition montageComposition() const;
+    QImage montage() const;
+
+    double rotationDegrees() const { return _rotationDegrees; }
+    bool shouldFlipHorizontally() const { return _shouldFlipHorizontally; }
+    bool shouldFlipVertically() const { return _shouldFlipVertically; }
+    bool shouldFocus() const { return _shouldFocus; }
+    bool shouldInterpolate() const { return _shouldInterpolate; }
+    // Button centres in overlay space.
+    QPointF rotateImagePoint() const { return _rotateImagePointX; }
+    QPointF fliphImagePoint() const { return _fliphImagePointX; }
+    QPointF flipvImagePoint() const { return _flipvImagePointX; }
+    // The layer's corner points in overlay space (rotated).
+    QPolygonF layerOutline() const { return _xpath; }
+
+    // The document's cut-out changed: a cut-out of the same size keeps the
+    // layer as the user left it, another one is placed afresh.
+    void cutoutChanged();
+    // Whether the drawing while handled uses the smooth copy yet (made in the
+    // background) rather than the quick one.
+    bool previewIsSmooth() const { return _previewIsSmooth; }
+    // A smooth copy made in the background; dropped if a newer one was asked for.
+    void previewMade(const QImage& preview, quint64 generation);
+    void settledMade(const QImage& settled, quint64 generation);
+    // The full-quality copy of the cut-out is drawn (it is made in the background).
+    bool settledIsShown() const { return _shouldInterpolate && !_settledImage.isNull(); }
+
+    // CropTool
+    void setTransformRect(const QRectF& transformRect) override;
+    // The layer may reach past the backdrop: no clamping.
+    void setClippingRect(const QRectF& rect) override { _clippingRect = rect; }
+    int32_t updateClipLocation(const QPointF& point) override;
+    void mouseDown(const QPointF& point) override;
+    void mouseDragged(const QPointF& point) override;
+    void mouseUp(const QPointF& point) override;
+
+    // CanvasTool
+    void move(const Pointer& pointer, bool dragging) override;
+    void paintOverlay(QPainter& painter, const QRectF& area) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void setUpFrame() override;
+    void makePreview();
+    // Runs `make` on the background queue and hands its image to `made` here.
+    void makeInBackground(std::function<QImage()> make, quint64 generation,
+                          void (MontageTool::*made)(const QImage&, quint64));
+    void startTimer();
+    void settleTick();
+    void redraw();
+    void rotateWithLocation(const QPointF& point);
+    void updateClippingRectWithLocation(const QPointF& point) override;
+    void updateClippingPoints() override;
+    void updateCursor() override;
+    QPointF layerCenter() const;
+    QImage cutout() const;
+    // Overlay space to viewport pixels.
+    QTransform overlayToViewport() const;
+    QImage settledImage();
+    void drawFrame(QPainter& painter) const;
+    void drawButton(QPainter& painter, const QImage& image, const QPointF& center) const;
+
+    QImage _currentImage;
+    QSize _layerCutoutSize;
+    quint64 _previewGeneration = 0;
+    bool _previewIsSmooth = false;
+    // The full-quality drawing's copy of the cut-out, and what it was made from.
+    QImage _settledImage;
+    qint64 _settledSource = 0;
+    quint64 _settledGeneration = 0;
+    QSizeF _settledSize;
+    QTimer _scrollTimer;
+    Clock::time_point _lastZoomDate;
+    bool _shouldInterpolate = false;
+    QTransform _xform;
+    QPolygonF _xpath;
+    QRectF _xImageRect;
+    double _rotationDegrees = 0.0;
+    double _buttonSize = 0.0;
+    double _buttonHalfSize = 0.0;
+    QImage _fliphImage;
+    QImage _flipvImage;
+    QImage _rotateImage;
+    bool _shouldFocus = false;
+    bool _shouldFlipHorizontally = false;
+    bool _shouldFlipVertically = false;
+    QPointF _rotateImagePoint;
+    QPointF _fliphImagePoint;
+    QPointF _flipvImagePoint;
+    QPointF _rotateImagePointX;
+    QPointF _fliphImagePointX;
+    QPointF _flipvImagePointX;
+    bool _shouldRotate = false;
+    QPointF _clippingRectCenter;
+    QPointF _dragPoint;
+};
+
+} // namespace tessivo

@@ -1,0 +1,53 @@
+#include "NavigatorPanel.h"
+
+#include "Canvas.h"
+#include "NavigatorThumbnail.h"
+
+#include <QMouseEvent>
+#include <QSlider>
+#include <QWheelEvent>
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kThumbnailInset = NavigatorPanel::kHorizontalMargin / 2;
+constexpr int kSliderHeight = 22;
+
+} // namespace
+
+NavigatorPanel::NavigatorPanel(Canvas& scrollView, QWidget* parent)
+    : QWidget(parent), _mapView(new NavigatorThumbnail(this)),
+      _zoomSlider(new QSlider(Qt::Horizontal, this)) {
+    setObjectName(QStringLiteral("panZoomView"));
+    _zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
+    _zoomSlider->setFocusPolicy(Qt::NoFocus);
+    _mapView->setScrollView(&scrollView);
+    _mapView->setZoomSlider(_zoomSlider);
+    connect(_zoomSlider, &QSlider::valueChanged, _mapView, &NavigatorThumbnail::zoomValueChanged);
+}
+
+void NavigatorPanel::resizeEvent(QResizeEvent*) {
+    _mapView->move(kThumbnailInset, kThumbnailInset);
+    const int below = _mapView->height() + kThumbnailInset;
+    _zoomSlider->setGeometry(kThumbnailInset, below + (height() - below - kSliderHeight) / 2,
+                             width() - 2 * kThumbnailInset, kSliderHeight);
+}
+
+void NavigatorPanel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void NavigatorPanel::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void NavigatorPanel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void NavigatorPanel::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}
+
+} // namespace tessivo

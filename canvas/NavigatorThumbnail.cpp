@@ -1,0 +1,211 @@
+#include "NavigatorThumbnail.h"
+
+#include "BundledImages.h"
+#include "Canvas.h"
+#include "CanvasGeometry.h"
+#include "CanvasImageLayer.h"
+#include "ImageOpenCV.h"
+#include "MainQueue.h"
+#include "ZoomGesture.h"
+
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace tessivo {
+
+namespace {
+
+QPointF validatedAnchorPoint(double x, double y) {
+    return CanvasGeometry::validatedAnchorPoint(QPointF(x, y));
+}
+
+} // namespace
+
+NavigatorThumbnail::NavigatorThumbnail(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void NavigatorThumbnail::setZoomSlider(QSlider* slider) {
+    _zoomSlider = slider;
+    const QSignalBlocker quiet(_zoomSlider);
+    _zoomSlider->setMaximum(int(std::lround(CanvasGeometry::kMaximumScale * kSliderStepsPerScale)));
+}
+
+double NavigatorThumbnail::sliderValue() const {
+    return _zoomSlider ? double(_zoomSlider->value()) / kSliderStepsPerScale : 0.0;
+}
+
+void NavigatorThumbnail::setSliderValue(double value) {
+    if (!_zoomSlider)
+        return;
+    // Only the user's moves of the slider zoom the canvas.
+    const QSignalBlocker quiet(_zoomSlider);
+    _zoomSlider->setValue(int(std::lround(value * kSliderStepsPerScale)));
+}
+
+void NavigatorThumbnail::updateWithImage(const CanvasImageLayer& image) {
+    const QImage full = image.image();
+    _visibleRect = QRectF();
+    if (full.isNull() || !_scrollView) {
+        _thumbnail = QImage();
+        setFixedSize(0, 0);
+        return;
+    }
+    const double reduction = kThumbnailWidth / full.width();
+    const QSizeF size(kThumbnailWidth, std::max(1.0, std::floor(full.height() * reduction)));
+    _thumbnail = resizeImageToSize(image.imageForScale(reduction), size, ImageInterpolationHigh)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    setFixedSize(_thumbnail.size());
+    // The panel is sized and laid out by then.
+    dispatchAsyncMain(this, [this] { refresh(); });
+}
+
+void NavigatorThumbnail::refresh() {
+    if (!_scrollView || _thumbnail.isNull())
+        return;
+    _shouldUpdateMapOnly = true;
+    if (_zoomSlider) {
+        // The fit follows the window; a new range may move the slider, which
+        // is no zoom of the user's.
+        const QSignalBlocker quiet(_zoomSlider);
+        _zoomSlider->setMinimum(int(std::ceil(_scrollView->fitScale() * kSliderStepsPerScale)));
+    }
+    setSliderValue(_scrollView->scale());
+    // The click that would lead to the canvas's anchor, so that the rectangle
+    // lies over what the canvas shows (a click at u asks for u + (u - 0.5) * r).
+    const QPointF a = _scrollView->anchorPoint();
+    const QSizeF r = visibleRectSize();
+    const double rx = r.width() / _thumbnail.width();
+    const double ry = r.height() / _thumbnail.height();
+    clickedPoint(QPointF(_thumbnail.width() * (a.x() + 0.5 * rx) / (1.0 + rx),
+                         _thumbnail.height() * (a.y() + 0.5 * ry) / (1.0 + ry)));
+}
+
+void NavigatorThumbnail::clickedPoint(const QPointF& point) {
+    if (_thumbnail.isNull() || !QRectF(QPointF(0, 0), thumbnailSize()).contains(point))
+        return;
+    _currentPoint = point;
+    updateVisibleRect();
+}
+
+QSizeF NavigatorThumbnail::visibleRectSize() const {
+    const QRectF tr = _scrollView->transformRect();
+    const QRectF vis = _scrollView->visibleRect();
+    const double mw = _thumbnail.width();
+    const double mh = _thumbnail.height();
+    return QSizeF(std::min(mw, mw / tr.width() * vis.width()),
+                  std::min(mh, mh / tr.height() * vis.height()));
+}
+
+// The anchor that puts the clicked place in view, and the rectangle where
+// the click was.
+void NavigatorThumbnail::updateVisibleRect() {
+    if (!_scrollView || _thumbnail.isNull())
+        return;
+    const QRectF tr = _scrollView->transformRect();
+    const QRectF vis = _scrollView->visibleRect();
+    const double mw = _thumbnail.width();
+    const double mh = _thumbnail.height();
+    const QSizeF r = visibleRectSize();
+    // Where the whole of an axis is in view, a click on it changes nothing.
+    const double cx = r.width() >= mw ? mw / 2 : _currentPoint.x();
+    const double cy = r.height() >= mh ? mh / 2 : _currentPoint.y();
+    const double u = cx / mw;
+    const double v = cy / mh;
+    QPointF a =
+        validatedAnchorPoint(u + (u - 0.5) * r.width() / mw, v + (v - 0.5) * r.height() / mh);
+    _visibleRect =
+        QRectF(a.x() * (mw - r.width()), a.y() * (mh - r.height()), r.width(), r.height());
+    update();
+
+    // The canvas centres an image narrower than itself: its anchor there
+    // counts from the image's own edge.
+    const QPointF offset = _scrollView->contentOffset();
+    if (offset.x() > 0 && vis.width() < tr.width()) {
+        const double g = std::max(0.0, vis.width() - (tr.x() + tr.width()));
+        a.setX(a.x() - (g + offset.x()) * a.x() / tr.width());
+    }
+    if (offset.y() > 0 && vis.height() < tr.height()) {
+        const double g = std::max(0.0, vis.height() - (tr.y() + tr.height()));
+        a.setY(a.y() - (offset.y() + g) * a.y() / tr.height());
+    }
+    if (std::exchange(_shouldUpdateMapOnly, false))
+        return;
+    _scrollView->setAnchorPoint(validatedAnchorPoint(a.x(), a.y()));
+    _scrollView->scrollToAnchorPoint();
+}
+
+void NavigatorThumbnail::zoomValueChanged() {
+    if (!_scrollView || _thumbnail.isNull())
+        return;
+    const double s = _scrollView->scale();
+    const double f = _scrollView->fitScale();
+    const double v = sliderValue();
+    const QSizeF r = visibleRectSize();
+    if (f + CanvasGeometry::kMaximumScale - v > s || r.width() < _thumbnail.width() ||
+        r.height() < _thumbnail.height())
+        _scrollView->setScale(v);
+    updateVisibleRect();
+}
+
+void NavigatorThumbnail::zoomSliderBy(double delta) {
+    if (!_scrollView)
+        return;
+    const double value = std::max(std::min(sliderValue() + delta, CanvasGeometry::kMaximumScale),
+                                  _scrollView->fitScale());
+    setSliderValue(value);
+    zoomValueChanged();
+}
+
+QPointF NavigatorThumbnail::thumbnailPoint(const QPointF& widgetPoint) const {
+    return QPointF(widgetPoint.x(), _thumbnail.height() - widgetPoint.y());
+}
+
+void NavigatorThumbnail::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clickedPoint(thumbnailPoint(event->position()));
+}
+
+void NavigatorThumbnail::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        clickedPoint(thumbnailPoint(event->position()));
+}
+
+void NavigatorThumbnail::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    zoomSliderBy(ZoomGesture::zoomDelta(*event, ZoomGesture::wheelDelta(*event)));
+}
+
+bool NavigatorThumbnail::event(QEvent* event) {
+    if (event->type() != QEvent::NativeGesture)
+        return QWidget::event(event);
+    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    if (gesture->gestureType() == Qt::ZoomNativeGesture)
+        zoomSliderBy(gesture->value());
+    return true;
+}
+
+void NavigatorThumbnail::paintEvent(QPaintEvent*) {
+    static const QImage pattern = bundledImage(QStringLiteral("AlphaPattern"));
+    QPainter painter(this);
+    painter.fillRect(rect(), pattern.isNull() ? QBrush(Qt::white) : QBrush(pattern));
+    painter.drawImage(QPointF(0, 0), _thumbnail);
+    if (_visibleRect.isEmpty())
+        return;
+    // Widget rows run downwards; the inset keeps the 1-pixel line inside.
+    const QRectF frame(_visibleRect.x(), height() - _visibleRect.bottom(), _visibleRect.width(),
+                       _visibleRect.height());
+    painter.setPen(QPen(Qt::white, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+} // namespace tessivo

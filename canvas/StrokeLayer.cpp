@@ -1,0 +1,130 @@
+#include "StrokeLayer.h"
+
+#include "Document.h"
+#include "NotificationCenter.h"
+#include "Stroke.h"
+
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+
+namespace tessivo {
+
+namespace {
+
+// Strokes are held with y up; QImage row 0 is the top row.
+QTransform imageToRows(double height) {
+    return QTransform(1, 0, 0, -1, 0, height);
+}
+
+} // namespace
+
+StrokeLayer::StrokeLayer(Document& document, QObject* parent)
+    : QObject(parent), _document(document) {
+    connect(&document, &Document::squigglesChanged, this, [this] {
+        display();
+        canEraseCheck();
+    });
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, UndoNotification, [this](const QVariant&) { undoAction(); });
+    center.addObserver(this, RedoNotification, [this](const QVariant&) { redoAction(); });
+}
+
+void StrokeLayer::undoAction() {
+    if (document().canUndo())
+        document().undoAction();
+}
+
+void StrokeLayer::redoAction() {
+    if (document().canRedo())
+        document().redoAction();
+}
+
+void StrokeLayer::setSize(const QSizeF& size) {
+    _size = size;
+    display();
+}
+
+void StrokeLayer::setHidden(bool hidden) {
+    if (_hidden == hidden)
+        return;
+    _hidden = hidden;
+    display();
+}
+
+std::shared_ptr<Stroke> StrokeLayer::squiggleWithPoint(const QPointF& point) const {
+    auto squiggle = std::make_shared<Stroke>(point);
+    squiggle->setBrushType(_brushType);
+    squiggle->setThickness(_thickness);
+    return squiggle;
+}
+
+void StrokeLayer::addSquiggle(const std::shared_ptr<Stroke>& squiggle) {
+    document().newActionWithSquiggle(squiggle);
+}
+
+void StrokeLayer::newSquiggleWithPoint(const QPointF& point) {
+    addSquiggle(squiggleWithPoint(point));
+}
+
+void StrokeLayer::drawSquiggleWithPoint(const QPointF& point) {
+    const auto& squiggles = document().squiggles();
+    if (squiggles.empty())
+        return;
+    Stroke& squiggle = *squiggles.back();
+    const QPointF previous = squiggle.path().currentPosition();
+    squiggle.addPoint(point);
+    // Only the new segment changed; the canvas coalesces these requests.
+    const double margin = squiggle.thickness() / 2.0 + 1.0;
+    emit needsDisplay(
+        QRectF(previous, point).normalized().adjusted(-margin, -margin, margin, margin));
+}
+
+bool StrokeLayer::canGrabcut() const {
+    return !document().squiggles().empty();
+}
+
+void StrokeLayer::canEraseCheck() {
+    const auto& squiggles = document().squiggles();
+    const bool available =
+        std::any_of(squiggles.begin(), squiggles.begin() + visibleSquiggleCount(),
+                    [](const auto& squiggle) { return squiggle->brushType() != Stroke::Erase; });
+    NotificationCenter::defaultCenter().post(EraseButtonStateNotification, available);
+}
+
+void StrokeLayer::drawRect(QPainter& painter, const QRectF& imageRect) const {
+    painter.save();
+    painter.setClipRect(imageRect);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(imageRect, Qt::transparent);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto& squiggles = document().squiggles();
+    for (qsizetype i = 0; i < visibleSquiggleCount(); ++i) {
+        if (squiggles[i]->paintedBounds().intersects(imageRect))
+            squiggles[i]->draw(painter);
+    }
+    painter.restore();
+}
+
+QImage StrokeLayer::image() const {
+    QImage marks(int(_size.width()), int(_size.height()), QImage::Format_RGBA8888_Premultiplied);
+    if (marks.isNull())
+        return {};
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setTransform(imageToRows(marks.height()));
+    drawRect(painter, QRectF(QPointF(0, 0), QSizeF(marks.size())));
+    return marks;
+}
+
+qsizetype StrokeLayer::visibleSquiggleCount() const {
+    return std::clamp<qsizetype>(document().squiggleIndex() + 1, 0,
+                                 qsizetype(document().squiggles().size()));
+}
+
+void StrokeLayer::display() {
+    emit needsDisplay(QRectF(QPointF(0, 0), _size));
+}
+
+} // namespace tessivo

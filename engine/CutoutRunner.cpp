@@ -1,0 +1,176 @@
+#include "CutoutRunner.h"
+
+#include "CutoutEngine.h"
+#include "JobQueue.h"
+
+#include "MainQueue.h"
+
+#include <QCoreApplication>
+
+#include <utility>
+
+namespace tessivo {
+
+CutoutRunner::CutoutRunner(QObject* parent)
+    : QObject(parent), _tileManager(new CutoutEngine(this)) {
+    _tileManager->setProcessingState(this);
+    _tileManager->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
+    _tileManager->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
+    // Our own engine's result only: other runners in the process have theirs.
+    connect(_tileManager, &CutoutEngine::secondPassDidFinish, this,
+            &CutoutRunner::secondPassDidFinish);
+}
+
+CutoutRunner::~CutoutRunner() {
+    // Jobs use the lock and the engine: let them return first.
+    qDeleteAll(findChildren<JobQueue*>(Qt::FindDirectChildrenOnly));
+    delete _tileManager;
+}
+
+void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage) {
+    cancelOperation();
+    auto* run = new JobQueue(this);
+    _processing = true;
+    _currentRun = run;
+    run->addJob([this, run, workingImage, marksImage] {
+        QImage result;
+        {
+            std::lock_guard lock(_lock);
+            if (run->isCanceled())
+                return;
+            result = _tileManager->grabcutImage(workingImage, marksImage);
+        }
+        run->dispatchCompletion([this, result] { firstPassDidProduceImage(result); });
+        {
+            std::lock_guard lock(_lock);
+            if (run->isCanceled())
+                return;
+            _tileManager->prepareSecondPass();
+        }
+        run->dispatchCompletion([this, run] { firstPassDidFinish(run); });
+    });
+}
+
+void CutoutRunner::firstPassDidProduceImage(const QImage& result) {
+    // A failed first pass has no picture: what was on display stays.
+    if (_delegate && !result.isNull())
+        _delegate->cutoutRunDidProduceImage(result);
+}
+
+void CutoutRunner::firstPassDidFinish(JobQueue* run) {
+    if (run->isCanceled())
+        return;
+    if (_tileManager->lastFailure() != WorkFailure::None) {
+        finishRun(false, QImage());
+        return;
+    }
+    if (_tileManager->needsTiling()) {
+        _tileManager->startSecondPass();
+        if (_delegate)
+            _delegate->cutoutRunDidStartSecondPass();
+        return;
+    }
+    finishRun(false, QImage());
+    // Its cut-out is already on screen: a later radius comes as a re-blur.
+    if (resultMissesLatestRadius())
+        requestReblur();
+}
+
+void CutoutRunner::secondPassDidFinish(const QImage& finalImage) {
+    // The radius moved after the assembly read it: the run ends with a re-blur.
+    if (!finalImage.isNull() && resultMissesLatestRadius()) {
+        scheduleReblur();
+        return;
+    }
+    finishRun(true, finalImage);
+}
+
+void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
+    _processing = false;
+    const WorkFailure failure = _tileManager->lastFailure() != WorkFailure::None
+                                    ? _tileManager->lastFailure()
+                                    : std::exchange(_reblurFailure, WorkFailure::None);
+    if (_delegate && failure != WorkFailure::None)
+        _delegate->cutoutRunDidFail(failure);
+    if (_delegate)
+        _delegate->cutoutRunDidFinish(hadSecondPass, finalImage);
+}
+
+bool CutoutRunner::resultMissesLatestRadius() const {
+    return _tileManager->appliedEdgeBlurRadius() != _tileManager->edgeBlurRadius();
+}
+
+void CutoutRunner::cancelOperation() {
+    if (_currentRun)
+        _currentRun->retire();
+    _tileManager->cancelOperation();
+    _processing = false;
+    ++_reblurGeneration;
+    _reblurWanted = false;
+}
+
+void CutoutRunner::cropResult(const QRectF& rect) {
+    // A re-blur under way feathers the old result: its answer is dropped.
+    ++_reblurGeneration;
+    _tileManager->cropResult(rect);
+}
+
+void CutoutRunner::discardResult() {
+    ++_reblurGeneration;
+    _tileManager->discardResult();
+}
+
+void CutoutRunner::requestReblur() {
+    if (_processing)
+        return;
+    scheduleReblur();
+}
+
+void CutoutRunner::scheduleReblur() {
+    ++_reblurGeneration;
+    _reblurWanted = true;
+    // One at a time: the one computing now is answered by a fresh start.
+    if (!_reblurRunning)
+        startReblur();
+}
+
+void CutoutRunner::startReblur() {
+    _reblurWanted = false;
+    _reblurRunning = true;
+    const double radius = _tileManager->edgeBlurRadius();
+    dispatchAsyncBackground([self = QPointer<CutoutRunner>(this), generation = _reblurGeneration,
+                             radius, source = _tileManager->blurSource()] {
+        std::atomic<WorkFailure> failure{WorkFailure::None};
+        const QImage image =
+            guardedWork([&] { return CutoutEngine::blurredCutout(source, radius); }, failure);
+        // Through the application object: the runner may be gone by now.
+        dispatchAsyncMain(QCoreApplication::instance(),
+                          [self, generation, radius, image, failed = failure.load()] {
+                              if (self)
+                                  self->reblurDidFinish(generation, radius, image, failed);
+                          });
+    });
+}
+
+void CutoutRunner::reblurDidFinish(int generation, double radius, const QImage& image,
+                                   WorkFailure failure) {
+    _reblurRunning = false;
+    if (generation != _reblurGeneration) {
+        if (_reblurWanted)
+            startReblur();
+        return;
+    }
+    // Moved on without a request (set directly, or during a run's final re-blur).
+    if (radius != _tileManager->edgeBlurRadius()) {
+        startReblur();
+        return;
+    }
+    if (_processing) {
+        _reblurFailure = failure;
+        finishRun(true, image);
+    } else if (_delegate) {
+        _delegate->cutoutRunDidReblur(image);
+    }
+}
+
+} // namespace tessivo

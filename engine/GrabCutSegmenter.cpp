@@ -1,0 +1,271 @@
+#include "GrabCutSegmenter.h"
+
+#include "ImageBlocks.h"
+#include "ImageOpenCV.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tessivo {
+
+namespace {
+
+constexpr uchar kUnmarked = 255; // placeholder while reading; never a GrabCut label
+constexpr uint64_t kRandomSeed = 0x7e551u;
+
+bool usable(int bg, int fg, qint64 pixelCount) {
+    const int minimum = GrabCutSegmenter::kMinimumMarkedPixels;
+    if (bg >= 1 && bg < minimum)
+        return false;
+    if (fg >= 1 && fg < minimum)
+        return false;
+    if (bg < minimum - 1 && fg < minimum - 1)
+        return false;
+    if (pixelCount >= GrabCutSegmenter::kMinimumUndecidedPixels &&
+        fg >= pixelCount - GrabCutSegmenter::kMinimumUndecidedPixels)
+        return false;
+    return true;
+}
+
+// GrabCut's colour models need a few samples on each side; without them
+// OpenCV aborts instead of answering.
+bool hasBothSides(const cv::Mat& labels) {
+    const int minimum = GrabCutSegmenter::kMinimumMarkedPixels;
+    int background = 0, foreground = 0;
+    for (int y = 0; y < labels.rows; ++y) {
+        const uchar* row = labels.ptr<uchar>(y);
+        for (int x = 0; x < labels.cols; ++x)
+            (row[x] == cv::GC_BGD || row[x] == cv::GC_PR_BGD) ? ++background : ++foreground;
+        if (background >= minimum && foreground >= minimum)
+            return true;
+    }
+    return false;
+}
+
+// Remove marks that enclose the subject: a lasso of remove colour over the
+// whole surround, or a frame around the subject. Either most of the border is
+// painted, or most unmarked pixels are walled off from the border.
+bool removeMarksEnclose(const cv::Mat& labels) {
+    const cv::Mat unmarked = labels == cv::GC_PR_FGD;
+    cv::Mat components, stats, centroids;
+    cv::connectedComponentsWithStats(unmarked, components, stats, centroids, 4);
+    std::vector<bool> touchesBorder(size_t(stats.rows), false);
+    int border = 0, painted = 0;
+    auto visit = [&](int y, int x) {
+        ++border;
+        painted += labels.at<uchar>(y, x) == cv::GC_BGD;
+        touchesBorder[size_t(components.at<int>(y, x))] = true;
+    };
+    for (int x = 0; x < labels.cols; ++x) {
+        visit(0, x);
+        visit(labels.rows - 1, x);
+    }
+    for (int y = 0; y < labels.rows; ++y) {
+        visit(y, 0);
+        visit(y, labels.cols - 1);
+    }
+    qint64 open = 0, all = 0;
+    for (int i = 1; i < stats.rows; ++i) { // component 0 is the marks
+        all += stats.at<int>(i, cv::CC_STAT_AREA);
+        open += touchesBorder[size_t(i)] ? stats.at<int>(i, cv::CC_STAT_AREA) : 0;
+    }
+    return painted * 4 >= border * 3 || open * 2 < all;
+}
+
+// Each unmarked pixel probably belongs with the nearer mark; with
+// `limitReach`, pixels far from every keep mark are probably removed.
+void labelByNearerMark(cv::Mat& labels, bool limitReach) {
+    cv::Mat toKeep, toRemove;
+    cv::distanceTransform(labels != cv::GC_FGD, toKeep, cv::DIST_L2, 3);
+    cv::distanceTransform(labels != cv::GC_BGD, toRemove, cv::DIST_L2, 3);
+    cv::Mat removed = toRemove < toKeep;
+    if (limitReach) {
+        // Half the usual gap people leave between their keep and remove strokes.
+        const double reach = 0.5 * cv::mean(toRemove, labels == cv::GC_FGD)[0];
+        removed |= toKeep > reach;
+    }
+    labels.setTo(cv::GC_PR_BGD, (labels == cv::GC_PR_FGD) & removed);
+}
+
+// Unmarked pixels when both kinds of marks exist; measured on generated
+// scenes marked sparsely, densely and with a lasso. Enclosing remove marks
+// put everything unpainted near the subject: the nearer mark decides. With
+// open strokes, "probably kept" let unpainted background of new colours stay
+// and "probably removed" lost the subject parts the keep strokes missed; the
+// nearer mark within reach of the keep strokes does well on both.
+void labelUnmarked(cv::Mat& labels) {
+    labelByNearerMark(labels, !removeMarksEnclose(labels));
+}
+
+bool isUndecided(uchar label) {
+    return label == cv::GC_PR_BGD || label == cv::GC_PR_FGD;
+}
+
+bool holdsUndecided(const cv::Mat& labels) {
+    for (int y = 0; y < labels.rows; ++y) {
+        const uchar* row = labels.ptr<uchar>(y);
+        if (std::any_of(row, row + labels.cols, isUndecided))
+            return true;
+    }
+    return false;
+}
+
+// Blocks of the band cut: a pixel's label is decided by its neighbours
+// within a few pixels, so a block sees a margin around it.
+constexpr int kBandBlock = 64;
+constexpr int kBandMargin = 8;
+
+} // namespace
+
+int GrabCutSegmenter::labelForPixel(uchar red, uchar green) const {
+    if (_blackAndWhiteMask) {
+        if (red == 0)
+            return cv::GC_FGD;
+        if (red == 255)
+            return cv::GC_BGD;
+        return kUnmarked;
+    }
+    if (red != 0 && green == 0)
+        return cv::GC_BGD;
+    if (green > red)
+        return cv::GC_FGD;
+    return kUnmarked;
+}
+
+cv::Mat GrabCutSegmenter::labelsFromMarks(const QImage& maskImage) {
+    // Grey masks carry their value in every channel; read them without a rendering.
+    const bool grey = maskImage.format() == QImage::Format_Grayscale8;
+    const QImage rendering = grey ? maskImage : CGImageWithColorSpaceName(maskImage, "calibrated");
+    const int width = rendering.width();
+    const int height = rendering.height();
+    cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_PR_FGD));
+    int bg = 0, fg = 0;
+    const int step = grey ? 1 : 4;
+    for (int y = 0; y < height; ++y) {
+        const uchar* px = rendering.constScanLine(y);
+        uchar* out = labels.ptr<uchar>(y);
+        for (int x = 0; x < width; ++x, px += step) {
+            const int label = labelForPixel(px[0], grey ? px[0] : px[1]);
+            if (label == cv::GC_BGD) {
+                out[x] = cv::GC_BGD;
+                ++bg;
+            } else if (label == cv::GC_FGD) {
+                out[x] = cv::GC_FGD;
+                ++fg;
+            }
+        }
+    }
+    if (!usable(bg, fg, qint64(width) * height)) {
+        labels.release();
+    } else if (bg == 0) {
+        // Keep marks only: what is not marked is probably background.
+        labels.setTo(cv::GC_PR_BGD, labels == cv::GC_PR_FGD);
+    } else if (fg > 0) {
+        // A first-pass mask's grey band is centred on the edge it blurs: the nearer side decides.
+        _blackAndWhiteMask ? labelByNearerMark(labels, false) : labelUnmarked(labels);
+    }
+    mask = labels;
+    return labels;
+}
+
+cv::Mat GrabCutSegmenter::segment(const QImage& image, const QImage& maskImage,
+                                  int32_t iterationCount) {
+    const cv::Mat rgb = CVMat3(image);
+    _markers = labelsFromMarks(maskImage);
+    if (_markers.empty() || rgb.empty() || _markers.size() != rgb.size())
+        return {};
+    // Remove colour over every pixel asks for nothing to be kept.
+    if (cv::countNonZero(_markers != cv::GC_BGD) == 0)
+        return resultMask(QSizeF(image.width(), image.height()));
+    if (!hasBothSides(_markers))
+        return {};
+    try {
+        // Its k-means draws from the calling thread's generator, whose state
+        // depends on what that pool thread ran before.
+        cv::theRNG().state = kRandomSeed;
+        if (_blackAndWhiteMask)
+            segmentBand(rgb, iterationCount);
+        else
+            iterateUntilSettled(rgb, _markers, iterationCount);
+    } catch (const cv::Exception&) {
+        return {};
+    }
+    return resultMask(QSizeF(image.width(), image.height()));
+}
+
+// One iteration at a time, as the models carry over, stopping once the
+// labels have settled: later iterations then only cost time (a grey photo's
+// iteration takes several times a colour one's).
+void GrabCutSegmenter::iterateUntilSettled(const cv::Mat& rgb, cv::Mat& labels,
+                                           int32_t iterationCount) {
+    const int settled = int(labels.total() / kSettledFraction);
+    for (int32_t i = 0; i < iterationCount; ++i) {
+        const cv::Mat before = labels.clone();
+        cv::grabCut(rgb, labels, cv::Rect(), bgModel, fgModel, 1,
+                    i == 0 ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
+        if (i > 0 && cv::countNonZero(labels != before) <= settled)
+            return;
+    }
+}
+
+// A black-and-white mask leaves only a narrow band undecided. Colour
+// distributions survive reduction, so the models are learnt on a reduced
+// copy; then the full-size graph is cut, with the models held, only in the
+// blocks that hold undecided pixels. The rest of the image costs nothing.
+void GrabCutSegmenter::segmentBand(const cv::Mat& rgb, int32_t iterationCount) {
+    const double scale = std::sqrt(double(kModelPixels) / double(_markers.total()));
+    cv::Mat reducedRgb, reducedLabels;
+    if (scale < 1.0) {
+        cv::resize(rgb, reducedRgb, cv::Size(), scale, scale, cv::INTER_AREA);
+        cv::resize(_markers, reducedLabels, reducedRgb.size(), 0, 0, cv::INTER_NEAREST);
+    }
+    // Too few marked pixels left on one side: learn on the full size.
+    if (reducedRgb.empty() || !hasBothSides(reducedLabels)) {
+        iterateUntilSettled(rgb, _markers, iterationCount);
+        return;
+    }
+    iterateUntilSettled(reducedRgb, reducedLabels, iterationCount);
+    cutBand(rgb);
+}
+
+void GrabCutSegmenter::cutBand(const cv::Mat& rgb) {
+    const std::vector<cv::Rect> blocks =
+        blocksWhere(rgb.size(), kBandBlock,
+                    [&](const cv::Rect& block) { return holdsUndecided(_markers(block)); });
+    for (const cv::Rect& block : blocks) {
+        const cv::Rect area = grownWithin(block, kBandMargin, rgb.size());
+        cv::Mat labels = _markers(area).clone();
+        cv::grabCut(rgb(area), labels, cv::Rect(), bgModel, fgModel, 1, cv::GC_EVAL_FREEZE_MODEL);
+        const cv::Rect inner(block.tl() - area.tl(), block.size());
+        cv::Mat target = _markers(block);
+        labels(inner).copyTo(target);
+    }
+}
+
+cv::Mat GrabCutSegmenter::resultMask(const QSizeF& size) const {
+    const int width = int(size.width());
+    const int height = int(size.height());
+    cv::Mat result(height, width, CV_8UC4, cv::Scalar::all(0));
+    if (mask.rows != height || mask.cols != width)
+        return result;
+    static const cv::Vec4b kBackground(255, 255, 255, 255);
+    static const cv::Vec4b kForeground(0, 0, 0, 255);
+    for (int y = 0; y < height; ++y) {
+        const uchar* labels = mask.ptr<uchar>(y);
+        cv::Vec4b* out = result.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < width; ++x) {
+            const uchar label = labels[x];
+            if (label == cv::GC_BGD || label == cv::GC_PR_BGD)
+                out[x] = kBackground;
+            else if (label == cv::GC_FGD || label == cv::GC_PR_FGD)
+                out[x] = kForeground;
+        }
+    }
+    return result;
+}
+
+} // namespace tessivo

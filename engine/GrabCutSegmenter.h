@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+
+namespace tessivo {
+
+// One GrabCut segmentation, from a marks image to a cut-out mask matrix.
+// Used once and dropped; instances share nothing and belong to one thread.
+class GrabCutSegmenter {
+public:
+    // Fewest pixels of a definite label kind that make marks usable.
+    static constexpr int kMinimumMarkedPixels = 5;
+    // Keep marks covering all but this many pixels leave nothing to decide.
+    static constexpr int kMinimumUndecidedPixels = 40;
+    // Iterations stop once at most one pixel in this many changed label.
+    static constexpr int kSettledFraction = 10000;
+    // Pixels of the reduced copy a black-and-white mask's colour models are learnt on.
+    static constexpr int kModelPixels = 40000;
+
+    // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
+    // empty matrix when the marks are not usable.
+    cv::Mat segment(const QImage& image, const QImage& maskImage, int32_t iterationCount);
+    // GrabCut labels read from the marks, or an empty matrix when unusable.
+    cv::Mat labelsFromMarks(const QImage& maskImage);
+    cv::Mat resultMask(const QSizeF& size) const;
+
+    bool blackAndWhiteMask() const { return _blackAndWhiteMask; }
+    void setBlackAndWhiteMask(bool value) { _blackAndWhiteMask = value; }
+
+private:
+    int labelForPixel(uchar red, uchar green) const;
+    void iterateUntilSettled(const cv::Mat& rgb, cv::Mat& labels, int32_t iterationCount);
+    void segmentBand(const cv::Mat& rgb, int32_t iterationCount);
+    void cutBand(const cv::Mat& rgb);
+
+    cv::Mat mask;
+    cv::Mat bgModel;
+    cv::Mat fgModel;
+    cv::Mat _markers;
+    bool _blackAndWhiteMask = false;
+};
+
+} // namespace tessivo

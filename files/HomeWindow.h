@@ -1,0 +1,133 @@
+#pragma once
+
+#include "OptionsWindow.h"
+#include "RecentPhoto.h"
+#include "SamplePhotos.h"
+
+#include <QCache>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tessivo {
+
+class HomeGrid;
+class HomeCard;
+class HomeWindowDelegate;
+
+// The window shown at start and whenever the user leaves the editor: Open,
+// the recently opened images (or the two sample photos while there are
+// none), a short how-to, an about page and the command buttons.
+class HomeWindow : public QMainWindow, public OptionsWindow::Delegate {
+    Q_OBJECT
+public:
+    static inline const QString kLayoutName = QStringLiteral("HomeWindow");
+    static inline const QString kBackgroundImageName = QStringLiteral("home_background");
+    static constexpr const char* kSampleFileNames[] = {"Photo_1.jpg", "Photo_2.jpg"};
+    static constexpr QColor kSelectedColor = QColor(76, 185, 212);
+    static constexpr double kBackgroundOpacity = 0.4;
+    static constexpr int kThumbnailMaxPixelSize = 500;
+    static constexpr int kThumbnailCacheCount = 8;
+    static constexpr double kOpenDelay = 0.1;
+    static constexpr int kSidebarWidth = 270;
+
+    enum Tab { RecentFilesTab = 0, TutorialsTab = 1, HelpTab = 2 };
+
+    // True while the grid shows the bundled samples instead of recent files:
+    // nothing is recorded and nothing can be deleted then. Process-wide.
+    bool samplesEnabled() const { return _samples.enabled(); }
+
+    // `samples` says whether the samples show; it outlives the window.
+    explicit HomeWindow(SamplePhotos& samples, QWidget* parent = nullptr);
+    ~HomeWindow() override;
+
+    void setDelegate(HomeWindowDelegate* delegate) { _delegate = delegate; }
+    HomeWindowDelegate* delegate() const { return _delegate; }
+
+    void openAction();
+    void recentFilesButtonPressed();
+    void tutorialsButtonPressed();
+    void helpButtonPressed();
+    void optionsButtonPressed();
+    void aboutButtonPressed();
+    void websiteButtonPressed();
+    void technicalSupportButtonPressed();
+    void deleteButtonWasPressedForItemAtIndex(int index);
+    // A recent or sample cell was chosen: opened a moment later, once the
+    // click has finished.
+    void didSelectItemAtIndex(int index);
+    void windowDidResize() {}
+
+    const QList<RecentPhoto>& savedArray() const { return _savedArray; }
+    QList<HomeCard*> recentCells() const;
+    int selectedTab() const;
+    QPushButton* tabButton(Tab tab) const { return _tabButtons[tab]; }
+    QPushButton* openButton() const { return _openButton; }
+    QPushButton* optionsButton() const { return _optionsButton; }
+    OptionsWindow* optionsWindow() const { return _optionsWindow; }
+
+protected:
+    // The styled hub's accent: the Open button and the hovered commands.
+    virtual QColor accentColor() const;
+    void applyStyle();
+    // A command of the left column, inserted at `position` (-1 appends).
+    QPushButton* insertCommandButton(int position, const QString& title, const QString& imageName,
+                                     std::function<void()> action);
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Thumbnail {
+        QImage thumbnail;
+        QVariantMap imageProperties;
+    };
+
+    void setupUi();
+    QWidget* makeSidebar();
+    QWidget* makeTabBar();
+    QWidget* makeRecentPage();
+    QWidget* makeTutorialsPage();
+    QWidget* makeHelpPage();
+    void selectTab(Tab tab);
+
+    void setupRecentView();
+    void recentViewExamplesCheck();
+    void reloadRecentView();
+    void refreshHoverState();
+    void cellHoverChanged(int index, bool entered);
+    void dispatchImageWithImageItem(int index);
+    void thumbnailDidLoad(const QString& path, const QImage& image, const QVariantMap& properties);
+    void fillCells(const QString& path, const Thumbnail& thumbnail);
+
+    void optionsWindowSaved(OptionsWindow* window) override;
+    void optionsWindowCanceled(OptionsWindow* window) override;
+    void closeOptionsWindow(OptionsWindow* window);
+
+    HomeWindowDelegate* _delegate = nullptr;
+    QList<RecentPhoto> _savedArray;
+    QCache<QString, Thumbnail> _thumbCache{kThumbnailCacheCount};
+    int _hoveredCellIndex = -1;
+    QPointer<OptionsWindow> _optionsWindow;
+
+    QLabel* _titleField = nullptr;
+    QPushButton* _openButton = nullptr;
+    QPushButton* _tabButtons[3] = {};
+    QStackedWidget* _tabView = nullptr;
+    HomeGrid* _recentView = nullptr;
+    QLabel* _samplesCredit = nullptr;
+    SamplePhotos& _samples;
+    QVBoxLayout* _commandLayout = nullptr;
+    QPushButton* _optionsButton = nullptr;
+};
+
+} // namespace tessivo

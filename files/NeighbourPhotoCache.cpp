@@ -1,0 +1,133 @@
+#include "NeighbourPhotoCache.h"
+
+#include "MainQueue.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+#include <utility>
+
+namespace tessivo {
+
+namespace {
+
+// Behind the open the user waits for, which runs at the background priority.
+constexpr int kDecodeAheadPriority = -2;
+
+} // namespace
+
+NeighbourPhotoCache::NeighbourPhotoCache(QObject* parent) : QObject(parent) {
+}
+
+NeighbourPhotoCache::Stamp NeighbourPhotoCache::stampOf(const QUrl& url) {
+    const QFileInfo info(url.toLocalFile());
+    if (!info.exists())
+        return {};
+    return {info.lastModified(), info.size()};
+}
+
+bool NeighbourPhotoCache::holds(const QUrl& url) const {
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const Entry& entry) { return entry.url == url; });
+}
+
+void NeighbourPhotoCache::decodeAhead(const QList<QUrl>& urls) {
+    _wanted = urls.mid(0, kCapacity);
+    std::erase_if(_entries, [this](const Entry& entry) { return !_wanted.contains(entry.url); });
+    if (_shown && _wanted.contains(_shown->url) && !holds(_shown->url))
+        _entries.push_back(*_shown);
+    decodeNext();
+}
+
+void NeighbourPhotoCache::setShownPhoto(const QUrl& url, const LoadedImage& photo) {
+    _shown = Entry{url, stampOf(url), photo};
+}
+
+void NeighbourPhotoCache::decodeNext() {
+    if (!_decoding.isEmpty())
+        return;
+    const auto next = std::find_if(_wanted.begin(), _wanted.end(),
+                                   [this](const QUrl& url) { return !holds(url); });
+    if (next == _wanted.end()) {
+        emit becameIdle();
+        return;
+    }
+    startDecode(*next);
+}
+
+void NeighbourPhotoCache::startDecode(const QUrl& url) {
+    _decoding = url;
+    // The worker sees only the path; the application outlives this cache.
+    backgroundPool().start(
+        [self = QPointer<NeighbourPhotoCache>(this), url = _decoding] {
+            // Read before the pixels: a change during the decode shows as a new stamp.
+            const Stamp stamp = stampOf(url);
+            LoadedImage photo = loadPhoto(url.toLocalFile());
+            dispatchAsyncMain(QCoreApplication::instance(),
+                              [self, url, stamp, photo = std::move(photo)] {
+                                  if (self)
+                                      self->decodeDidFinish(url, stamp, photo);
+                              });
+        },
+        kDecodeAheadPriority);
+}
+
+void NeighbourPhotoCache::decodeDidFinish(const QUrl& url, const Stamp& stamp,
+                                          const LoadedImage& photo) {
+    _decoding.clear();
+    if (url == _deliveryURL && stamp != stampOf(url)) {
+        // Changed on disk meanwhile: the user gets the file as it is now.
+        startDecode(url);
+        return;
+    }
+    if (url == _deliveryURL) {
+        // The user asked for it while it decoded: it goes to the screen, not here.
+        deliver(photo);
+    } else if (_wanted.contains(url) && !photo.image.isNull() && !holds(url)) {
+        _entries.push_back({url, stamp, photo});
+    } else if (_wanted.contains(url)) {
+        // A file that does not decode is not tried again for this photo.
+        _wanted.removeAll(url);
+    }
+    decodeNext();
+}
+
+bool NeighbourPhotoCache::takePhoto(const QUrl& url, Delivery delivery) {
+    _deliveryURL.clear();
+    _delivery = {};
+    const auto held = std::find_if(_entries.begin(), _entries.end(),
+                                   [&](const Entry& entry) { return entry.url == url; });
+    if (held != _entries.end()) {
+        Entry entry = std::move(*held);
+        _entries.erase(held);
+        if (entry.stamp != stampOf(url))
+            return takePhoto(url, std::move(delivery));
+        // Later, as a decode would answer: callers expect no answer within the request.
+        dispatchAsyncMain(this, [delivery = std::move(delivery), photo = std::move(entry.photo)] {
+            delivery(photo);
+        });
+        return true;
+    }
+    if (_decoding != url)
+        return false;
+    _deliveryURL = url;
+    _delivery = std::move(delivery);
+    return true;
+}
+
+void NeighbourPhotoCache::deliver(const LoadedImage& photo) {
+    const Delivery delivery = std::exchange(_delivery, {});
+    _deliveryURL.clear();
+    if (delivery)
+        delivery(photo);
+}
+
+// A photo the user waits for is still delivered: only what was decoded ahead goes.
+void NeighbourPhotoCache::clear() {
+    _wanted.clear();
+    _entries.clear();
+    _shown.reset();
+}
+
+} // namespace tessivo

@@ -1,0 +1,121 @@
+#include "FolderPhoto.h"
+
+#include "ImageRotated.h"
+#include "MainQueue.h"
+
+#include <QCoreApplication>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <deque>
+
+namespace tessivo {
+
+// The one preview queue all files share (main thread only). Requests wait
+// here and at most kPreviewLoadsAtOnce decode at a time, so a folder of
+// thousands of photos never floods the pool, and the newest request goes
+// first: the thumbnails on screen now, not those scrolled past.
+class FolderPhotoPreviewQueue {
+public:
+    static FolderPhotoPreviewQueue& shared() {
+        static FolderPhotoPreviewQueue queue;
+        return queue;
+    }
+    void add(FolderPhoto* file) {
+        _waiting.emplace_back(file);
+        pump();
+    }
+    void loadDidEnd() {
+        --_running;
+        pump();
+    }
+    int pending() const { return _running + static_cast<int>(_waiting.size()); }
+
+    // A small low-priority pool of its own: hundreds of previews never queue
+    // ahead of the photo being opened or re-blurred on the background pool.
+    static QThreadPool& pool() {
+        static QThreadPool* threads = [] {
+            auto* created = new QThreadPool(QCoreApplication::instance());
+            created->setObjectName(QStringLiteral("FolderPhoto Preview Loading Queue"));
+            created->setMaxThreadCount(FolderPhoto::kPreviewLoadsAtOnce);
+            created->setThreadPriority(QThread::LowPriority);
+            return created;
+        }();
+        return *threads;
+    }
+
+private:
+    void pump() {
+        while (_running < FolderPhoto::kPreviewLoadsAtOnce && !_waiting.empty()) {
+            const QPointer<FolderPhoto> file = _waiting.back();
+            _waiting.pop_back();
+            if (!file || file->isRemoved())
+                continue;
+            ++_running;
+            file->loadPreview();
+        }
+    }
+    std::deque<QPointer<FolderPhoto>> _waiting;
+    int _running = 0;
+};
+
+FolderPhoto::ResourceValues FolderPhoto::readResourceValues(const QFileInfo& info) {
+    if (!info.exists())
+        return {};
+    return {QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name(),
+            static_cast<quint64>(info.size()), info.lastModified()};
+}
+
+FolderPhoto::FolderPhoto(const QUrl& url, QObject* parent)
+    : FolderPhoto(url, readResourceValues(QFileInfo(url.toLocalFile())), parent) {
+}
+
+FolderPhoto::FolderPhoto(const QUrl& url, const ResourceValues& values, QObject* parent)
+    : QObject(parent), _url(url), _values(values) {
+}
+
+QString FolderPhoto::filename() const {
+    return _url.fileName();
+}
+
+int FolderPhoto::pendingPreviewLoads() {
+    return FolderPhotoPreviewQueue::shared().pending();
+}
+
+void FolderPhoto::requestPreviewImage() {
+    if (!_previewImage.isNull() || _previewRequested)
+        return;
+    _previewRequested = true;
+    FolderPhotoPreviewQueue::shared().add(this);
+}
+
+void FolderPhoto::loadPreview() {
+    FolderPhotoPreviewQueue::pool().start([url = _url, self = QPointer<FolderPhoto>(this)] {
+        QVariantMap properties;
+        QImage preview = previewImageWithURL(url, kPreviewMaxPixelSize, &properties);
+        // The application object outlives every file: the queue hears of the end
+        // even when the file has gone meanwhile.
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return;
+        dispatchAsyncMain(application, [self, preview = std::move(preview), properties] {
+            FolderPhotoPreviewQueue::shared().loadDidEnd();
+            if (self)
+                self->previewDidArrive(preview, properties);
+        });
+    });
+}
+
+void FolderPhoto::previewDidArrive(const QImage& preview, const QVariantMap& properties) {
+    // A file that does not decode stays without a preview and is not asked again.
+    if (preview.isNull())
+        return;
+    _previewImage = preview;
+    _imageProperties = properties;
+    if (!_isRemoved)
+        emit previewDidLoad(this);
+}
+
+} // namespace tessivo

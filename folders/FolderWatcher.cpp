@@ -1,0 +1,66 @@
+#include "FolderWatcher.h"
+
+#include "MainQueue.h"
+
+#include <QMutexLocker>
+#include <QPointer>
+
+namespace tessivo {
+
+FolderWatcher::FolderWatcher(const QString& path, std::function<void()> changeHandler,
+                             QObject* parent)
+    : QObject(parent), _path(path), _handler(std::move(changeHandler)) {
+    _latency.setSingleShot(true);
+    _latency.setInterval(kEventLatencyMilliseconds);
+    connect(&_latency, &QTimer::timeout, this, &FolderWatcher::invokeChangeHandler);
+}
+
+FolderWatcher::~FolderWatcher() {
+    detachChangeHandler();
+}
+
+void FolderWatcher::start() {
+    if (_watcher)
+        return;
+    _watcher = new QFileSystemWatcher(this);
+    // A folder that cannot be watched (gone, no permission) is simply not watched.
+    _watcher->addPath(_path);
+    connect(_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::folderDidChange);
+}
+
+void FolderWatcher::cancel() {
+    _latency.stop();
+    delete _watcher;
+    _watcher = nullptr;
+}
+
+void FolderWatcher::folderDidChange() {
+    // Not restarted by later events: a folder that keeps changing is still
+    // rescanned every second rather than never.
+    if (!_latency.isActive())
+        _latency.start();
+}
+
+void FolderWatcher::invokeChangeHandler() {
+    QMutexLocker locker(&_handlerLock);
+    if (!_handler)
+        return;
+    dispatchAsyncMain(this, [self = QPointer<FolderWatcher>(this)] {
+        if (!self)
+            return;
+        std::function<void()> handler;
+        {
+            QMutexLocker locker(&self->_handlerLock);
+            handler = self->_handler;
+        }
+        if (handler)
+            handler();
+    });
+}
+
+void FolderWatcher::detachChangeHandler() {
+    QMutexLocker locker(&_handlerLock);
+    _handler = nullptr;
+}
+
+} // namespace tessivo

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace tessivo {
+
+// Every key Tessivo keeps in the user defaults, with the type a stored value
+// must have and the value that stands in when none is stored or the stored
+// one cannot be read. Read and write them through Settings.
+class SettingsKeys {
+public:
+    struct Key {
+        QString name;
+        QMetaType type;
+        QVariant defaultValue;
+    };
+
+    // The recent photos of the home hub, a list of plain maps, most recent first.
+    static inline const Key RecentImages{QStringLiteral("recent_images"),
+                                         QMetaType::fromType<QVariantList>(), QVariantList()};
+
+    // Where the Open and Save panels were last confirmed; they start there next time.
+    static inline const Key LastOpenFolder{QStringLiteral("last_open_folder"),
+                                           QMetaType::fromType<QString>(), QString()};
+    static inline const Key LastSaveFolder{QStringLiteral("last_save_folder"),
+                                           QMetaType::fromType<QString>(), QString()};
+    // The filmstrip's favourite folders: paths in the order they were starred.
+    static inline const Key FavoriteFolders{QStringLiteral("favorite_folders"),
+                                            QMetaType::fromType<QVariantList>(), QVariantList()};
+
+    // Whether cut-outs carry cleaned colours at their feathered edge.
+    static inline const Key CleanEdgeColours{QStringLiteral("clean_edge_colours"),
+                                             QMetaType::fromType<bool>(), true};
+
+    // The maker's web pages: a packager can point them elsewhere without a rebuild.
+    static inline const Key HomepageURL{QStringLiteral("homepage_url"),
+                                        QMetaType::fromType<QString>(),
+                                        QStringLiteral("https://tessivo.example/")};
+    static inline const Key SupportURL{QStringLiteral("support_url"),
+                                       QMetaType::fromType<QString>(),
+                                       QStringLiteral("https://tessivo.example/support")};
+    static inline const Key FeedbackURL{QStringLiteral("feedback_url"),
+                                        QMetaType::fromType<QString>(),
+                                        QStringLiteral("https://tessivo.example/feedback")};
+    static inline const Key UpdatesURL{QStringLiteral("updates_url"),
+                                       QMetaType::fromType<QString>(),
+                                       QStringLiteral("https://tessivo.example/download")};
+
+    // The photomontage backdrops in display order: the built-in ones by
+    // resource name, then the user's by file path.
+    static inline const Key PhotomontageImages{
+        QStringLiteral("photomontage_images"), QMetaType::fromType<QStringList>(),
+        QStringList{"BackDrop1", "BackDrop2", "BackDrop3", "BackDrop4", "BackDrop5", "BackDrop6",
+                    "BackDrop7", "BackDrop8", "BackDrop9", "BackDrop10", "BackDrop11", "BackDrop12",
+                    "BackDrop13", "BackDrop14", "BackDrop15"}};
+
+    // Written on every start, never read.
+    static inline const Key DisabledDictationMenuItem{QStringLiteral("NSDisabledDictationMenuItem"),
+                                                      QMetaType::fromType<bool>(), true};
+    static inline const Key DisabledCharacterPaletteMenuItem{
+        QStringLiteral("NSDisabledCharacterPaletteMenuItem"), QMetaType::fromType<bool>(), true};
+
+    static QList<Key> all() {
+        return {RecentImages,
+                LastOpenFolder,
+                LastSaveFolder,
+                FavoriteFolders,
+                CleanEdgeColours,
+                HomepageURL,
+                SupportURL,
+                FeedbackURL,
+                UpdatesURL,
+                DisabledDictationMenuItem,
+                DisabledCharacterPaletteMenuItem,
+                PhotomontageImages};
+    }
+};
+
+} // namespace tessivo

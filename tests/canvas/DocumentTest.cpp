@@ -1,0 +1,201 @@
+#include "CanvasDocumentFixture.h"
+
+#include "ImageOpenCV.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+#include <functional>
+#include <vector>
+
+namespace tessivo {
+
+using DocumentHistory = CanvasDocumentTest;
+
+namespace {
+
+const QRectF kFirstCrop(10, 10, 500, 400);
+const QRectF kSecondCrop(20, 30, 200, 100);
+
+} // namespace
+
+TEST_F(DocumentHistory, UndoingTheOnlyStrokeReturnsToThePhotoWithoutARun) {
+    draw(Stroke::Keep, {{100, 100}, {200, 150}});
+    ASSERT_TRUE(document.shouldSave());
+
+    postUndo();
+
+    EXPECT_EQ(document.currentImage(), photo);
+    EXPECT_EQ(document.originalImage(), photo);
+    EXPECT_TRUE(fullyTransparent(view.image()));
+    EXPECT_EQ(runs.count, 0);
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_TRUE(document.canRedo());
+    EXPECT_FALSE(document.shouldSave());
+}
+
+TEST_F(DocumentHistory, DrawingAfterUndoDropsTheRedoTail) {
+    const auto a = draw(Stroke::Keep, {{10, 10}, {20, 20}});
+    draw(Stroke::Remove, {{30, 30}, {40, 40}});
+    draw(Stroke::Keep, {{50, 50}, {60, 60}});
+    postUndo();
+    postUndo();
+    const auto d = draw(Stroke::Remove, {{70, 70}, {80, 80}});
+
+    const std::vector<std::shared_ptr<HistoryStep>> history{a, d};
+    const std::vector<std::shared_ptr<Stroke>> strokes{a, d};
+    EXPECT_EQ(document.undoActions(), history);
+    EXPECT_EQ(document.squiggles(), strokes);
+    EXPECT_FALSE(document.canRedo());
+}
+
+TEST_F(DocumentHistory, NestedCropsAddUpToPhotoPixels) {
+    document.newActionWithCropRect(kFirstCrop);
+    document.newActionWithCropRect(kSecondCrop);
+
+    const struct {
+        int32_t index;
+        int32_t offset;
+        QRectF expected;
+    } cases[] = {
+        {-1, -1, QRectF(0, 0, 600, 400)},  {0, -1, kFirstCrop},
+        {1, -1, QRectF(30, 40, 200, 100)}, {1, 0, kSecondCrop},
+        {1, 2, QRectF(0, 0, 600, 400)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(document.cropRectWithIndex(c.index, c.offset), c.expected)
+            << "crop " << c.index << " after crop " << c.offset;
+    }
+    EXPECT_EQ(document.cropRectWithIndex(1), QRectF(30, 40, 200, 100));
+    // Lower-left origin: photo rows 400 - 40 - 100 = 260 .. 359.
+    EXPECT_EQ(document.originalImage(), photo.copy(30, 260, 200, 100));
+    EXPECT_EQ(document.currentImage(), document.originalImage());
+}
+
+TEST_F(DocumentHistory, StrokesFollowTheCropsMadeAfterThemAndComeBackOnUndo) {
+    const struct {
+        const char* name;
+        std::vector<QRectF> before;
+        std::vector<QRectF> after;
+        QPointF shift;
+    } cases[] = {
+        {"drawn on the photo, one crop", {}, {QRectF(100, 50, 300, 200)}, {-100, -50}},
+        {"drawn on a crop, cropped again", {kFirstCrop}, {kSecondCrop}, {-20, -30}},
+        {"drawn on the photo, two crops", {}, {kFirstCrop, kSecondCrop}, {-30, -40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.setOriginalImage(photo);
+        for (const QRectF& crop : c.before)
+            document.newActionWithCropRect(crop);
+        const auto a = draw(Stroke::Keep, {{250, 150}, {270, 160}});
+        for (const QRectF& crop : c.after)
+            document.newActionWithCropRect(crop);
+
+        EXPECT_EQ(QPointF(a->path().elementAt(0)), QPointF(250, 150) + c.shift);
+        EXPECT_TRUE(a->path() == a->basePath().translated(c.shift));
+
+        for (size_t i = 0; i < c.after.size(); ++i)
+            document.undoAction();
+        EXPECT_TRUE(a->path() == a->basePath());
+    }
+}
+
+TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndTheNextRunStartsFromThePhoto) {
+    document.newActionWithCropRect(kFirstCrop);
+    draw(Stroke::Keep, {{100, 100}, {200, 150}});
+    const QImage cutOut = document.originalImage().mirrored(true, false);
+    document.setCurrentImage(cutOut);
+    document.didFinishGrabcut();
+    runs.count = 0;
+
+    document.newActionWithCropRect(kSecondCrop);
+
+    EXPECT_EQ(runs.count, 0);
+    EXPECT_EQ(document.currentImage(), tileWithRect(cutOut, kSecondCrop));
+    EXPECT_EQ(document.originalImage(), document.currentImage());
+    EXPECT_TRUE(document.needsGrabcutUpdate());
+
+    document.needsGrabcutUpdateCheck();
+
+    EXPECT_EQ(document.originalImage(), photo.copy(30, 260, 200, 100));
+    EXPECT_FALSE(document.needsGrabcutUpdate());
+}
+
+TEST_F(DocumentHistory, UndoingTheOnlyCropRestoresTheWholePhotoAndRequestsARun) {
+    draw(Stroke::Keep, {{100, 100}, {200, 150}});
+    document.newActionWithCropRect(QRectF(100, 50, 300, 200));
+    runs.count = 0;
+
+    postUndo();
+
+    EXPECT_EQ(document.cropIndex(), -1);
+    EXPECT_EQ(document.originalImage(), photo);
+    EXPECT_EQ(runs.count, 1);
+}
+
+TEST_F(DocumentHistory, StartGrabcutAsksForARunOnlyWhenAStrokeIsApplied) {
+    const struct {
+        const char* name;
+        std::function<void()> record;
+        int runs;
+    } cases[] = {
+        {"nothing recorded", [] {}, 0},
+        {"a crop only", [this] { document.newActionWithCropRect(kFirstCrop); }, 0},
+        {"a stroke, undone",
+         [this] {
+             draw(Stroke::Keep, {{10, 10}});
+             postUndo();
+         },
+         0},
+        {"a stroke",
+         [this] {
+             draw(Stroke::Keep, {{10, 10}});
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.setOriginalImage(photo);
+        c.record();
+        runs.count = 0;
+        document.startGrabcut();
+        EXPECT_EQ(runs.count, c.runs);
+    }
+}
+
+TEST_F(DocumentHistory, TwoViewsOfOneDocumentStepItOnceAndBothFollow) {
+    StrokeLayer second(document);
+    second.setSize(photo.size());
+    QAction* undo = document.createUndoAction(nullptr);
+    QAction* redo = document.createRedoAction(nullptr);
+    QSignalSpy firstRedraws(&view, &StrokeLayer::needsDisplay);
+    QSignalSpy secondRedraws(&second, &StrokeLayer::needsDisplay);
+    QSignalSpy unsaved(&document, &Document::shouldSaveChanged);
+    EXPECT_FALSE(undo->isEnabled());
+
+    draw(Stroke::Keep, {{100, 100}, {200, 150}});
+    draw(Stroke::Remove, {{300, 300}, {350, 320}});
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    ASSERT_EQ(unsaved.count(), 1);
+    EXPECT_TRUE(unsaved.takeFirst().at(0).toBool());
+
+    firstRedraws.clear();
+    secondRedraws.clear();
+    undo->trigger();
+
+    EXPECT_EQ(document.squiggleIndex(), 0);
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_FALSE(firstRedraws.isEmpty());
+    EXPECT_FALSE(secondRedraws.isEmpty());
+    EXPECT_EQ(second.image(), view.image());
+
+    document.didSave();
+    ASSERT_EQ(unsaved.count(), 1);
+    EXPECT_FALSE(unsaved.takeFirst().at(0).toBool());
+    delete undo;
+    delete redo;
+}
+
+} // namespace tessivo

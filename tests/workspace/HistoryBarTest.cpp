@@ -1,0 +1,101 @@
+#include "HistoryBar.h"
+#include "Canvas.h"
+#include "Document.h"
+#include "NotificationCenter.h"
+#include "StrokeLayer.h"
+#include "WindowTestSupport.h"
+
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tessivo {
+
+namespace {
+
+// A click where the user would click: the window finds the widget under the point.
+void clickThroughWindow(QWidget& window, QWidget& target) {
+    const QPoint point = target.mapTo(&window, target.rect().center());
+    ASSERT_EQ(window.childAt(point), &target);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, point);
+}
+
+struct TopBarSession : WindowSession {
+    TopBarSession() : WindowSession({300, 200}) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&controller));
+    }
+    HistoryBar& bar = *controller.historyBar();
+};
+
+} // namespace
+
+TEST(TopBar, UndoAndRedoStepTheHistoryAndFollowIt) {
+    TopBarSession session;
+    EXPECT_FALSE(session.bar.undoButton()->isEnabled());
+    EXPECT_FALSE(session.bar.redoButton()->isEnabled());
+    paintKeepStroke(session.controller);
+    ASSERT_TRUE(session.waitForCutOut());
+    ASSERT_TRUE(session.bar.undoButton()->isEnabled());
+
+    clickThroughWindow(session.controller, *session.bar.undoButton());
+
+    EXPECT_EQ(session.document.index(), -1);
+    EXPECT_FALSE(session.bar.undoButton()->isEnabled());
+    EXPECT_TRUE(session.bar.redoButton()->isEnabled());
+
+    clickThroughWindow(session.controller, *session.bar.redoButton());
+
+    EXPECT_EQ(session.document.index(), 0);
+    EXPECT_TRUE(session.bar.undoButton()->isEnabled());
+    EXPECT_FALSE(session.bar.redoButton()->isEnabled());
+}
+
+TEST(TopBar, AnUndoRequestWithNothingToUndoChangesNothing) {
+    TopBarSession session;
+    paintKeepStroke(session.controller);
+    ASSERT_TRUE(session.waitForCutOut());
+    session.document.undoAction();
+    ASSERT_TRUE(session.waitForCutOut());
+    const int runsBefore = session.runRequests;
+    const QImage shown = session.document.currentImage();
+
+    NotificationCenter::defaultCenter().post(StrokeLayer::UndoNotification);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(session.document.index(), -1);
+    EXPECT_TRUE(session.document.canRedo());
+    EXPECT_EQ(session.document.squiggles().size(), 1u);
+    EXPECT_EQ(session.runRequests, runsBefore);
+    EXPECT_EQ(session.document.currentImage().cacheKey(), shown.cacheKey());
+}
+
+TEST(TopBar, TwoToggleScrollPostsLeaveScrollingAsItWas) {
+    TopBarSession session;
+    for (const bool initial : {false, true}) {
+        SCOPED_TRACE(initial);
+        session.canvas.setScrollEnabled(initial);
+        NotificationCenter::defaultCenter().post(Canvas::ToggleScrollNotification);
+        EXPECT_EQ(session.canvas.scrollEnabled(), !initial);
+        NotificationCenter::defaultCenter().post(Canvas::ToggleScrollNotification);
+        EXPECT_EQ(session.canvas.scrollEnabled(), initial);
+    }
+}
+
+TEST(TopBar, SaveAsksTheMenuToSaveAndEveryButtonExplainsItself) {
+    TopBarSession session;
+    QObject observer;
+    int saves = 0;
+    NotificationCenter::defaultCenter().addObserver(&observer,
+                                                    EditorWindowDelegate::SaveImageNotification,
+                                                    [&saves](const QVariant&) { ++saves; });
+
+    clickThroughWindow(session.controller, *session.bar.saveButton());
+
+    EXPECT_EQ(saves, 1);
+    for (const QToolButton* button :
+         {session.bar.undoButton(), session.bar.redoButton(), session.bar.saveButton()})
+        EXPECT_FALSE(button->toolTip().isEmpty());
+}
+
+} // namespace tessivo

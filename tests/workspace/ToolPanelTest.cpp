@@ -1,0 +1,223 @@
+#include "Canvas.h"
+#include "CanvasImageLayer.h"
+#include "CutoutEngine.h"
+#include "Document.h"
+#include "ImageOpenCV.h"
+#include "MainQueue.h"
+#include "MontageSection.h"
+#include "NotificationCenter.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "Stepper.h"
+#include "Stroke.h"
+#include "StrokeLayer.h"
+#include "StyledEditorWindow.h"
+#include "StyledToolPanel.h"
+#include "TestImages.h"
+#include "ValueControls.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace tessivo {
+
+namespace {
+
+struct Window : WindowSession {
+    StrokeLayer& overlay = *canvas.squiggleView();
+
+    Window() : WindowSession({300, 200}) {}
+};
+
+} // namespace
+
+TEST(SidePanel, BrushSizeFieldsTruncateAndDriveTheOverlay) {
+    Window w;
+    ValueControls& size = *w.panel.brushSizeControls();
+    EXPECT_EQ(w.overlay.thickness(), 10.0);
+
+    size.textField()->setText(QStringLiteral("12.7"));
+    emit size.textField()->editingFinished();
+    EXPECT_EQ(size.slider()->value(), 12);
+    EXPECT_EQ(size.stepper()->value(), 12);
+    EXPECT_EQ(size.textField()->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.overlay.thickness(), 12.0);
+
+    size.slider()->setValue(30);
+    size.stepper()->upButton()->click();
+    EXPECT_EQ(size.slider()->value(), 31);
+    EXPECT_EQ(w.overlay.thickness(), 31.0);
+
+    // Out of range and non-numeric entries end inside the slider's range.
+    size.textField()->setText(QStringLiteral("abc"));
+    emit size.textField()->editingFinished();
+    EXPECT_EQ(size.slider()->value(), size.slider()->minimum());
+}
+
+// Types into a field as a user does: click, select all, type, Enter.
+void typeInto(QLineEdit& field, const QString& text) {
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&field, text);
+    QTest::keyClick(&field, Qt::Key_Return);
+}
+
+TEST(SidePanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
+    Window w;
+    w.controller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
+    ValueControls& blur = *w.panel.edgeBlurControls();
+    const int low = blur.slider()->minimum(), high = blur.slider()->maximum();
+    const std::pair<const char*, int> cases[] = {
+        {"99999999999", high}, {"1e12", high}, {"inf", high}, {"-1e12", low},
+        {"-inf", low},         {"nan", low},   {"abc", low},  {"7.9", 7},
+    };
+    for (const auto& [typed, expected] : cases) {
+        blur.setValue(5);
+        typeInto(*blur.textField(), QString::fromLatin1(typed));
+        EXPECT_EQ(blur.slider()->value(), expected) << typed;
+        EXPECT_EQ(blur.textField()->text(), QString::number(expected)) << typed;
+    }
+}
+
+// After Enter the keyboard belongs to the window again: Ctrl+Z undoes the
+// last stroke instead of the field's own edit.
+TEST(SidePanel, UndoAfterATypedValueUndoesTheLastStroke) {
+    Window w;
+    w.controller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
+    paintKeepStroke(w.controller);
+    ASSERT_EQ(w.document.squiggleIndex(), 0);
+
+    QLineEdit& field = *w.panel.brushSizeControls()->textField();
+    typeInto(field, QStringLiteral("20"));
+    EXPECT_FALSE(field.hasFocus());
+    QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.controller;
+    QTest::keyClick(keyTarget, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.document.squiggleIndex(), -1);
+    EXPECT_EQ(field.text(), QStringLiteral("20"));
+
+    // While the field holds an edit of its own, Ctrl+Z takes that back first.
+    w.controller.redoMenuItem()->trigger();
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QTest::keyClicks(&field, QStringLiteral("5"));
+    QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("20"));
+    EXPECT_EQ(w.document.squiggleIndex(), 0);
+}
+
+TEST(SidePanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {
+    Window w;
+    using P = ToolPanel;
+    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), P::kCutOutBodyHeight);
+    EXPECT_EQ(w.canvas.mode(), Canvas::BrushMode);
+
+    w.panel.showHideCropView();
+    EXPECT_EQ(w.canvas.mode(), Canvas::CropMode);
+    EXPECT_EQ(w.panel.bodyHeight(P::CropSection), P::kCropBodyHeight);
+    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), 0);
+
+    w.panel.showHideCropView(); // collapses, mode kept
+    EXPECT_EQ(w.panel.bodyHeight(P::CropSection), 0);
+    EXPECT_EQ(w.canvas.mode(), Canvas::CropMode);
+
+    w.panel.showHidePhotoMontageView();
+    EXPECT_EQ(w.canvas.mode(), Canvas::MontageMode);
+    EXPECT_EQ(w.panel.bodyHeight(P::PhotoMontageSection), P::kPhotoMontageBodyHeight);
+
+    w.panel.showCutOutView();
+    EXPECT_EQ(w.canvas.mode(), Canvas::BrushMode);
+    w.panel.showCutOutView(); // already open: nothing
+    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), P::kCutOutBodyHeight);
+}
+
+TEST(SidePanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
+    Window w;
+    EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
+    w.panel.erasePressed(); // disabled: nothing happens
+    EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
+
+    w.panel.foregroundPressed();
+    dragThrough(w.canvas, {{140, 100}, {160, 100}});
+    EXPECT_TRUE(w.panel.eraseButton()->isEnabled());
+    w.panel.erasePressed();
+    EXPECT_EQ(w.overlay.brushType(), Stroke::Erase);
+
+    w.controller.undoMenuItem()->trigger();
+    EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
+    EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
+    w.controller.cancelOperation();
+}
+
+TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
+    Window w;
+    auto observer = std::make_unique<QObject>();
+    int requests = 0;
+    QObject::connect(&w.document, &Document::grabcutNeeded, observer.get(), [&] { ++requests; });
+    w.panel.foregroundPressed();
+    dragThrough(w.canvas, {{140, 100}, {160, 100}});
+    ASSERT_EQ(requests, 1);
+    // The crop section cancels the run before it finishes.
+    w.panel.showHideCropView();
+    w.panel.showHideCutOutView();
+    EXPECT_EQ(requests, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.document.hasFinishedCutout(); }, 60000));
+    w.panel.showHideCropView();
+    w.panel.showHideCutOutView();
+    EXPECT_EQ(requests, 2);
+}
+
+// The setting is the user's: a click stores it, the engine follows, and the
+// next window starts from it.
+TEST(SidePanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
+    {
+        Window w;
+        QCheckBox& box = *w.panel.edgeColourCleaningBox();
+        ASSERT_TRUE(box.isVisible());
+        EXPECT_TRUE(box.isChecked());
+        EXPECT_TRUE(w.runner.tileManager()->cleansEdgeColours());
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+        EXPECT_FALSE(box.isChecked());
+        EXPECT_FALSE(w.runner.tileManager()->cleansEdgeColours());
+    }
+    Window next;
+    EXPECT_FALSE(next.panel.edgeColourCleaningBox()->isChecked());
+    EXPECT_FALSE(next.runner.tileManager()->cleansEdgeColours());
+    Settings::setValue(SettingsKeys::CleanEdgeColours, true);
+}
+
+// A photo still decoding when montage mode ends never replaces the photo.
+TEST(SidePanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    Settings::setStandardForTesting(&settings);
+    const auto restore = qScopeGuard([] { Settings::setStandardForTesting(nullptr); });
+    QImage yellow(40, 30, QImage::Format_RGB32);
+    yellow.fill(Qt::yellow);
+    const QString path = dir.filePath(QStringLiteral("beach.png"));
+    ASSERT_TRUE(yellow.save(path));
+    const QStringList builtIn = SettingsKeys::PhotomontageImages.defaultValue.toStringList();
+    settings.setValue(SettingsKeys::PhotomontageImages.name, builtIn + QStringList{path});
+
+    Window w;
+    w.panel.showHidePhotoMontageView();
+    w.panel.photoMontageSection()->didSelectItemAtIndex(int(builtIn.size()));
+    w.panel.showCutOutView();
+    backgroundPool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.canvas.imageView()->image().size(), w.photo.size());
+}
+
+} // namespace tessivo

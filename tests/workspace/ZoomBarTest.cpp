@@ -1,0 +1,164 @@
+#include "ZoomBar.h"
+#include "NavigatorPanel.h"
+#include "NavigatorThumbnail.h"
+#include "TestImages.h"
+#include "WindowTestSupport.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tessivo {
+
+namespace {
+
+// Counts a widget's show and hide events.
+class VisibilityCounter : public QObject {
+public:
+    int changes = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        changes += event->type() == QEvent::Show || event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+struct BarSession : WindowSession {
+    BarSession() : WindowSession({600, 400}) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&controller));
+    }
+    ZoomBar& bar = *controller.mainPanelBottomBar();
+    QWidget& navigator = *controller.panZoomContainerView();
+
+    // A real click: the window finds the widget under the pointer.
+    void click(QWidget* widget, const QPoint& point, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(controller.windowHandle(), button, {}, widget->mapTo(&controller, point));
+    }
+    void click(QWidget* widget) { click(widget, widget->rect().center()); }
+    void key(const QKeySequence& keys) { QTest::keySequence(controller.windowHandle(), keys); }
+};
+
+} // namespace
+
+TEST(BottomBar, FittingAtAThirdShowsThirtyThreePercent) {
+    BarSession session;
+    const QSizeF viewport = session.canvas.size();
+    // A photo whose longer side takes a third of the canvas at fit.
+    const int side = int(std::lround(std::min(viewport.width(), viewport.height()) * 0.95 * 3));
+    session.controller.openImage(TestImages::discScene({side, side * 2 / 3}));
+    session.click(session.bar.zoomInButton());
+    ASSERT_NE(session.bar.zoomPercentageLabel()->text(), QStringLiteral("33%"));
+    session.click(session.bar.zoomFitButton());
+    EXPECT_NEAR(session.canvas.scale(), 1.0 / 3.0, 1e-3);
+    EXPECT_EQ(session.bar.zoomPercentageLabel()->text(), QStringLiteral("33%"));
+}
+
+// The side panel and the filmstrip give their room to the canvas, by button or key.
+TEST(BottomBar, PanelTogglesGiveTheCanvasTheRoom) {
+    BarSession session;
+    QWidget& side = *session.controller.sidePanelContainerView();
+    QWidget& strip = *session.controller.bottomPanelContainerView();
+    const QSize before = session.canvas.size();
+
+    session.click(session.bar.showHideSidePanelButton());
+    EXPECT_TRUE(side.isHidden());
+    EXPECT_EQ(session.canvas.width(), before.width() + ToolPanel::kPanelWidth);
+    // The canvas was told: its fit follows the new size.
+    session.click(session.bar.zoomFitButton());
+    EXPECT_DOUBLE_EQ(session.canvas.fitScale(),
+                     CanvasGeometry::fittingScale(QSizeF(600, 400), session.canvas.size()));
+
+    session.key(QKeySequence(Qt::Key_F6));
+    EXPECT_TRUE(strip.isHidden());
+    EXPECT_TRUE(session.bar.filmstripToggleButton()->isChecked());
+    EXPECT_EQ(session.canvas.height(), before.height() + EditorWindow::kBottomPanelHeight);
+
+    session.key(QKeySequence(Qt::Key_F7));
+    session.click(session.bar.showHideBottomPanelButton());
+    EXPECT_FALSE(side.isHidden());
+    EXPECT_FALSE(strip.isHidden());
+    EXPECT_FALSE(session.bar.filmstripToggleButton()->isChecked());
+    EXPECT_EQ(session.canvas.size(), before);
+}
+
+struct RepeatCase {
+    const char* name;
+    bool shown;
+};
+
+class FilmstripRepeatTest : public ::testing::TestWithParam<RepeatCase> {};
+
+// Showing a shown filmstrip, or hiding a hidden one, leaves everything as it is.
+TEST_P(FilmstripRepeatTest, AskingForTheStateItIsInDoesNothing) {
+    BarSession session;
+    EditorWindow& window = session.controller;
+    if (!GetParam().shown)
+        window.hideBottomPanel();
+    QToolButton& toggle = *session.bar.filmstripToggleButton();
+    // A state the window would never give it: a repeat that acted would reset it.
+    toggle.setChecked(GetParam().shown);
+    VisibilityCounter counter;
+    window.bottomPanelContainerView()->installEventFilter(&counter);
+    const QSize canvas = session.canvas.size();
+
+    if (GetParam().shown)
+        window.showBottomPanel();
+    else
+        window.hideBottomPanel();
+
+    EXPECT_EQ(counter.changes, 0);
+    EXPECT_EQ(toggle.isChecked(), GetParam().shown);
+    EXPECT_EQ(session.canvas.size(), canvas);
+    EXPECT_EQ(window.bottomPanelContainerView()->isHidden(), !GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FilmstripRepeatTest,
+                         ::testing::Values(RepeatCase{"Shown", true}, RepeatCase{"Hidden", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The navigator is a view of the canvas: panning with it records nothing,
+// and with both open an undo takes back one step and closes the navigator.
+TEST(BottomBar, NavigatorPansWithoutHistoryAndUndoStepsOnce) {
+    BarSession session;
+    paintKeepStroke(session.controller);
+    ASSERT_TRUE(session.waitForCutOut());
+    paintRemoveFrame(session.controller);
+    ASSERT_TRUE(session.waitForCutOut());
+    const int index = session.document.index();
+
+    session.click(session.bar.zoomInButton());
+    session.click(session.bar.zoomInButton());
+    session.click(session.bar.panAndZoomButton());
+    ASSERT_FALSE(session.navigator.isHidden());
+    NavigatorThumbnail& map = *session.controller.panZoomView()->mapView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.visibleRectFrame().isValid(); }, 10000));
+    const QPointF anchor = session.canvas.anchorPoint();
+    session.click(&map, QPoint(5, 5));
+    EXPECT_NE(session.canvas.anchorPoint(), anchor);
+    EXPECT_EQ(session.document.index(), index);
+
+    session.key(QKeySequence::Undo);
+    EXPECT_EQ(session.document.index(), index - 1);
+    EXPECT_TRUE(session.navigator.isHidden());
+}
+
+// The N key and the button open and close it; acting on the canvas closes it.
+TEST(BottomBar, NavigatorClosesWhenTheCanvasIsUsed) {
+    BarSession session;
+    session.key(QKeySequence(Qt::Key_N));
+    ASSERT_FALSE(session.navigator.isHidden());
+    session.key(QKeySequence(Qt::Key_N));
+    ASSERT_TRUE(session.navigator.isHidden());
+
+    session.click(session.bar.panAndZoomButton());
+    ASSERT_FALSE(session.navigator.isHidden());
+    // A click on the navigator's own frame keeps it open.
+    session.click(session.controller.panZoomView(), QPoint(2, 2));
+    ASSERT_FALSE(session.navigator.isHidden());
+    session.click(&session.canvas, QPoint(20, 20), Qt::MiddleButton);
+    EXPECT_TRUE(session.navigator.isHidden());
+    EXPECT_EQ(session.document.index(), -1);
+}
+
+} // namespace tessivo

@@ -1,0 +1,560 @@
+#include "Filmstrip.h"
+
+#include "Alert.h"
+#include "BundledFiles.h"
+#include "CallbackTimer.h"
+#include "EditorWindow.h"
+#include "FilePanels.h"
+#include "FilmstripDelegate.h"
+#include "FilmstripItemDelegate.h"
+#include "FilmstripModel.h"
+#include "FolderPhoto.h"
+#include "FolderPhotos.h"
+#include "MainQueue.h"
+#include "NotificationCenter.h"
+#include "PathBar.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "Translations.h"
+#include <QtGlobal>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kToolbarHeight = 30;
+constexpr int kMargin = 4;
+constexpr int kImageButtonWidth = 28;
+const QString kStarFilled = QStringLiteral("★");
+const QString kStarEmpty = QStringLiteral("☆");
+
+QString folderPath(const QUrl& url) {
+    return QDir::cleanPath(url.toLocalFile());
+}
+
+// The stored favourites; anything but a list of paths counts as none.
+QStringList storedFavorites() {
+    QStringList folders;
+    for (const QVariant& entry : Settings::value(SettingsKeys::FavoriteFolders).toList()) {
+        if (entry.typeId() != QMetaType::QString)
+            return {};
+        folders << entry.toString();
+    }
+    return folders;
+}
+
+} // namespace
+
+Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent)
+    : Filmstrip(window, parent, DeferLoad{}) {
+    awakeFromNib();
+}
+
+Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent, DeferLoad)
+    : QWidget(parent), _window(window) {
+}
+
+Filmstrip::~Filmstrip() {
+    if (_imageCollection) {
+        _imageCollection->stopFileTreeScan();
+        _imageCollection->stopWatchingFolder();
+    }
+}
+
+FolderPhotos* Filmstrip::imageCollection() const {
+    return _imageCollection;
+}
+
+void Filmstrip::awakeFromNib() {
+    if (_awake)
+        return;
+    _awake = true;
+    setupUi();
+    connectActions();
+    setTooltips();
+    samplesEnabledCheck();
+    enableImageButtons(-1);
+    _previousFolderButton->setEnabled(false);
+    _nextFolderButton->setEnabled(false);
+}
+
+QToolButton* Filmstrip::makeButton(const QString& glyph, const char* tooltipKey) {
+    auto* button = new QToolButton(this);
+    button->setText(glyph);
+    button->setAutoRaise(true);
+    button->setToolTip(qtTrId(tooltipKey));
+    return button;
+}
+
+void Filmstrip::setupUi() {
+    setObjectName(QStringLiteral("bottomPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setSpacing(kMargin);
+
+    auto* toolbar = new QHBoxLayout;
+    _browseButton = makeButton(QStringLiteral("…"), QT_TRID_NOOP("Lister_Browse"));
+    _previousFolderButton = makeButton(QStringLiteral("←"), QT_TRID_NOOP("Go_Back_Folder_Tooltip"));
+    _nextFolderButton = makeButton(QStringLiteral("→"), QT_TRID_NOOP("Go_Forward_Folder_Tooltip"));
+    _goUpFolderButton = makeButton(QStringLiteral("↑"), QT_TRID_NOOP("Go_To_Folder_Tooltip"));
+    _filePathControl = new PathBar(this);
+    _favoritesButton = makeButton(kStarEmpty, QT_TRID_NOOP("Add_Favorites_Tooltip"));
+    _showFavoritesButton = new QComboBox(this);
+    _showFavoritesButton->setToolTip(qtTrId("Favorites_Tooltip"));
+    _showFavoritesButton->setMinimumContentsLength(16);
+    _showFavoritesButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _refreshButton = makeButton(QStringLiteral("⟳"), QT_TRID_NOOP("Refresh_Tooltip"));
+    _openButton = makeButton(QStringLiteral("⏏"), QT_TRID_NOOP("Open_Tooltip"));
+    for (QWidget* control : std::initializer_list<QWidget*>{_browseButton, _previousFolderButton,
+                                                            _nextFolderButton, _goUpFolderButton})
+        toolbar->addWidget(control);
+    toolbar->addWidget(_filePathControl, 1);
+    for (QWidget* control : std::initializer_list<QWidget*>{_favoritesButton, _showFavoritesButton,
+                                                            _refreshButton, _openButton})
+        toolbar->addWidget(control);
+    auto* toolbarWidget = new QWidget(this);
+    toolbarWidget->setFixedHeight(kToolbarHeight);
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    toolbarWidget->setLayout(toolbar);
+    column->addWidget(toolbarWidget);
+
+    _folderMessageLabel = new QLabel(this);
+    _folderMessageLabel->setAlignment(Qt::AlignCenter);
+    _folderMessageLabel->hide();
+    column->addWidget(_folderMessageLabel);
+
+    auto* strip = new QHBoxLayout;
+    _previousImageButton = makeButton(QStringLiteral("◀"), QT_TRID_NOOP("Previous_Image_Tooltip"));
+    _nextImageButton = makeButton(QStringLiteral("▶"), QT_TRID_NOOP("Next_Image_Tooltip"));
+    for (QToolButton* button : {_previousImageButton, _nextImageButton})
+        button->setFixedWidth(kImageButtonWidth);
+    _collectionView = new QListView(this);
+    _collectionView->setFlow(QListView::LeftToRight);
+    _collectionView->setWrapping(false);
+    // One size for every row: the strip never asks thousands of rows for theirs.
+    _collectionView->setUniformItemSizes(true);
+    _collectionView->setLayoutMode(QListView::Batched);
+    _collectionView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Re-marking the edited photo as files arrive must not pull the strip away
+    // from where the user scrolled it.
+    _collectionView->setAutoScroll(false);
+    _collectionView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    _collectionView->setStyleSheet(QStringLiteral("QListView { background: #2b2b2b; }"));
+    const int stripHeight = EditorWindow::kBottomPanelHeight - kToolbarHeight - 3 * kMargin;
+    _collectionView->setFixedHeight(stripHeight);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    _collectionView->setItemDelegate(makeThumbItem(stripHeight - scrollBar - 2 * kMargin));
+    strip->addWidget(_previousImageButton);
+    strip->addWidget(_collectionView, 1);
+    strip->addWidget(_nextImageButton);
+    column->addLayout(strip);
+}
+
+FilmstripItemDelegate* Filmstrip::makeThumbItem(int itemHeight) {
+    return new FilmstripItemDelegate(itemHeight, this);
+}
+
+void Filmstrip::connectActions() {
+    connect(_browseButton, &QToolButton::clicked, this, &Filmstrip::browseButtonPressed);
+    connect(_previousFolderButton, &QToolButton::clicked, this,
+            &Filmstrip::previousFolderButtonPressed);
+    connect(_nextFolderButton, &QToolButton::clicked, this, &Filmstrip::nextFolderButtonPressed);
+    connect(_goUpFolderButton, &QToolButton::clicked, this, &Filmstrip::goUpFolderButtonPressed);
+    connect(_refreshButton, &QToolButton::clicked, this, &Filmstrip::refreshButtonPressed);
+    connect(_favoritesButton, &QToolButton::clicked, this, &Filmstrip::favoritesButtonPressed);
+    connect(_showFavoritesButton, &QComboBox::activated, this,
+            &Filmstrip::showFavoritesButtonPressed);
+    connect(_filePathControl, &PathBar::pathItemClicked, this, &Filmstrip::pathControlPressed);
+    connect(_openButton, &QToolButton::clicked, this, &Filmstrip::openAction);
+    connect(_previousImageButton, &QToolButton::clicked, this,
+            &Filmstrip::showPreviousImageButtonPressed);
+    connect(_nextImageButton, &QToolButton::clicked, this, &Filmstrip::showNextImageButtonPressed);
+}
+
+// ---- showing a folder
+
+void Filmstrip::openPath(const QUrl& folderURL) {
+    _didSelectImage = false;
+    if (folderURL == _currentURL) {
+        scrollToCurrentItem();
+        refreshSelectedVisibleItems();
+        return;
+    }
+    _currentURL = folderURL;
+    samplesEnabledCheck();
+    currentURLCheck();
+    if (_imageCollection) {
+        _imageCollection->stopFileTreeScan();
+        _imageCollection->removeAllImageFiles();
+        _imageCollection->changeRootURL(folderURL);
+    } else {
+        _imageCollection = new FolderPhotos(folderURL, this);
+        observeCollection();
+    }
+    _folderMessageLabel->hide();
+    _imageCollection->startOrRestartFileTreeScan();
+    _filePathControl->setURL(folderURL);
+    refreshFavorites();
+    setTooltips();
+    scrollToCurrentItem();
+}
+
+void Filmstrip::observeCollection() {
+    _model = new FilmstripModel(*_imageCollection, this);
+    _collectionView->setModel(_model);
+    // The row is taken now: a re-mark queued meanwhile must not swap the user's choice.
+    connect(_collectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!_marking && !selected.indexes().isEmpty())
+                    dispatchAsyncMain(this, [this, row = selected.indexes().constFirst().row()] {
+                        thumbnailChosen(row);
+                    });
+            });
+    connect(_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        refreshSelectedVisibleItems();
+        scrollWhenDelivered();
+    });
+    connect(_model, &QAbstractItemModel::rowsRemoved, this,
+            &Filmstrip::refreshSelectedVisibleItems);
+    connect(_imageCollection, &FolderPhotos::fileTreeScanDidFinish, this,
+            &Filmstrip::showFolderState);
+}
+
+void Filmstrip::showFolderState() {
+    switch (_imageCollection->folderState()) {
+    case FolderPhotos::FolderState::Listed:
+        _folderMessageLabel->hide();
+        return;
+    case FolderPhotos::FolderState::Missing:
+        _folderMessageLabel->setText(qtTrId("Folder_Missing_Message"));
+        break;
+    case FolderPhotos::FolderState::Unreadable:
+        _folderMessageLabel->setText(qtTrId("Folder_Unreadable_Message"));
+        break;
+    }
+    _folderMessageLabel->show();
+}
+
+void Filmstrip::currentURLCheck() {
+    const QString edited = QFileInfo(editedURL().toLocalFile()).absolutePath();
+    const bool inFolder = !_currentURL.isEmpty() && !editedURL().isEmpty() &&
+                          edited.contains(folderPath(_currentURL));
+    _previousImageButton->setEnabled(inFolder);
+    _nextImageButton->setEnabled(inFolder);
+    if (!inFolder)
+        _didSelectImage = false;
+}
+
+// ---- highlight and image buttons
+
+QUrl Filmstrip::editedURL() const {
+    if (const EditorWindowDelegate* delegate = _window.delegate();
+        delegate && !delegate->currentURL().isEmpty())
+        return delegate->currentURL();
+    return _window.currentPath().isEmpty() ? QUrl() : QUrl::fromLocalFile(_window.currentPath());
+}
+
+int Filmstrip::editedRow() const {
+    const QString name = editedURL().fileName();
+    if (!_imageCollection || name.isEmpty())
+        return -1;
+    const QList<FolderPhoto*>& files = _imageCollection->imageFiles();
+    for (int row = 0; row < files.size(); ++row) {
+        if (files.at(row)->filename() == name)
+            return row;
+    }
+    return -1;
+}
+
+void Filmstrip::refreshSelectedVisibleItems() {
+    // One re-mark per turn, however many rows a scan delivers.
+    if (_refreshQueued)
+        return;
+    _refreshQueued = true;
+    dispatchAsyncMain(this, [this] {
+        _refreshQueued = false;
+        markEditedItem();
+    });
+}
+
+void Filmstrip::markEditedItem() {
+    const int row = editedRow();
+    _didSelectImage = row >= 0;
+    if (_model) {
+        _marking = true;
+        if (row >= 0)
+            _collectionView->selectionModel()->setCurrentIndex(_model->index(row),
+                                                               QItemSelectionModel::ClearAndSelect);
+        else
+            _collectionView->clearSelection();
+        _marking = false;
+    }
+    enableImageButtons(row);
+}
+
+void Filmstrip::enableImageButtons(int row) {
+    const int count =
+        _imageCollection ? static_cast<int>(_imageCollection->imageFiles().size()) : 0;
+    const bool shown = row >= 0 && count > 1;
+    _previousImageButton->setEnabled(shown && row > 0);
+    _nextImageButton->setEnabled(shown && row < count - 1);
+}
+
+void Filmstrip::deselect() {
+    _marking = true;
+    _collectionView->clearSelection();
+    _marking = false;
+}
+
+// ---- choosing a thumbnail
+
+void Filmstrip::thumbnailChosen(int row) {
+    if (!_model || row == editedRow() || !_model->imageFileAt(row))
+        return;
+    const QPointer<Filmstrip> self(this);
+    const QUrl url = _model->data(_model->index(row), FilmstripModel::URLRole).toUrl();
+    auto open = [self, url] {
+        if (!self || !self->_imageCollection)
+            return;
+        if (FolderPhoto* file = self->_imageCollection->imageFileForURL(url))
+            self->selectImageAtRow(
+                static_cast<int>(self->_imageCollection->imageFiles().indexOf(file)));
+    };
+    auto cancelled = [self] {
+        if (self)
+            self->refreshSelectedVisibleItems();
+    };
+    if (EditorWindowDelegate* delegate = _window.delegate())
+        delegate->askToSaveChangesThen(open, cancelled);
+    else
+        open();
+}
+
+void Filmstrip::selectImageAtRow(int row) {
+    FolderPhoto* file = _model ? _model->imageFileAt(row) : nullptr;
+    if (!file)
+        return;
+    EditorWindowDelegate* delegate = _window.delegate();
+    if (delegate && delegate->samplesEnabled() &&
+        !BundledFiles::isBundledSample(file->url().toLocalFile()))
+        delegate->disableSamples();
+    NotificationCenter::defaultCenter().post(EditorWindowDelegate::OpenImageNotification,
+                                             file->url(), this);
+}
+
+// ---- scrolling to the edited photo
+
+void Filmstrip::scrollToCurrentItem() {
+    if (!_isOpenedFromHome)
+        return;
+    _isOpenedFromHome = false;
+    _scrollPending = true;
+    CallbackTimer::start(
+        kScrollDelay, [this] { scrollWhenDelivered(); }, false, this);
+}
+
+void Filmstrip::scrollWhenDelivered() {
+    // A scan that takes longer than the delay still brings the photo into view.
+    const int row = _scrollPending ? editedRow() : -1;
+    if (row < 0 || !_model)
+        return;
+    _scrollPending = false;
+    _collectionView->scrollTo(_model->index(row), QAbstractItemView::PositionAtCenter);
+}
+
+// ---- folder history
+
+void Filmstrip::folderDidChangeBy(void (FilmstripDelegate::*message)()) {
+    setTooltips();
+    if (_delegate)
+        (_delegate->*message)();
+}
+
+void Filmstrip::goUpFolderButtonPressed() {
+    QDir parent(folderPath(_currentURL));
+    const bool atTop =
+        _currentURL.isEmpty() || folderPath(_currentURL) == QDir::homePath() || !parent.cdUp();
+    if (!atTop) {
+        _previousURL = _currentURL;
+        const QUrl parentURL = QUrl::fromLocalFile(parent.absolutePath());
+        openPath(parentURL);
+        _nextURL = parentURL;
+    }
+    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
+    folderDidChangeBy(&FilmstripDelegate::goUpFolderButtonPressed);
+}
+
+void Filmstrip::previousFolderButtonPressed() {
+    if (_previousURL.isEmpty())
+        return;
+    openPath(_previousURL);
+    _nextFolderButton->setEnabled(!_nextURL.isEmpty());
+    folderDidChangeBy(&FilmstripDelegate::previousFolderButtonPressed);
+}
+
+void Filmstrip::nextFolderButtonPressed() {
+    if (_nextURL.isEmpty())
+        return;
+    openPath(_nextURL);
+    folderDidChangeBy(&FilmstripDelegate::nextFolderButtonPressed);
+}
+
+void Filmstrip::pathControlPressed(const QUrl& folderURL) {
+    if (folderURL == _currentURL)
+        return;
+    _previousURL = _currentURL;
+    openPath(folderURL);
+    _nextURL = folderURL;
+    _previousFolderButton->setEnabled(true);
+    folderDidChangeBy(&FilmstripDelegate::pathControlPressed);
+}
+
+void Filmstrip::browseButtonPressed() {
+    FilePanels::OpenRequest request;
+    request.foldersOnly = true;
+    const QUrl folder = FilePanels::runOpenPanel(request, window());
+    if (folder.isEmpty())
+        return;
+    if (FolderPhotos::scanFolder(folder.toLocalFile()).paths.isEmpty()) {
+        CallbackTimer::start(
+            kScrollDelay,
+            [this] {
+                Alert::runWarning(QT_TRID_NOOP("Warning"),
+                                  QT_TRID_NOOP("Empty_Image_Folder_Warning"), {QT_TRID_NOOP("OK")},
+                                  window());
+            },
+            false, this);
+        return;
+    }
+    if (EditorWindowDelegate* delegate = _window.delegate())
+        delegate->disableSamples();
+    _previousURL = _currentURL;
+    openPath(folder);
+    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
+    folderDidChangeBy(&FilmstripDelegate::browseButtonPressed);
+}
+
+void Filmstrip::refreshButtonPressed() {
+    _collectionView->viewport()->update();
+}
+
+void Filmstrip::openAction() {
+    NotificationCenter::defaultCenter().post(EditorWindowDelegate::FileOpenDialogNotification, {},
+                                             this);
+}
+
+void Filmstrip::showPreviousImageButtonPressed() {
+    if (_delegate)
+        _delegate->showPreviousImageButtonPressed();
+    refreshSelectedVisibleItems();
+}
+
+void Filmstrip::showNextImageButtonPressed() {
+    if (_delegate)
+        _delegate->showNextImageButtonPressed();
+    refreshSelectedVisibleItems();
+}
+
+// ---- favourites
+
+void Filmstrip::refreshFavorites() {
+    _favoriteFoldersArray.clear();
+    const EditorWindowDelegate* delegate = _window.delegate();
+    if (delegate && delegate->samplesEnabled())
+        return;
+    const QStringList stored = storedFavorites();
+    fillFavoritesPopUp(stored);
+    _favoriteFoldersArray = stored;
+    setStar(!_currentURL.isEmpty() && stored.contains(folderPath(_currentURL)));
+}
+
+void Filmstrip::fillFavoritesPopUp(const QStringList& folders) {
+    _showFavoritesButton->clear();
+    _showFavoritesButton->addItems(folders);
+    _showFavoritesButton->setEnabled(!folders.isEmpty() && _filePathControl->isEnabled());
+    _showFavoritesButton->setCurrentIndex(
+        static_cast<int>(folders.indexOf(folderPath(_currentURL))));
+}
+
+void Filmstrip::setStar(bool filled) {
+    _starFilled = filled;
+    _favoritesButton->setText(filled ? kStarFilled : kStarEmpty);
+}
+
+void Filmstrip::storeFavorites(const QStringList& folders) {
+    QVariantList list;
+    for (const QString& folder : folders)
+        list << folder;
+    Settings::setValue(SettingsKeys::FavoriteFolders, list);
+    _favoriteFoldersArray = folders;
+}
+
+void Filmstrip::favoritesButtonPressed() {
+    if (_currentURL.isEmpty())
+        return;
+    const QString folder = folderPath(_currentURL);
+    QStringList folders = storedFavorites();
+    const bool starred = folders.removeAll(folder) > 0;
+    if (!starred)
+        folders << folder;
+    storeFavorites(folders);
+    fillFavoritesPopUp(folders);
+    setStar(!starred);
+}
+
+void Filmstrip::showFavoritesButtonPressed(int choice) {
+    const QString folder = _showFavoritesButton->itemText(choice);
+    if (folder.isEmpty())
+        return;
+    _previousURL = _currentURL;
+    openPath(QUrl::fromLocalFile(folder));
+    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
+    setTooltips();
+}
+
+// ---- samples and tooltips
+
+void Filmstrip::samplesEnabledCheck() {
+    const EditorWindowDelegate* delegate = _window.delegate();
+    const bool samples = delegate && delegate->samplesEnabled();
+    _filePathControl->setEnabled(!samples);
+    _favoritesButton->setEnabled(!samples && !_currentURL.isEmpty());
+    _showFavoritesButton->setEnabled(!samples && _showFavoritesButton->count() > 0);
+    if (_currentURL.isEmpty())
+        refreshFavorites();
+}
+
+void Filmstrip::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    samplesEnabledCheck();
+    refreshSelectedVisibleItems();
+}
+
+void Filmstrip::setTooltips() {
+    const auto withPath = [](const char* key, const QUrl& url) {
+        return url.isEmpty() ? qtTrId(key) : qtTrId(key) + folderPath(url);
+    };
+    _previousFolderButton->setToolTip(
+        withPath(QT_TRID_NOOP("Go_Back_Folder_Tooltip"), _previousURL));
+    _nextFolderButton->setToolTip(withPath(QT_TRID_NOOP("Go_Forward_Folder_Tooltip"), _nextURL));
+    QDir parent(folderPath(_currentURL));
+    const QUrl parentURL = !_currentURL.isEmpty() && parent.cdUp()
+                               ? QUrl::fromLocalFile(parent.absolutePath())
+                               : QUrl();
+    _goUpFolderButton->setToolTip(withPath(QT_TRID_NOOP("Go_To_Folder_Tooltip"), parentURL));
+}
+
+} // namespace tessivo

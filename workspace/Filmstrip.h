@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QListView;
+class QToolButton;
+
+namespace tessivo {
+
+class FolderPhotos;
+class FilmstripDelegate;
+class EditorWindow;
+class PathBar;
+class FilmstripItemDelegate;
+class FilmstripModel;
+
+// The filmstrip along the bottom of the editing window: the photos of one
+// folder as thumbnails, the edited one highlighted; a click opens another
+// (after the unsaved-changes question). Back, forward, up, a path bar, a
+// folder chooser and starred favourites move between folders. Main thread.
+class Filmstrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kScrollDelay = 0.1;
+
+    explicit Filmstrip(EditorWindow& window, QWidget* parent = nullptr);
+    ~Filmstrip() override;
+
+    // Builds the controls; the constructor of a subclass calls it.
+    void awakeFromNib();
+
+    // Shows that folder (or only scrolls to the edited photo if it is shown).
+    void openPath(const QUrl& folderURL);
+    void setIsOpenedFromHome(bool openedFromHome) { _isOpenedFromHome = openedFromHome; }
+    // Re-marks the edited photo's thumbnail and the image buttons, next turn.
+    void refreshSelectedVisibleItems();
+    void currentURLCheck();
+    void deselect();
+
+    void setDelegate(FilmstripDelegate* delegate) { _delegate = delegate; }
+    bool didSelectImage() const { return _didSelectImage; }
+    FolderPhotos* imageCollection() const;
+    QUrl currentURL() const { return _currentURL; }
+    QStringList favoriteFolders() const { return _favoriteFoldersArray; }
+    bool isFavoriteStarFilled() const { return _starFilled; }
+
+    QListView* collectionView() const { return _collectionView; }
+    QToolButton* browseButton() const { return _browseButton; }
+    QToolButton* previousFolderButton() const { return _previousFolderButton; }
+    QToolButton* nextFolderButton() const { return _nextFolderButton; }
+    QToolButton* goUpFolderButton() const { return _goUpFolderButton; }
+    QToolButton* favoritesButton() const { return _favoritesButton; }
+    QComboBox* showFavoritesButton() const { return _showFavoritesButton; }
+    PathBar* filePathControl() const { return _filePathControl; }
+    QToolButton* refreshButton() const { return _refreshButton; }
+    QToolButton* previousImageButton() const { return _previousImageButton; }
+    QToolButton* nextImageButton() const { return _nextImageButton; }
+    QLabel* folderMessageLabel() const { return _folderMessageLabel; }
+
+    // Actions of the buttons.
+    void browseButtonPressed();
+    void previousFolderButtonPressed();
+    void nextFolderButtonPressed();
+    void goUpFolderButtonPressed();
+    void refreshButtonPressed();
+    void favoritesButtonPressed();
+    void showFavoritesButtonPressed(int choice);
+    void pathControlPressed(const QUrl& folderURL);
+    void openAction();
+    void showPreviousImageButtonPressed();
+    void showNextImageButtonPressed();
+
+protected:
+    struct DeferLoad {};
+    Filmstrip(EditorWindow& window, QWidget* parent, DeferLoad);
+    // The styled panel draws its thumbnails in its own colours.
+    virtual FilmstripItemDelegate* makeThumbItem(int itemHeight);
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setupUi();
+    QToolButton* makeButton(const QString& glyph, const char* tooltipKey);
+    void connectActions();
+    void observeCollection();
+    QUrl editedURL() const;
+    int editedRow() const;
+    void markEditedItem();
+    void enableImageButtons(int editedRow);
+    void thumbnailChosen(int row);
+    void selectImageAtRow(int row);
+    void scrollToCurrentItem();
+    void scrollWhenDelivered();
+    void samplesEnabledCheck();
+    void refreshFavorites();
+    void storeFavorites(const QStringList& folders);
+    void fillFavoritesPopUp(const QStringList& folders);
+    void setStar(bool filled);
+    void setTooltips();
+    void showFolderState();
+    void folderDidChangeBy(void (FilmstripDelegate::*message)());
+
+    EditorWindow& _window;
+    FilmstripDelegate* _delegate = nullptr;
+    QPointer<FolderPhotos> _imageCollection;
+    FilmstripModel* _model = nullptr;
+    QUrl _currentURL;
+    QUrl _previousURL;
+    QUrl _nextURL;
+    QStringList _favoriteFoldersArray;
+    bool _didSelectImage = false;
+    bool _isOpenedFromHome = false;
+    // Scrolling waits for the scan to deliver the edited photo.
+    bool _scrollPending = false;
+    bool _starFilled = false;
+    // True while the strip's selection is set by code, not by the user.
+    bool _marking = false;
+    bool _refreshQueued = false;
+    bool _awake = false;
+
+    QListView* _collectionView = nullptr;
+    QToolButton* _browseButton = nullptr;
+    QToolButton* _previousFolderButton = nullptr;
+    QToolButton* _nextFolderButton = nullptr;
+    QToolButton* _goUpFolderButton = nullptr;
+    QToolButton* _favoritesButton = nullptr;
+    QComboBox* _showFavoritesButton = nullptr;
+    PathBar* _filePathControl = nullptr;
+    QToolButton* _refreshButton = nullptr;
+    QToolButton* _openButton = nullptr;
+    QToolButton* _previousImageButton = nullptr;
+    QToolButton* _nextImageButton = nullptr;
+    QLabel* _folderMessageLabel = nullptr;
+};
+
+} // namespace tessivo

@@ -1,0 +1,49 @@
+#include "FilmstripItemDelegate.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kMargin = 6;
+
+} // namespace
+
+FilmstripItemDelegate::FilmstripItemDelegate(int itemHeight, QObject* parent)
+    : QStyledItemDelegate(parent), _itemHeight(itemHeight) {
+}
+
+QSize FilmstripItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {kItemWidth, _itemHeight};
+}
+
+void FilmstripItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    painter->save();
+    const QRect cell = option.rect;
+    if (option.state & QStyle::State_Selected) {
+        painter->fillRect(cell, selectedColor());
+        painter->setPen(QPen(selectedColor().lighter(140), kFrameWidth));
+        painter->drawRect(cell.adjusted(1, 1, -2, -2));
+    }
+    const QRect picture = cell.adjusted(kMargin, kMargin, -kMargin, -kMargin - kLabelHeight);
+    const QImage preview = index.data(Qt::DecorationRole).value<QImage>();
+    if (!preview.isNull()) {
+        const QSize fitted = preview.size().scaled(picture.size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(), fitted);
+        target.moveCenter(picture.center());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, preview);
+    }
+    const QRect label(cell.left() + kMargin, picture.bottom() + 1, cell.width() - 2 * kMargin,
+                      kLabelHeight + kMargin);
+    const QString name = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                                       Qt::ElideMiddle, label.width());
+    painter->setPen(Qt::white);
+    painter->drawText(label, Qt::AlignCenter, name);
+    painter->restore();
+}
+
+} // namespace tessivo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+namespace tessivo {
+
+// Draws one thumbnail of the filmstrip: the preview above its file name, on
+// the accent colour with a frame while it is the photo being edited.
+class FilmstripItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kItemWidth = 150;
+    static constexpr int kLabelHeight = 22;
+    static constexpr int kFrameWidth = 3;
+
+    FilmstripItemDelegate(int itemHeight, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    virtual QColor selectedColor() const { return QColor(0, 121, 214); }
+
+private:
+    int _itemHeight;
+};
+
+} // namespace tessivo

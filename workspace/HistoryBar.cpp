@@ -1,0 +1,100 @@
+#include "HistoryBar.h"
+
+#include "BundledImages.h"
+#include "Canvas.h"
+#include "HistoryBarDelegate.h"
+#include "NotificationCenter.h"
+#include "StrokeLayer.h"
+#include "Translations.h"
+#include <QtGlobal>
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include <utility>
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kButtonSize = 32;
+constexpr QSize kIconSize(20, 20);
+constexpr int kSeparatorHeight = 20;
+
+} // namespace
+
+HistoryBar::HistoryBar(Canvas& canvas, QWidget* parent) : HistoryBar(canvas, parent, DeferLoad{}) {
+    awakeFromNib();
+}
+
+HistoryBar::HistoryBar(Canvas& canvas, QWidget* parent, DeferLoad)
+    : QWidget(parent), _canvas(canvas) {
+}
+
+void HistoryBar::awakeFromNib() {
+    if (std::exchange(_awake, true))
+        return;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(4);
+    _undoButton = makeButton(QStringLiteral("undo"), QT_TRID_NOOP("Undo_Tooltip"));
+    _firstSeparator = makeSeparator();
+    _redoButton = makeButton(QStringLiteral("redo"), QT_TRID_NOOP("Redo_Tooltip"));
+    _secondSeparator = makeSeparator();
+    _saveButton = makeButton(QStringLiteral("save"), QT_TRID_NOOP("Save_Tooltip"));
+    _thirdSeparator = makeSeparator();
+    _secondSeparator->hide();
+    for (QWidget* item :
+         {static_cast<QWidget*>(_undoButton), _firstSeparator, static_cast<QWidget*>(_redoButton),
+          _secondSeparator, static_cast<QWidget*>(_saveButton), _thirdSeparator})
+        row->addWidget(item);
+    row->addStretch(1);
+    // Nothing to undo or redo until the document says so.
+    _undoButton->setEnabled(false);
+    _redoButton->setEnabled(false);
+    connect(_undoButton, &QToolButton::clicked, this, &HistoryBar::undoButtonPressed);
+    connect(_redoButton, &QToolButton::clicked, this, &HistoryBar::redoButtonPressed);
+    connect(_saveButton, &QToolButton::clicked, this, &HistoryBar::saveButtonPressed);
+    NotificationCenter::defaultCenter().addObserver(
+        this, Canvas::ToggleScrollNotification,
+        [this](const QVariant&) { toggleScrollNotificationReceived(); });
+}
+
+// The normal image "<name>_normal", the pressed one "<name>" (or the styled bar's).
+QToolButton* HistoryBar::makeButton(const QString& name, const char* tooltipKey) {
+    auto* button = new QToolButton(this);
+    button->setIcon(
+        buttonIcon(name + QStringLiteral("_normal"), alternateImageName(name), kIconSize));
+    button->setIconSize(kIconSize);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setAutoRaise(true);
+    button->setToolTip(qtTrId(tooltipKey));
+    return button;
+}
+
+QWidget* HistoryBar::makeSeparator() {
+    auto* separator = new QWidget(this);
+    separator->setFixedSize(1, kSeparatorHeight);
+    separator->setAttribute(Qt::WA_StyledBackground);
+    separator->setStyleSheet(QStringLiteral("background: #b0b0b0;"));
+    return separator;
+}
+
+void HistoryBar::undoButtonPressed() {
+    NotificationCenter::defaultCenter().post(StrokeLayer::UndoNotification, {}, this);
+}
+
+void HistoryBar::redoButtonPressed() {
+    NotificationCenter::defaultCenter().post(StrokeLayer::RedoNotification, {}, this);
+}
+
+void HistoryBar::saveButtonPressed() {
+    if (_delegate)
+        _delegate->saveButtonPressed();
+}
+
+void HistoryBar::toggleScrollNotificationReceived() {
+    _canvas.setScrollEnabled(!_canvas.scrollEnabled());
+}
+
+} // namespace tessivo

@@ -1,0 +1,276 @@
+#include "MontageSection.h"
+
+#include "AddBackdropTile.h"
+#include "BackdropTile.h"
+#include "FilePanels.h"
+#include "ImageFileIO.h"
+#include "ImageRotated.h"
+#include "ImageTypes.h"
+#include "MainQueue.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "Translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+QStringList builtInBackdrops() {
+    return SettingsKeys::PhotomontageImages.defaultValue.toStringList();
+}
+
+// Decoded at twice the thumbnail's width, never in full.
+QImage makeThumbnail(const QString& path, int maxPixelSize) {
+    if (!path.startsWith(QLatin1Char(':')))
+        return previewImageWithURL(QUrl::fromLocalFile(path), maxPixelSize);
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QImage loadBackdrop(const QString& path) {
+    if (path.startsWith(QLatin1Char(':')))
+        return QImage(path).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    return loadPhoto(path).image;
+}
+
+} // namespace
+
+MontageSection::MontageSection(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 8);
+    photomontageViewTitleLabel = new QLabel(this);
+    photomontageViewTitleLabel->setContentsMargins(kLeftInset, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    _grid = new QWidget(scroll);
+    _gridLayout = new QGridLayout(_grid);
+    _gridLayout->setContentsMargins(kLeftInset, kSpacing, 0, kSpacing);
+    _gridLayout->setSpacing(kSpacing);
+    _gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(_grid);
+    photoMontageViewSaveButton = new QPushButton(this);
+    photoMontageViewSaveButton->setObjectName(QStringLiteral("montageSaveButton"));
+    connect(photoMontageViewSaveButton, &QPushButton::clicked, this,
+            &MontageSection::saveMontagePressed);
+    layout->addWidget(photomontageViewTitleLabel);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(photoMontageViewSaveButton, 0, Qt::AlignHCenter);
+}
+
+// ---- the list
+
+void MontageSection::setupPhotoMontageView() {
+    _lastSelectedIndex = 0;
+    if (Settings::contains(SettingsKeys::PhotomontageImages)) {
+        loadMontageItems();
+        removeNonExistentMontageItems();
+    } else {
+        _items = builtInBackdrops();
+    }
+    // Written back at once: a first run, or a stored value that could not be used.
+    saveMontageItems();
+    photomontageViewTitleLabel->setText(qtTrId("Photomontage_Title"));
+    reloadData();
+}
+
+// The built-in backdrops cannot be removed: a stored list without them in
+// front is not one Tessivo wrote, and the built-in list stands in for it.
+void MontageSection::loadMontageItems() {
+    const QStringList stored = Settings::value(SettingsKeys::PhotomontageImages).toStringList();
+    const QStringList builtIn = builtInBackdrops();
+    _items = stored.mid(0, builtIn.size()) == builtIn ? stored : builtIn;
+}
+
+void MontageSection::saveMontageItems() const {
+    Settings::setValue(SettingsKeys::PhotomontageImages, _items);
+}
+
+void MontageSection::removeNonExistentMontageItems() {
+    QStringList missing;
+    for (const QString& item : std::as_const(_items)) {
+        const QString path = montagePathWithItem(item);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            missing << item;
+    }
+    if (missing.isEmpty())
+        return;
+    for (const QString& item : std::as_const(missing))
+        _items.removeAll(item);
+    saveMontageItems();
+}
+
+bool MontageSection::isUserItem(const QString& item) {
+    return QDir::isAbsolutePath(item) && !item.startsWith(QLatin1Char(':'));
+}
+
+QString MontageSection::montagePathWithItem(const QString& item) {
+    if (isUserItem(item))
+        return item;
+    const QString path = kBackdropResourcePrefix + item + QStringLiteral(".jpg");
+    return !item.isEmpty() && QFileInfo::exists(path) ? path : QString();
+}
+
+// ---- the grid
+
+void MontageSection::setAccentColor(const QColor& color) {
+    _accent = color;
+    for (BackdropTile* cell : std::as_const(_cells))
+        cell->setAccentColor(color);
+}
+
+void MontageSection::reloadData() {
+    // A cell may be the one whose click or menu led here: it goes once that is over.
+    for (BackdropTile* cell : std::as_const(_cells)) {
+        _gridLayout->removeWidget(cell);
+        cell->hide();
+        cell->deleteLater();
+    }
+    _cells.clear();
+    const int n = int(_items.size());
+    for (int i = 0; i <= n; ++i) {
+        BackdropTile* cell = i == n ? new AddBackdropTile(i, _grid)
+                                    : new BackdropTile(i, montagePathWithItem(_items[i]),
+                                                       isUserItem(_items[i]), _grid);
+        cell->setAccentColor(_accent);
+        cell->setSelected(i == _lastSelectedIndex);
+        connect(cell, &BackdropTile::chosen, this, &MontageSection::didSelectItemAtIndex);
+        connect(cell, &BackdropTile::removeRequested, this, &MontageSection::removeItemAtIndex);
+        _gridLayout->addWidget(cell, i / kColumns, i % kColumns);
+        _cells << cell;
+        if (i < n)
+            requestThumbnail(cell);
+    }
+}
+
+void MontageSection::requestThumbnail(BackdropTile* cell) {
+    const QString path = cell->path();
+    if (path.isEmpty())
+        return;
+    if (const QImage* cached = _thumbCache.object(path)) {
+        cell->setThumbnail(*cached);
+        return;
+    }
+    const int maxPixelSize = int(2 * BackdropTile::kItemSize * devicePixelRatioF());
+    dispatchAsyncBackground([self = QPointer<MontageSection>(this), path, maxPixelSize] {
+        const QImage image = makeThumbnail(path, maxPixelSize);
+        // The section may be going meanwhile: only the main thread looks at it.
+        dispatchAsyncMain(QCoreApplication::instance(), [self, path, image] {
+            if (self)
+                self->thumbnailDidLoad(path, image);
+        });
+    });
+}
+
+// Cells are re-made on every reload: the thumbnail goes to whichever cells
+// show that path now.
+void MontageSection::thumbnailDidLoad(const QString& path, const QImage& image) {
+    if (image.isNull())
+        return;
+    _thumbCache.insert(path, new QImage(image));
+    for (BackdropTile* cell : std::as_const(_cells)) {
+        if (cell->path() == path)
+            cell->setThumbnail(image);
+    }
+}
+
+// ---- choosing
+
+void MontageSection::showSelectedBackdrop() {
+    if (_selectedIndex >= 0 && _selectedIndex < _items.size())
+        setScrollViewImageWithPath(montagePathWithItem(_items[_selectedIndex]));
+}
+
+// A large photo of the user's takes a good part of a second to decode; the
+// built-in backdrops are small and come at once.
+void MontageSection::setScrollViewImageWithPath(const QString& path) {
+    const quint64 generation = ++_backdropGeneration;
+    if (path.isEmpty() || !isUserItem(path)) {
+        backdropDidLoad(path.isEmpty() ? QImage() : loadBackdrop(path), generation);
+        return;
+    }
+    dispatchAsyncBackground([self = QPointer<MontageSection>(this), path, generation] {
+        const QImage image = loadBackdrop(path);
+        dispatchAsyncMain(QCoreApplication::instance(), [self, image, generation] {
+            if (self)
+                self->backdropDidLoad(image, generation);
+        });
+    });
+}
+
+void MontageSection::backdropDidLoad(const QImage& image, quint64 generation) {
+    if (generation != _backdropGeneration)
+        return;
+    if (image.isNull()) {
+        // The file is gone: the canvas keeps its image.
+        removeNonExistentMontageItems();
+        reloadData();
+        return;
+    }
+    emit backdropChosen(image);
+}
+
+void MontageSection::didSelectItemAtIndex(int index) {
+    emit willChooseBackdrop();
+    const int n = int(_items.size());
+    if (index < 0 || index > n)
+        return;
+    for (BackdropTile* cell : std::as_const(_cells))
+        cell->setSelected(cell->index() == index);
+    if (index == n) {
+        addBackdropFromOpenPanel(index);
+        return;
+    }
+    _lastSelectedIndex = index;
+    _selectedIndex = index;
+    setScrollViewImageWithPath(montagePathWithItem(_items[index]));
+}
+
+void MontageSection::addBackdropFromOpenPanel(int index) {
+    QStringList types = readableImageExtensions();
+    for (const QString& extension : readableImageExtensions())
+        types << extension.toUpper();
+    const QUrl url = FilePanels::runOpenPanel({types, false, QString()}, window());
+    if (url.isEmpty()) {
+        reloadData();
+        return;
+    }
+    setScrollViewImageWithPath(url.toLocalFile());
+    _items << url.toLocalFile();
+    saveMontageItems();
+    _selectedIndex = _lastSelectedIndex = index;
+    reloadData();
+}
+
+// The list as last saved is the one changed: it is the truth on disk.
+void MontageSection::removeItemAtIndex(int index) {
+    loadMontageItems();
+    if (index < 0 || index >= _items.size() || !isUserItem(_items[index]))
+        return;
+    _items.removeAt(index);
+    if (index <= _selectedIndex)
+        --_selectedIndex;
+    _lastSelectedIndex = _selectedIndex;
+    didSelectItemAtIndex(_selectedIndex);
+    saveMontageItems();
+    reloadData();
+}
+
+} // namespace tessivo

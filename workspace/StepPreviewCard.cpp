@@ -1,0 +1,73 @@
+#include "StepPreviewCard.h"
+
+#include "ImageRotated.h"
+#include "MainQueue.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tessivo {
+
+namespace {
+
+constexpr int kMargin = 8;
+
+} // namespace
+
+StepPreviewCard::StepPreviewCard(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("imageTooltipView"));
+    setAttribute(Qt::WA_StyledBackground);
+    // The pointer stays on the button below: the card must never take it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("#imageTooltipView { background: rgba(30, 30, 30, 235);"
+                                 " border: 1px solid #808080; border-radius: 6px; }"
+                                 "QLabel { color: #e0e0e0; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    _titleLabel = new QLabel(this);
+    _imageLabel = new QLabel(this);
+    _imageLabel->setFixedSize(kThumbnailMaxPixelSize, kThumbnailMaxPixelSize);
+    _imageLabel->setAlignment(Qt::AlignCenter);
+    _nameLabel = new QLabel(this);
+    _nameLabel->setMaximumWidth(kThumbnailMaxPixelSize);
+    for (QLabel* label : {_titleLabel, _imageLabel, _nameLabel})
+        column->addWidget(label, 0, Qt::AlignHCenter);
+}
+
+void StepPreviewCard::setupWithTitle(const QString& title, const QUrl& url) {
+    _titleLabel->setText(title);
+    _nameLabel->setText(_nameLabel->fontMetrics().elidedText(url.fileName(), Qt::ElideMiddle,
+                                                             kThumbnailMaxPixelSize));
+    if (url == _url)
+        return;
+    _url = url;
+    _imageLabel->clear();
+    // Only the answer for the file still shown is taken.
+    dispatchAsyncBackground([self = QPointer<StepPreviewCard>(this), url] {
+        const QImage thumbnail = previewImageWithURL(url, kThumbnailMaxPixelSize);
+        // The application outlives the card; the card may be gone by then.
+        dispatchAsyncMain(QCoreApplication::instance(), [self, url, thumbnail] {
+            if (self)
+                self->thumbnailArrived(url, thumbnail);
+        });
+    });
+}
+
+void StepPreviewCard::thumbnailArrived(const QUrl& url, const QImage& thumbnail) {
+    if (url != _url)
+        return;
+    _imageLabel->setPixmap(QPixmap::fromImage(thumbnail));
+    emit thumbnailDidLoad();
+}
+
+QString StepPreviewCard::title() const {
+    return _titleLabel->text();
+}
+
+bool StepPreviewCard::hasThumbnail() const {
+    return !_imageLabel->pixmap().isNull();
+}
+
+} // namespace tessivo

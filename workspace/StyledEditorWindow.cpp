@@ -1,0 +1,42 @@
+#include "StyledEditorWindow.h"
+
+#include "Canvas.h"
+#include "StyledFilmstrip.h"
+#include "StyledHistoryBar.h"
+#include "StyledToolPanel.h"
+
+namespace tessivo {
+
+StyledEditorWindow::StyledEditorWindow(Document& document, CutoutRunner& runner, QWidget* parent)
+    : EditorWindow(document, runner, parent, DeferLoad{}) {
+    awakeFromNib();
+}
+
+ToolPanel* StyledEditorWindow::makeSidePanel() {
+    return new StyledToolPanel(this);
+}
+
+Filmstrip* StyledEditorWindow::makeBottomPanel() {
+    return new StyledFilmstrip(*this);
+}
+
+EditorWindow::BottomBarStyle StyledEditorWindow::bottomBarStyle() const {
+    return {QColor(247, 150, 30),
+            QStringLiteral("ybZoomIn"),
+            QStringLiteral("ybZoomOut"),
+            QStringLiteral("ybZoomOriginalSize"),
+            QStringLiteral("ybZoomFit"),
+            QStringLiteral("yb_pan_and_zoom"),
+            QStringLiteral("yb_menu_bar_side_close"),
+            QStringLiteral("yb_menu_bar_bottom_close")};
+}
+
+HistoryBar* StyledEditorWindow::makeTopBar() {
+    return new StyledHistoryBar(*scrollView());
+}
+
+QString StyledEditorWindow::alternateImageName(const QString& name) const {
+    return QStringLiteral("yb_") + name.toLower();
+}
+
+} // namespace tessivo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "EditorWindow.h"
+
+namespace tessivo {
+
+// The editing window as installed: the styled side panel and filmstrip, and
+// their accent colour.
+class StyledEditorWindow : public EditorWindow {
+    Q_OBJECT
+public:
+    StyledEditorWindow(Document& document, CutoutRunner& runner, QWidget* parent = nullptr);
+
+protected:
+    ToolPanel* makeSidePanel() override;
+    Filmstrip* makeBottomPanel() override;
+    BottomBarStyle bottomBarStyle() const override;
+    HistoryBar* makeTopBar() override;
+    QString alternateImageName(const QString& name) const override;
+};
+
+} // namespace tessivo
