@@ -42,7 +42,7 @@ QImage loadMarks(const QString& path, QString* error) {
     reader.setAutoTransform(false);
     LoadedImage marks = readImageFile(reader);
     *error = marks.error;
-    return CGImage(marks.image);
+    return inWorkingFormat(marks.image);
 }
 
 // Same device and inode, whatever the paths or links that lead there.

@@ -34,10 +34,8 @@ enum ImageInterpolation : int {
 // large conversion over its global pool, where the window's own painting
 // then waits behind it. Bands too small to be split are converted in turn.
 QImage convertedOnThisThread(const QImage& image, QImage::Format format);
-// Standard rendering of the image (RGBA8888 premultiplied).
-QImage CGImage(const QImage& image);
-// Without colour management every named RGB space renders the same.
-QImage CGImageWithColorSpaceName(const QImage& image, const QString& colorSpaceName);
+// The image in the working format, its standard rendering (RGBA8888 premultiplied).
+QImage inWorkingFormat(const QImage& image);
 
 // Four-channel matrix R, G, B, X; transparent pixels come out composited over black.
 cv::Mat CVMat(const QImage& image);
@@ -62,8 +60,8 @@ QImage tileWithRect(const QImage& image, const QRectF& rect);
 // it makes it a copy first).
 QImage tileViewWithRect(const QImage& image, const QRectF& rect);
 // Colour unchanged, alpha multiplied by (255 - mask red) / 255.
-QImage maskImageWithMask(const QImage& image, const QImage& mask);
-QImage imageWithColor(const QColor& color, const QSizeF& size);
+QImage maskedImage(const QImage& image, const QImage& mask);
+QImage filledImage(const QSizeF& size, const QColor& color);
 // Drops a device pixel ratio so that the image's size is its pixel size.
 QImage pixelSizeImage(const QImage& image);
 

@@ -93,7 +93,7 @@ QImage CutoutEngine::cutFirstPass(const QImage& image, const QImage& maskImage) 
         firstMask = _firstPassMask;
     }
     if (_needsTiling) {
-        const QImage firstImage = maskImageWithMask(image, firstMask);
+        const QImage firstImage = maskedImage(image, firstMask);
         std::lock_guard lock(_fieldsLock);
         _firstPassImage = firstImage;
         return firstImage;
@@ -251,7 +251,7 @@ void CutoutEngine::classifyTiles(std::vector<std::shared_ptr<Tile>>& tiles, cons
                 tile.setMaskImage(maskTile);
                 break;
             case TileClass::Background:
-                tile.setShouldNotDraw(true);
+                tile.setBackground(true);
                 break;
             case TileClass::Foreground:
                 break;
@@ -304,8 +304,8 @@ void CutoutEngine::startSecondPass() {
         // Runs on a worker: reads and writes only its own tile.
         queue->addJob([this, queue, tile, edge] {
             QImage reported = tile->image();
-            if (tile->shouldNotDraw()) {
-                reported = imageWithColor(QColor(0, 0, 0, 0), QSizeF(tile->image().size()));
+            if (tile->isBackground()) {
+                reported = filledImage(QSizeF(tile->image().size()), QColor(0, 0, 0, 0));
             } else if (!tile->maskImage().isNull()) {
                 guardedWork(
                     [&] {
@@ -318,7 +318,7 @@ void CutoutEngine::startSecondPass() {
                     },
                     _failure);
             }
-            queue->dispatchCompletion(
+            queue->runOnMainThread(
                 [this, tile, reported, edge] { tileDidFinish(tile, reported, edge); });
         });
     }
@@ -357,7 +357,7 @@ QImage CutoutEngine::assembleMask(const std::vector<std::shared_ptr<Tile>>& tile
             const Tile& tile = *tiles[index];
             const QRect rect = imageRectToQtRect(grid.rect(h, v), assembled.height());
             const cv::Rect area(rect.x(), rect.y(), rect.width(), rect.height());
-            if (tile.shouldNotDraw())
+            if (tile.isBackground())
                 target(area).setTo(kRemove);
             else if (!tile.maskImage().isNull())
                 greyView(convertedOnThisThread(tile.maskImage(), QImage::Format_Grayscale8))
@@ -392,7 +392,7 @@ void CutoutEngine::didFinishProcessingTiles() {
                                       cleansEdgeColours());
             },
             _failure);
-        queue->dispatchCompletion([this, assembled, guide, finalImage, radius] {
+        queue->runOnMainThread([this, assembled, guide, finalImage, radius] {
             didAssembleMask(assembled, guide, finalImage, radius);
         });
     });
@@ -468,8 +468,8 @@ QImage CutoutEngine::cutoutWithMask(const QImage& image, const cv::Mat& guide, c
                                     bool cleanEdges) {
     if (!cleanEdges || mask.isNull() || guide.empty() ||
         guide.size() != cv::Size(mask.width(), mask.height()))
-        return maskImageWithMask(image, mask);
-    QImage cutout = maskImageWithMask(image, mask);
+        return maskedImage(image, mask);
+    QImage cutout = maskedImage(image, mask);
     if (cutout.format() != QImage::Format_RGBA8888_Premultiplied)
         return cutout;
     cv::Mat pixels(cutout.height(), cutout.width(), CV_8UC4, cutout.bits(),

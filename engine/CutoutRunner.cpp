@@ -36,18 +36,18 @@ void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage
         QImage result;
         {
             std::lock_guard lock(_lock);
-            if (run->isCanceled())
+            if (run->isCancelled())
                 return;
             result = _tileManager->grabcutImage(workingImage, marksImage);
         }
-        run->dispatchCompletion([this, result] { firstPassDidProduceImage(result); });
+        run->runOnMainThread([this, result] { firstPassDidProduceImage(result); });
         {
             std::lock_guard lock(_lock);
-            if (run->isCanceled())
+            if (run->isCancelled())
                 return;
             _tileManager->prepareSecondPass();
         }
-        run->dispatchCompletion([this, run] { firstPassDidFinish(run); });
+        run->runOnMainThread([this, run] { firstPassDidFinish(run); });
     });
 }
 
@@ -58,7 +58,7 @@ void CutoutRunner::firstPassDidProduceImage(const QImage& result) {
 }
 
 void CutoutRunner::firstPassDidFinish(JobQueue* run) {
-    if (run->isCanceled())
+    if (run->isCancelled())
         return;
     if (_tileManager->lastFailure() != WorkFailure::None) {
         finishRun(false, QImage());

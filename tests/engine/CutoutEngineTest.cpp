@@ -16,11 +16,11 @@ namespace tessivo {
 namespace {
 
 QImage blankPhoto(const QSize& size) {
-    return imageWithColor(QColor(90, 120, 150), QSizeF(size));
+    return filledImage(QSizeF(size), QColor(90, 120, 150));
 }
 
 QImage noMarks(const QSize& size) {
-    return imageWithColor(QColor(0, 0, 0, 0), QSizeF(size));
+    return filledImage(QSizeF(size), QColor(0, 0, 0, 0));
 }
 
 QImage greyWithCounts(int black, int white) {
@@ -116,7 +116,7 @@ TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
     EXPECT_EQ(manager.lastTileCount(), 70);
     EXPECT_EQ(manager.lastEdgeTileCount(), 0);
     for (const auto& tile : manager.tiles()) {
-        EXPECT_FALSE(tile->shouldNotDraw());
+        EXPECT_FALSE(tile->isBackground());
         EXPECT_TRUE(tile->maskImage().isNull());
     }
     ASSERT_TRUE(finished.wait(60000));
@@ -139,7 +139,7 @@ TEST(FirstPass, RemoveColourEverywhereGivesATransparentCutout) {
     const QSize size(300, 200);
     CutoutEngine manager;
     const QImage cutout =
-        manager.grabcutImage(blankPhoto(size), imageWithColor(QColor(204, 0, 0), QSizeF(size)))
+        manager.grabcutImage(blankPhoto(size), filledImage(QSizeF(size), QColor(204, 0, 0)))
             .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     ASSERT_EQ(cutout.size(), size);
     int opaque = 0;

@@ -36,7 +36,7 @@ int partialPixels(const QImage& mask, int y) {
 std::unique_ptr<CutoutEngine> managerFor(const QImage& photo, double radius) {
     auto manager = std::make_unique<CutoutEngine>();
     manager->setEdgeBlurRadius(radius);
-    manager->grabcutImage(photo, imageWithColor(QColor(0, 0, 0, 0), QSizeF(photo.size())));
+    manager->grabcutImage(photo, filledImage(QSizeF(photo.size()), QColor(0, 0, 0, 0)));
     return manager;
 }
 
@@ -66,7 +66,7 @@ TEST(MaskSmoothing, NearEdgeFilterMatchesTheWholeImageFourChannelFilter) {
 
 TEST(MaskSmoothing, RadiusZeroReturnsTheSameMaskAndBlackStaysBlack) {
     const QImage photo = TestImages::discScene({200, 150});
-    const QImage black = imageWithColor(Qt::black, QSizeF(200, 150));
+    const QImage black = filledImage(QSizeF(200, 150), Qt::black);
     EXPECT_EQ(managerFor(photo, 0)->smoothMaskWithMask(black).cacheKey(), black.cacheKey());
     const QImage smoothed = managerFor(photo, 4)->smoothMaskWithMask(black);
     EXPECT_EQ(CVMat1(smoothed).at<uchar>(75, 100), 0);
@@ -75,7 +75,7 @@ TEST(MaskSmoothing, RadiusZeroReturnsTheSameMaskAndBlackStaysBlack) {
 
 TEST(MaskSmoothing, FeathersAcrossUniformColourButHoldsAtAColourEdge) {
     const QSize size(120, 40);
-    const QImage uniform = imageWithColor(QColor(120, 120, 120), QSizeF(size));
+    const QImage uniform = filledImage(QSizeF(size), QColor(120, 120, 120));
     QImage split = uniform;
     split = split.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < size.height(); ++y)
