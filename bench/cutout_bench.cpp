@@ -191,7 +191,7 @@ void timeEdgeBlur(CutoutEngine& manager, const Options& options, Figures& figure
         Q_UNUSED(blurred);
     });
     figures.edgeBlurFilterOnly = medianSeconds([&] {
-        const QImage smoothed = manager.smoothMaskWithMask(mask);
+        const QImage smoothed = manager.smoothedMask(mask);
         Q_UNUSED(smoothed);
     });
 }
@@ -215,7 +215,7 @@ std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& mark
     timing.seconds = medianSeconds(
         [&] {
             cv::grabCut(rgb, timing.labels, cv::Rect(), bgModel, fgModel,
-                        CutoutEngine::kIterationCount, cv::GC_INIT_WITH_MASK);
+                        GrabCutSegmenter::kIterationCount, cv::GC_INIT_WITH_MASK);
         },
         repeats, [&] { timing.labels = initial.clone(); });
     return timing;

@@ -278,6 +278,13 @@ QImage filledImage(const QSizeF& size, const QColor& color) {
     return out;
 }
 
+QImage greyImage(const QSize& size, uchar value) {
+    QImage image(size, QImage::Format_Grayscale8);
+    if (!image.isNull())
+        image.fill(value);
+    return image;
+}
+
 QImage pixelSizeImage(const QImage& image) {
     if (image.isNull() || image.devicePixelRatio() == 1.0)
         return image;

@@ -25,6 +25,10 @@
 
 namespace tessivo {
 
+// The values of a cut-out mask.
+inline constexpr uchar kMaskKeep = 0;
+inline constexpr uchar kMaskRemove = 255;
+
 enum ImageInterpolation : int {
     ImageInterpolationNone = 1, // nearest neighbour: colours stay pure
     ImageInterpolationHigh = 3, // blends across edges
@@ -62,6 +66,9 @@ QImage tileViewWithRect(const QImage& image, const QRectF& rect);
 // Colour unchanged, alpha multiplied by (255 - mask red) / 255.
 QImage maskedImage(const QImage& image, const QImage& mask);
 QImage filledImage(const QSizeF& size, const QColor& color);
+// A grey image (one byte a pixel, as masks are held) filled with `value`;
+// null when it cannot be allocated.
+QImage greyImage(const QSize& size, uchar value);
 // Drops a device pixel ratio so that the image's size is its pixel size.
 QImage pixelSizeImage(const QImage& image);
 

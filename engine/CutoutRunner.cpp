@@ -17,7 +17,7 @@ CutoutRunner::CutoutRunner(QObject* parent)
     _tileManager->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
     _tileManager->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
     // Our own engine's result only: other runners in the process have theirs.
-    connect(_tileManager, &CutoutEngine::secondPassDidFinish, this,
+    connect(_tileManager, &CutoutEngine::secondPassFinished, this,
             &CutoutRunner::secondPassDidFinish);
 }
 
@@ -38,7 +38,7 @@ void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage
             std::lock_guard lock(_lock);
             if (run->isCancelled())
                 return;
-            result = _tileManager->grabcutImage(workingImage, marksImage);
+            result = _tileManager->runFirstPass(workingImage, marksImage);
         }
         run->runOnMainThread([this, result] { firstPassDidProduceImage(result); });
         {
@@ -103,7 +103,7 @@ bool CutoutRunner::resultMissesLatestRadius() const {
 void CutoutRunner::cancelOperation() {
     if (_currentRun)
         _currentRun->retire();
-    _tileManager->cancelOperation();
+    _tileManager->cancelSecondPass();
     _processing = false;
     ++_reblurGeneration;
     _reblurWanted = false;

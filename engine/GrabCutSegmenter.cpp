@@ -247,6 +247,14 @@ void GrabCutSegmenter::cutBand(const cv::Mat& rgb) {
     }
 }
 
+QImage GrabCutSegmenter::maskImage(const cv::Mat& result, const QSize& size) {
+    if (result.empty())
+        return greyImage(size, kMaskKeep);
+    cv::Mat grey;
+    cv::extractChannel(result, grey, 0);
+    return imageFromCVMat(grey);
+}
+
 cv::Mat GrabCutSegmenter::resultMask(const QSizeF& size) const {
     const int width = int(size.width());
     const int height = int(size.height());

@@ -21,6 +21,8 @@ public:
     static constexpr int kSettledFraction = 10000;
     // Pixels of the reduced copy a black-and-white mask's colour models are learnt on.
     static constexpr int kModelPixels = 40000;
+    // Iterations each pass of a cut-out runs at most.
+    static constexpr int32_t kIterationCount = 5;
 
     // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
     // empty matrix when the marks are not usable.
@@ -28,6 +30,9 @@ public:
     // GrabCut labels read from the marks, or an empty matrix when unusable.
     cv::Mat labelsFromMarks(const QImage& marks);
     cv::Mat resultMask(const QSizeF& size) const;
+    // The grey mask image of a segment() result of `size`: one that keeps
+    // everything when the marks were unusable.
+    static QImage maskImage(const cv::Mat& result, const QSize& size);
 
     bool blackAndWhiteMask() const { return _blackAndWhiteMask; }
     void setBlackAndWhiteMask(bool value) { _blackAndWhiteMask = value; }
