@@ -190,9 +190,9 @@ int CutoutCommand::cutOut(const Options& options) {
         return code;
     const QSize photoSize = photo.size();
 
-    _runner.tileManager()->setFirstPassQuality(options.quality);
-    _runner.tileManager()->setEdgeBlurRadius(options.edgeBlurRadius);
-    _runner.tileManager()->setCleansEdgeColours(options.cleanEdgeColours);
+    _runner.engine()->setFirstPassQuality(options.quality);
+    _runner.engine()->setEdgeBlurRadius(options.edgeBlurRadius);
+    _runner.engine()->setCleansEdgeColours(options.cleanEdgeColours);
     _runner.setDelegate(this);
     _clock.start();
     _runner.startRun(photo, marks);
@@ -220,12 +220,12 @@ int CutoutCommand::cutOut(const Options& options) {
 void CutoutCommand::cutoutRunDidProduceImage(const QImage& image) {
     _firstPassSeconds = secondsSince(_clock);
     _firstImage = image;
-    _reducedSize = _runner.tileManager()->reducedSize();
+    _reducedSize = _runner.engine()->reducedSize();
 }
 
 void CutoutCommand::cutoutRunDidStartSecondPass() {
-    _tiles = _runner.tileManager()->lastTileCount();
-    _edgeTiles = _runner.tileManager()->lastEdgeTileCount();
+    _tiles = _runner.engine()->lastTileCount();
+    _edgeTiles = _runner.engine()->lastEdgeTileCount();
 }
 
 void CutoutCommand::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {

@@ -151,8 +151,8 @@ private:
 // Returns the peak before the run, which the reset hides from VmHWM.
 double runEngine(CutoutRunner& runner, const Scene& scene, const Options& options,
                  Figures& figures) {
-    runner.tileManager()->setFirstPassQuality(options.quality);
-    runner.tileManager()->setEdgeBlurRadius(options.edgeBlur);
+    runner.engine()->setFirstPassQuality(options.quality);
+    runner.engine()->setEdgeBlurRadius(options.edgeBlur);
     const double peakBefore = statusMb("VmHWM");
     if (!resetPeakMemory())
         std::fprintf(stderr, "warning: cannot reset VmHWM; engine peak includes scene setup\n");
@@ -167,7 +167,7 @@ double runEngine(CutoutRunner& runner, const Scene& scene, const Options& option
     QCoreApplication::exec();
     runner.setDelegate(nullptr);
 
-    const CutoutEngine& manager = *runner.tileManager();
+    const CutoutEngine& manager = *runner.engine();
     figures.engineFirst = clock.firstSeconds;
     figures.engineFinal = clock.finalSeconds;
     figures.hadSecondPass = clock.secondPass;
@@ -517,13 +517,13 @@ double measure(const BenchPhoto& photo, const Options& options, Figures& figures
     figures.size = photo.scene.photo.size();
     CutoutRunner runner;
     const double peakBeforeRun = runEngine(runner, photo.scene, options, figures);
-    const QImage mask = engineMask(*runner.tileManager());
+    const QImage mask = engineMask(*runner.engine());
     if (!photo.truth.empty() && mask.size() == photo.scene.photo.size())
         figures.engineTruthIoU = iouOf(maskSubject(mask), photo.truth);
     if (options.developmentSet)
         repeatEngine(photo, options, figures);
     else
-        timeEdgeBlur(*runner.tileManager(), options, figures);
+        timeEdgeBlur(*runner.engine(), options, figures);
     if (!options.engineOnly)
         runBaselines(photo, mask, options, figures);
     return peakBeforeRun;

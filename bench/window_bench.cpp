@@ -201,7 +201,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     BenchWindow bench(scene.photo);
     StyledEditorWindow& window = bench.window;
     CutoutRunner& runner = *window.cutoutRunner();
-    CutoutEngine& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.engine();
     engine.setEdgeBlurRadius(kReblurFromRadius);
     const double cutOutS = cutOutInWindow(app, bench, scene);
 

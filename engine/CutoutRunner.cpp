@@ -11,24 +11,22 @@
 
 namespace tessivo {
 
-CutoutRunner::CutoutRunner(QObject* parent)
-    : QObject(parent), _tileManager(new CutoutEngine(this)) {
-    _tileManager->setProcessingState(this);
-    _tileManager->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
-    _tileManager->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
+CutoutRunner::CutoutRunner(QObject* parent) : QObject(parent), _engine(new CutoutEngine(this)) {
+    _engine->setProcessingState(this);
+    _engine->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
+    _engine->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
     // Our own engine's result only: other runners in the process have theirs.
-    connect(_tileManager, &CutoutEngine::secondPassFinished, this,
-            &CutoutRunner::secondPassDidFinish);
+    connect(_engine, &CutoutEngine::secondPassFinished, this, &CutoutRunner::secondPassDidFinish);
 }
 
 CutoutRunner::~CutoutRunner() {
     // Jobs use the lock and the engine: let them return first.
     qDeleteAll(findChildren<JobQueue*>(Qt::FindDirectChildrenOnly));
-    delete _tileManager;
+    delete _engine;
 }
 
 void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage) {
-    cancelOperation();
+    cancel();
     auto* run = new JobQueue(this);
     _processing = true;
     _currentRun = run;
@@ -38,14 +36,14 @@ void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage
             std::lock_guard lock(_lock);
             if (run->isCancelled())
                 return;
-            result = _tileManager->runFirstPass(workingImage, marksImage);
+            result = _engine->runFirstPass(workingImage, marksImage);
         }
         run->runOnMainThread([this, result] { firstPassDidProduceImage(result); });
         {
             std::lock_guard lock(_lock);
             if (run->isCancelled())
                 return;
-            _tileManager->prepareSecondPass();
+            _engine->prepareSecondPass();
         }
         run->runOnMainThread([this, run] { firstPassDidFinish(run); });
     });
@@ -60,12 +58,12 @@ void CutoutRunner::firstPassDidProduceImage(const QImage& result) {
 void CutoutRunner::firstPassDidFinish(JobQueue* run) {
     if (run->isCancelled())
         return;
-    if (_tileManager->lastFailure() != WorkFailure::None) {
+    if (_engine->lastFailure() != WorkFailure::None) {
         finishRun(false, QImage());
         return;
     }
-    if (_tileManager->needsTiling()) {
-        _tileManager->startSecondPass();
+    if (_engine->needsTiling()) {
+        _engine->startSecondPass();
         if (_delegate)
             _delegate->cutoutRunDidStartSecondPass();
         return;
@@ -87,8 +85,8 @@ void CutoutRunner::secondPassDidFinish(const QImage& finalImage) {
 
 void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
     _processing = false;
-    const WorkFailure failure = _tileManager->lastFailure() != WorkFailure::None
-                                    ? _tileManager->lastFailure()
+    const WorkFailure failure = _engine->lastFailure() != WorkFailure::None
+                                    ? _engine->lastFailure()
                                     : std::exchange(_reblurFailure, WorkFailure::None);
     if (_delegate && failure != WorkFailure::None)
         _delegate->cutoutRunDidFail(failure);
@@ -97,13 +95,13 @@ void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
 }
 
 bool CutoutRunner::resultMissesLatestRadius() const {
-    return _tileManager->appliedEdgeBlurRadius() != _tileManager->edgeBlurRadius();
+    return _engine->appliedEdgeBlurRadius() != _engine->edgeBlurRadius();
 }
 
-void CutoutRunner::cancelOperation() {
+void CutoutRunner::cancel() {
     if (_currentRun)
         _currentRun->retire();
-    _tileManager->cancelSecondPass();
+    _engine->cancelSecondPass();
     _processing = false;
     ++_reblurGeneration;
     _reblurWanted = false;
@@ -112,12 +110,12 @@ void CutoutRunner::cancelOperation() {
 void CutoutRunner::cropResult(const QRectF& rect) {
     // A re-blur under way feathers the old result: its answer is dropped.
     ++_reblurGeneration;
-    _tileManager->cropResult(rect);
+    _engine->cropResult(rect);
 }
 
 void CutoutRunner::discardResult() {
     ++_reblurGeneration;
-    _tileManager->discardResult();
+    _engine->discardResult();
 }
 
 void CutoutRunner::requestReblur() {
@@ -137,9 +135,9 @@ void CutoutRunner::scheduleReblur() {
 void CutoutRunner::startReblur() {
     _reblurWanted = false;
     _reblurRunning = true;
-    const double radius = _tileManager->edgeBlurRadius();
+    const double radius = _engine->edgeBlurRadius();
     dispatchAsyncBackground([self = QPointer<CutoutRunner>(this), generation = _reblurGeneration,
-                             radius, source = _tileManager->blurSource()] {
+                             radius, source = _engine->blurSource()] {
         std::atomic<WorkFailure> failure{WorkFailure::None};
         const QImage image =
             guardedWork([&] { return CutoutEngine::blurredCutout(source, radius); }, failure);
@@ -161,7 +159,7 @@ void CutoutRunner::reblurDidFinish(int generation, double radius, const QImage& 
         return;
     }
     // Moved on without a request (set directly, or during a run's final re-blur).
-    if (radius != _tileManager->edgeBlurRadius()) {
+    if (radius != _engine->edgeBlurRadius()) {
         startReblur();
         return;
     }

@@ -49,13 +49,13 @@ public:
     explicit CutoutRunner(QObject* parent = nullptr);
     ~CutoutRunner() override;
 
-    CutoutEngine* tileManager() const { return _tileManager; }
+    CutoutEngine* engine() const { return _engine; }
     void setDelegate(CutoutRunnerDelegate* delegate) { _delegate = delegate; }
 
     // Cancels the previous run, then starts a new one on these images.
     void startRun(const QImage& workingImage, const QImage& marksImage);
     // Stops any run; its results are dropped, and so are re-blurs under way.
-    void cancelOperation();
+    void cancel();
     // Feathers the last result again at the engine's current edge-blur radius,
     // off the main thread, for cutoutRunDidReblur(). Requests made while one
     // computes are answered once, at the latest radius; a running cut-out
@@ -81,7 +81,7 @@ private:
     void startReblur();
     void reblurDidFinish(int generation, double radius, const QImage& image, WorkFailure failure);
 
-    CutoutEngine* _tileManager = nullptr;
+    CutoutEngine* _engine = nullptr;
     CutoutRunnerDelegate* _delegate = nullptr;
     QPointer<JobQueue> _currentRun;
     std::atomic<bool> _processing{false};

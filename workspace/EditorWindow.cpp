@@ -69,7 +69,7 @@ EditorWindow::EditorWindow(Document& document, CutoutRunner& runner, QWidget* pa
 
 EditorWindow::~EditorWindow() {
     // The runner outlives this window: its results must not reach it any more.
-    _runner.cancelOperation();
+    _runner.cancel();
     _runner.setDelegate(nullptr);
     // Focus leaves a side-panel field while the widgets below tear down, and
     // the field would commit its value to this half-destroyed window.
@@ -254,7 +254,7 @@ void EditorWindow::saveButtonPressed() {
 }
 
 CutoutEngine* EditorWindow::tileManager() const {
-    return _runner.tileManager();
+    return _runner.engine();
 }
 
 // ---- cut-out runs
@@ -318,7 +318,7 @@ void EditorWindow::cutoutRunDidFail(WorkFailure failure) {
 }
 
 void EditorWindow::cancelOperation() {
-    _runner.cancelOperation();
+    _runner.cancel();
     // Whoever waits for the cut-out must not wait forever for a run that is gone.
     announceWhenSettled();
 }

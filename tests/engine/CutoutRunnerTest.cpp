@@ -63,7 +63,7 @@ QImage cutOut(const QSize& size, double quality, bool* tiled = nullptr) {
     CutoutRunner runner;
     Recorder recorder;
     runner.setDelegate(&recorder);
-    runner.tileManager()->setFirstPassQuality(quality);
+    runner.engine()->setFirstPassQuality(quality);
     runner.startRun(TestImages::discScene(size), TestImages::discSceneMarks(size));
     EXPECT_TRUE(recorder.waitForFinish());
     if (tiled)
@@ -114,8 +114,8 @@ TEST(CutoutRun, ANewRunCancelsTheRunningSecondPass) {
     recorder.onSecondPassStart = [&] {
         if (recorder.secondPassStarts == 1) {
             runner.startRun(photo, marks);
-            EXPECT_FALSE(runner.tileManager()->tiles().size());
-            completedAtRestart = runner.tileManager()->completedTileCount();
+            EXPECT_FALSE(runner.engine()->tiles().size());
+            completedAtRestart = runner.engine()->completedTileCount();
         }
     };
     runner.startRun(photo, marks);
@@ -128,7 +128,7 @@ TEST(CutoutRun, ANewRunCancelsTheRunningSecondPass) {
     // The cancelled pass's queue goes away once its running jobs have
     // returned; nothing late from it arrives.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return runner.tileManager()->findChildren<JobQueue*>().size() == 1; }, 60000));
+        [&] { return runner.engine()->findChildren<JobQueue*>().size() == 1; }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(recorder.finishes, 1);
@@ -157,7 +157,7 @@ TEST(CutoutRun, ARestartDuringTheSecondPassAssemblesOnlyTheNewRunsRefinedTiles) 
     CutoutRunner runner;
     Recorder recorder;
     runner.setDelegate(&recorder);
-    CutoutEngine& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.engine();
     engine.setEdgeBlurRadius(0);
     runner.startRun(TestImages::discScene(oldSize), TestImages::discSceneMarks(oldSize));
     ASSERT_TRUE(TestImages::waitFor([&] { return engine.completedTileCount() >= 4; }));
@@ -182,7 +182,7 @@ TEST(CutoutRun, CancellingBeforeTheFirstPassReturnsDropsTheResult) {
     Recorder recorder;
     runner.setDelegate(&recorder);
     runner.startRun(TestImages::discScene(size), TestImages::discSceneMarks(size));
-    runner.cancelOperation();
+    runner.cancel();
     EXPECT_FALSE(runner.isRunInProgress());
     // A second run still completes, and only once.
     runner.startRun(TestImages::discScene(size), TestImages::discSceneMarks(size));
@@ -200,7 +200,7 @@ TEST(CutoutRun, TwoRunnersAtOnceEachHandTheirOwnResultToTheirOwnDelegateOnce) {
     std::unique_ptr<FinishCounter> announcements[2];
     for (int i = 0; i < 2; ++i) {
         runners[i].setDelegate(&recorders[i]);
-        announcements[i] = std::make_unique<FinishCounter>(runners[i].tileManager());
+        announcements[i] = std::make_unique<FinishCounter>(runners[i].engine());
     }
     for (int i = 0; i < 2; ++i)
         runners[i].startRun(TestImages::discScene(sizes[i]), TestImages::discSceneMarks(sizes[i]));
@@ -232,7 +232,7 @@ const QSize kTiledSize(900, 600);
 struct FinishedRun {
     CutoutRunner runner;
     Recorder recorder;
-    CutoutEngine& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.engine();
     FinishedRun() {
         runner.setDelegate(&recorder);
         engine.setEdgeBlurRadius(4);
@@ -339,7 +339,7 @@ TEST_P(ReblurDuringARun, TheRunEndsWithItsFinalImageAtTheNewRadius) {
     CutoutRunner runner;
     Recorder recorder;
     runner.setDelegate(&recorder);
-    CutoutEngine& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.engine();
     engine.setEdgeBlurRadius(2);
     auto change = [&] {
         engine.setEdgeBlurRadius(10);
@@ -387,7 +387,7 @@ TEST_P(ReblurInterrupted, APendingReblurIsDropped) {
     // Another photo, so that the old result cannot pass for the new run's.
     const QSize newSize(800, 700);
     if (GetParam() == Interruption::Cancel) {
-        run.runner.cancelOperation();
+        run.runner.cancel();
     } else {
         run.runner.startRun(TestImages::discScene(newSize), TestImages::discSceneMarks(newSize));
         ASSERT_TRUE(run.recorder.waitForFinish(2));
@@ -443,7 +443,7 @@ TEST_P(FailedStep, EndsTheRunWithoutAResult) {
         void cutoutRunDidFail(WorkFailure failure) override { failures.push_back(failure); }
     } recorder;
     runner.setDelegate(&recorder);
-    runner.tileManager()->setStepHook([&c](CutoutEngine::Step step) {
+    runner.engine()->setStepHook([&c](CutoutEngine::Step step) {
         if (step == c.step)
             throwIt(c.thrown);
     });

@@ -69,7 +69,7 @@ class SaveDuringARun : public SaveDuringCutoutTest,
 TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("disc_Tessivo.png")));
     paintStrokes();
-    CutoutEngine& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.engine();
     if (GetParam().moment == Moment::SecondPass) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.tiles().empty(); }, 120000));
     }

@@ -187,14 +187,14 @@ TEST(SidePanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
         QCheckBox& box = *w.panel.edgeColourCleaningBox();
         ASSERT_TRUE(box.isVisible());
         EXPECT_TRUE(box.isChecked());
-        EXPECT_TRUE(w.runner.tileManager()->cleansEdgeColours());
+        EXPECT_TRUE(w.runner.engine()->cleansEdgeColours());
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
         EXPECT_FALSE(box.isChecked());
-        EXPECT_FALSE(w.runner.tileManager()->cleansEdgeColours());
+        EXPECT_FALSE(w.runner.engine()->cleansEdgeColours());
     }
     Window next;
     EXPECT_FALSE(next.panel.edgeColourCleaningBox()->isChecked());
-    EXPECT_FALSE(next.runner.tileManager()->cleansEdgeColours());
+    EXPECT_FALSE(next.runner.engine()->cleansEdgeColours());
     Settings::setValue(SettingsKeys::CleanEdgeColours, true);
 }
 
