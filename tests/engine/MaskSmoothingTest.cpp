@@ -16,11 +16,8 @@ namespace {
 
 // Left half kept, right half removed.
 QImage halfMask(const QSize& size) {
-    QImage mask(size, QImage::Format_Grayscale8);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            mask.scanLine(y)[x] = x < size.width() / 2 ? 0 : 255;
-    return mask;
+    return TestImages::greyMask(size,
+                                [&](int x, int) { return uchar(x < size.width() / 2 ? 0 : 255); });
 }
 
 // Pixels of row `y` that are neither kept nor removed.

@@ -1,5 +1,7 @@
 #include "TilePlan.h"
 
+#include "TestImages.h"
+
 #include <gtest/gtest.h>
 
 namespace tessivo {
@@ -8,11 +10,7 @@ namespace {
 
 // Every pixel a different grey, so that a tile put back in the wrong place shows.
 QImage patternedMask(const QSize& size) {
-    QImage mask(size, QImage::Format_Grayscale8);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            mask.scanLine(y)[x] = uchar((x * 7 + y * 3) % 251);
-    return mask;
+    return TestImages::greyMask(size, [](int x, int y) { return uchar((x * 7 + y * 3) % 251); });
 }
 
 bool isFilledWith(const QImage& grey, const QRect& area, uchar value) {
