@@ -5,8 +5,6 @@
 #include "ImageOpenCV.h"
 #include "JobQueue.h"
 #include "MaskSmoothing.h"
-#include "NotificationCenter.h"
-#include "RunState.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -53,7 +51,7 @@ CutoutEngine::~CutoutEngine() {
 }
 
 bool CutoutEngine::isProcessing() const {
-    return !_processingState || _processingState->isRunInProgress();
+    return !_runWanted || _runWanted();
 }
 
 void CutoutEngine::setFirstPassQuality(double quality) {
@@ -409,8 +407,7 @@ void CutoutEngine::didAssembleMask(const QImage& assembled, const cv::Mat& guide
         _guideMat = guide;
         _appliedEdgeBlurRadius = radius;
     }
-    NotificationCenter::defaultCenter().post(
-        FinishGrabcutNotification, finalImage.isNull() ? QVariant() : QVariant(finalImage), this);
+    emit secondPassAssembled(finalImage);
     // Cleared before the owner hears of it: the owner may start the next run.
     cleanup();
     emit secondPassDidFinish(finalImage);

@@ -23,23 +23,19 @@
 namespace tessivo {
 
 class JobQueue;
-class RunState;
 
 // The cut-out pipeline. A run segments a reduced copy of the working image
 // (first pass); when the image exceeds the first-pass budget, the tiles along
 // the subject's edge are segmented again at full resolution (second pass). Its
-// result goes to the owner through secondPassDidFinish(); the app-wide
-// FinishGrabcutNotification follows, with this manager as its sender. The
-// final mask is feathered by a guided filter that follows the photo's colour
-// edges.
+// result is announced by secondPassAssembled(), then goes to the owner through
+// secondPassDidFinish(). The final mask is feathered by a guided filter that follows the photo's
+// colour edges.
 //
 // Threads: grabcutImage() runs on a worker (one at a time, serialised by the
 // caller); everything else runs on the main thread.
 class CutoutEngine : public QObject {
     Q_OBJECT
 public:
-    static inline const QString FinishGrabcutNotification =
-        QStringLiteral("FinishGrabcutNotification");
     static constexpr double kDefaultEdgeBlurRadius = 4.0;
     static constexpr double kDefaultFirstPassQuality = 0.0;
     static constexpr int32_t kIterationCount = 5;
@@ -50,8 +46,9 @@ public:
     explicit CutoutEngine(QObject* parent = nullptr);
     ~CutoutEngine() override;
 
-    // Who says whether the current run is still wanted; absent means always.
-    void setProcessingState(const RunState* state) { _processingState = state; }
+    // Says whether the current run is still wanted; absent means always.
+    // Asked on workers too.
+    void setRunWantedCheck(std::function<bool()> check) { _runWanted = std::move(check); }
 
     // First half of a run, on a worker: returns the first cut-out, null when
     // a step failed (see lastFailure()).
@@ -142,6 +139,9 @@ public:
     int32_t lastEdgeTileCount() const { return _lastEdgeTileCount; }
 
 signals:
+    // The second pass's tiles are assembled into `finalImage` (null when it
+    // could not be made); the run's tiles are still there.
+    void secondPassAssembled(const QImage& finalImage);
     // The second pass is over; `finalImage` is null when it could not be made.
     void secondPassDidFinish(const QImage& finalImage);
     // Edge tiles of the running second pass refined so far, of `total`.
@@ -177,7 +177,7 @@ private:
     void resetRunGeometry();
     void tileDidFinish(const std::shared_ptr<Tile>& tile, const QImage& reportedImage, bool edge);
 
-    const RunState* _processingState = nullptr;
+    std::function<bool()> _runWanted;
 
     // Written by the worker, read by the main thread: guarded, because a
     // cancelled run's worker may still be finishing while the main thread re-blurs.

@@ -13,7 +13,7 @@ namespace tessivo {
 
 CutoutRunner::CutoutRunner(QObject* parent)
     : QObject(parent), _tileManager(new CutoutEngine(this)) {
-    _tileManager->setProcessingState(this);
+    _tileManager->setRunWantedCheck([this] { return _processing.load(); });
     _tileManager->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
     _tileManager->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
     // Our own engine's result only: other runners in the process have theirs.
@@ -53,8 +53,8 @@ void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage
 
 void CutoutRunner::firstPassDidProduceImage(const QImage& result) {
     // A failed first pass has no picture: what was on display stays.
-    if (_delegate && !result.isNull())
-        _delegate->cutoutRunDidProduceImage(result);
+    if (!result.isNull())
+        emit firstCutoutReady(result);
 }
 
 void CutoutRunner::firstPassDidFinish(JobQueue* run) {
@@ -66,8 +66,7 @@ void CutoutRunner::firstPassDidFinish(JobQueue* run) {
     }
     if (_tileManager->needsTiling()) {
         _tileManager->startSecondPass();
-        if (_delegate)
-            _delegate->cutoutRunDidStartSecondPass();
+        emit secondPassStarted();
         return;
     }
     finishRun(false, QImage());
@@ -90,10 +89,9 @@ void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
     const WorkFailure failure = _tileManager->lastFailure() != WorkFailure::None
                                     ? _tileManager->lastFailure()
                                     : std::exchange(_reblurFailure, WorkFailure::None);
-    if (_delegate && failure != WorkFailure::None)
-        _delegate->cutoutRunDidFail(failure);
-    if (_delegate)
-        _delegate->cutoutRunDidFinish(hadSecondPass, finalImage);
+    if (failure != WorkFailure::None)
+        emit failed(failure);
+    emit finished(hadSecondPass, finalImage);
 }
 
 bool CutoutRunner::resultMissesLatestRadius() const {
@@ -168,8 +166,8 @@ void CutoutRunner::reblurDidFinish(int generation, double radius, const QImage& 
     if (_processing) {
         _reblurFailure = failure;
         finishRun(true, image);
-    } else if (_delegate) {
-        _delegate->cutoutRunDidReblur(image);
+    } else {
+        emit reblurred(image);
     }
 }
 

@@ -70,7 +70,7 @@ EditorWindow::EditorWindow(Document& document, CutoutRunner& runner, QWidget* pa
 EditorWindow::~EditorWindow() {
     // The runner outlives this window: its results must not reach it any more.
     _runner.cancelOperation();
-    _runner.setDelegate(nullptr);
+    disconnect(&_runner, nullptr, this, nullptr);
     // Focus leaves a side-panel field while the widgets below tear down, and
     // the field would commit its value to this half-destroyed window.
     if (_sidePanel)
@@ -85,8 +85,7 @@ void EditorWindow::awakeFromNib() {
     setWindowIcon(bundledIcon(QStringLiteral("tessivo")));
     setupUi();
     followDocument();
-    connect(tileManager(), &CutoutEngine::secondPassProgress, this,
-            &EditorWindow::showRefiningProgress);
+    followRunner();
     load();
 }
 
@@ -213,7 +212,6 @@ void EditorWindow::followDocument() {
 }
 
 void EditorWindow::load() {
-    _runner.setDelegate(this);
     _sidePanel = makeSidePanel();
     auto* sideLayout = new QVBoxLayout(_sidePanelContainerView);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -258,6 +256,18 @@ CutoutEngine* EditorWindow::tileManager() const {
 }
 
 // ---- cut-out runs
+
+void EditorWindow::followRunner() {
+    connect(&_runner, &CutoutRunner::firstCutoutReady, this,
+            &EditorWindow::cutoutRunDidProduceImage);
+    connect(&_runner, &CutoutRunner::secondPassStarted, this,
+            &EditorWindow::cutoutRunDidStartSecondPass);
+    connect(&_runner, &CutoutRunner::finished, this, &EditorWindow::cutoutRunDidFinish);
+    connect(&_runner, &CutoutRunner::failed, this, &EditorWindow::cutoutRunDidFail);
+    connect(&_runner, &CutoutRunner::reblurred, this, &EditorWindow::cutoutRunDidReblur);
+    connect(tileManager(), &CutoutEngine::secondPassProgress, this,
+            &EditorWindow::showRefiningProgress);
+}
 
 void EditorWindow::startGrabcut() {
     _grabcutQueued = true;

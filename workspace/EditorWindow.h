@@ -36,7 +36,6 @@ class Document;
 // photos and keeps undo and redo enabled as the history allows.
 class EditorWindow : public QMainWindow,
                      public EditingHost,
-                     public CutoutRunnerDelegate,
                      public HistoryBarDelegate,
                      public ZoomBarDelegate,
                      public FilmstripDelegate {
@@ -167,12 +166,13 @@ protected:
 private:
     void refinishResult();
     void showRefiningProgress(int done, int total);
-    // CutoutRunnerDelegate
-    void cutoutRunDidProduceImage(const QImage& image) override;
-    void cutoutRunDidStartSecondPass() override;
-    void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
-    void cutoutRunDidReblur(const QImage& blurred) override;
-    void cutoutRunDidFail(WorkFailure failure) override;
+    // The runner's results.
+    void followRunner();
+    void cutoutRunDidProduceImage(const QImage& image);
+    void cutoutRunDidStartSecondPass();
+    void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage);
+    void cutoutRunDidReblur(const QImage& blurred);
+    void cutoutRunDidFail(WorkFailure failure);
 
     void setupUi();
     void setupTopBar();

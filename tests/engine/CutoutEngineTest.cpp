@@ -1,15 +1,12 @@
 #include "CutoutEngine.h"
 
 #include "ImageOpenCV.h"
-#include "NotificationCenter.h"
 #include "TestImages.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace tessivo {
 
@@ -102,16 +99,15 @@ TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
     manager.grabcutImage(photo, noMarks(size));
     ASSERT_TRUE(manager.needsTiling());
 
-    // The owner hears of it by signal; the app-wide announcement names its sender.
+    // The assembly is announced while the tiles are still there; the owner hears after.
     QSignalSpy finished(&manager, &CutoutEngine::secondPassDidFinish);
-    auto observer = std::make_unique<QObject>();
+    QObject observer;
     int announcements = 0;
     int completedAtFinish = -1;
-    NotificationCenter::defaultCenter().addObserver(
-        observer.get(), CutoutEngine::FinishGrabcutNotification, &manager, [&](const QVariant&) {
-            ++announcements;
-            completedAtFinish = manager.completedTileCount();
-        });
+    QObject::connect(&manager, &CutoutEngine::secondPassAssembled, &observer, [&] {
+        ++announcements;
+        completedAtFinish = manager.completedTileCount();
+    });
     manager.startSecondPass();
     EXPECT_EQ(manager.lastTileCount(), 70);
     EXPECT_EQ(manager.lastEdgeTileCount(), 0);
