@@ -103,6 +103,12 @@ void AppController::registerObservers() {
                        [this](const QVariant&) { activeWindowCheck(); });
 }
 
+void AppController::connectHomeWindow() {
+    StyledHomeWindow* home = _homeWindowController;
+    connect(home, &HomeWindow::openRequested, this, &AppController::openImage);
+    connect(home, &HomeWindow::closed, this, &AppController::releaseHomeWindow);
+}
+
 void AppController::connectMenuItems() {
     const MainMenu& menu = *_mainMenu;
     connect(menu.openMenuItem(), &QAction::triggered, this, &AppController::openImageMenuAction);
@@ -485,7 +491,7 @@ void AppController::showHomeWindow() {
     _neighbourPhotos->clear();
     if (!_homeWindowController) {
         _homeWindowController = new StyledHomeWindow(_samples);
-        _homeWindowController->setDelegate(this);
+        connectHomeWindow();
         _homeWindowController->installEventFilter(this);
         _mainMenu->installMenuBar(_homeWindowController);
     }
@@ -526,7 +532,7 @@ void AppController::closeHomeWindow() {
 void AppController::releaseHomeWindow() {
     if (!_homeWindowController)
         return;
-    _homeWindowController->setDelegate(nullptr);
+    _homeWindowController->disconnect(this);
     _homeWindowController->removeEventFilter(this);
     _homeWindowController->deleteLater();
     _homeWindowController = nullptr;
@@ -534,10 +540,6 @@ void AppController::releaseHomeWindow() {
 
 StyledHomeWindow* AppController::homeWindowController() const {
     return _homeWindowController;
-}
-
-void AppController::homeWindowDidClose() {
-    releaseHomeWindow();
 }
 
 void AppController::activeWindowCheck() {

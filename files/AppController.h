@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EditorWindowDelegate.h"
-#include "HomeWindowDelegate.h"
 #include "RecentPhoto.h"
 #include "SamplePhotos.h"
 
@@ -32,7 +31,7 @@ class StyledEditorWindow;
 // The one object behind the application menu: owns the home hub and the
 // editing window and switches between them, opens and saves photos, and asks
 // before anything replaces unsaved work.
-class AppController : public QObject, public HomeWindowDelegate, public EditorWindowDelegate {
+class AppController : public QObject, public EditorWindowDelegate {
     Q_OBJECT
 public:
     // OpenImageNotification, FileOpenDialogNotification, SaveImageNotification
@@ -66,7 +65,7 @@ public:
     void checkForUpdatesButtonPressed();
 
     // An empty path shows the Open panel; otherwise opens that file.
-    void openImage(const QString& path) override;
+    void openImage(const QString& path);
     // Ends in imageOpened or imageOpenFailed, unless a newer open replaces it.
     void openNewImageWithURL(const QUrl& url);
     // Decodes the photo on a worker while the window stays responsive, then
@@ -91,7 +90,6 @@ public:
 
     QUrl currentURL() const override { return _currentURL; }
     void setCurrentURL(const QUrl& url) override { _currentURL = url; }
-    void homeWindowDidClose() override;
     bool samplesEnabled() const override { return _samples.enabled(); }
     void disableSamples() override { _samples.disable(); }
     void askToSaveChangesThen(const std::function<void()>& proceed,
@@ -115,6 +113,8 @@ protected:
 private:
     void registerObservers();
     void connectMenuItems();
+    // The hub's requests, connected when the hub is made.
+    void connectHomeWindow();
     void guardUnsavedChanges(const std::function<void()>& afterSave,
                              const std::function<void()>& afterDiscard,
                              const std::function<void()>& afterCancel = {});

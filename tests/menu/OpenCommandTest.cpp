@@ -7,6 +7,7 @@
 #include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "StyledEditorWindow.h"
+#include "StyledHomeWindow.h"
 #include "TestImages.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
@@ -268,6 +270,15 @@ TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
         EXPECT_NE(menu->homeWindowController(), nullptr);
         EXPECT_FALSE(window->isVisible());
     }
+}
+
+// The hub's Open asks for a photo; closing the hub lets it go.
+TEST_F(MenuTest, TheHubsOpenButtonAsksForAPhotoAndItsClosingIsHeard) {
+    ASSERT_NE(menu->homeWindowController(), nullptr);
+    QTest::mouseClick(menu->homeWindowController()->openButton(), Qt::LeftButton);
+    EXPECT_EQ(openPanels, 1);
+    menu->homeWindowController()->close();
+    EXPECT_EQ(menu->homeWindowController(), nullptr);
 }
 
 // The tick shows whether the wheel pans; opening a photo turns panning off.
