@@ -5,6 +5,7 @@
 #include "BusyIndicator.h"
 #include "Canvas.h"
 #include "CanvasImageLayer.h"
+#include "CanvasOverlay.h"
 #include "CutoutEngine.h"
 #include "Document.h"
 #include "Filmstrip.h"
@@ -13,9 +14,9 @@
 #include "HistoryBar.h"
 #include "ImageOpenCV.h"
 #include "MainQueue.h"
+#include "MontageSection.h"
 #include "NavigatorPanel.h"
 #include "NavigatorThumbnail.h"
-#include "NotificationCenter.h"
 #include "StepPreviewCard.h"
 #include "StrokeLayer.h"
 #include "ToolPanel.h"
@@ -116,7 +117,6 @@ void EditorWindow::setupUi() {
     _mainPanelTopBarContainer = region("mainPanelTopBarContainer", _mainPanelContainerView);
     _mainPanelTopBarContainer->setFixedHeight(kTopBarHeight);
     _scrollView = new Canvas(_document, _mainPanelContainerView);
-    _scrollView->setHost(this);
     _mainPanelBottomBarContainer = region("mainPanelBottomBarContainer", _mainPanelContainerView);
     _mainPanelBottomBarContainer->setFixedHeight(kBottomBarHeight);
     main->addWidget(_mainPanelTopBarContainer);
@@ -152,12 +152,14 @@ void EditorWindow::setupActions() {
     setupPanelActions();
 }
 
-// The bottom bar's commands, each also on a key; its tooltip names the key.
+// The bottom bar's commands, each from its button and on a key; the button's
+// tooltip names the key.
 void EditorWindow::setupPanelActions() {
     using Window = EditorWindow;
     using Bar = ZoomBar;
     auto add = [this](const QList<QKeySequence>& keys, void (Window::*command)(),
-                      QToolButton* (Bar::*button)() const) {
+                      void (Bar::*clicked)(), QToolButton* (Bar::*button)() const) {
+        connect(_mainPanelBottomBar, clicked, this, command);
         auto* action = new QAction(this);
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, command);
@@ -166,18 +168,20 @@ void EditorWindow::setupPanelActions() {
         shown->setToolTip(QStringLiteral("%1 (%2)").arg(
             shown->toolTip(), keys.first().toString(QKeySequence::NativeText)));
     };
-    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Window::zoomFitButtonPressed, &Bar::zoomFitButton);
+    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Window::zoomFitButtonPressed, &Bar::zoomFitClicked,
+        &Bar::zoomFitButton);
     add({QKeySequence(Qt::CTRL | Qt::Key_1)}, &Window::originalSizeButtonPressed,
-        &Bar::originalSizeButton);
+        &Bar::originalSizeClicked, &Bar::originalSizeButton);
     add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-        &Window::zoomInButtonPressed, &Bar::zoomInButton);
+        &Window::zoomInButtonPressed, &Bar::zoomInClicked, &Bar::zoomInButton);
     add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Window::zoomOutButtonPressed,
-        &Bar::zoomOutButton);
-    add({QKeySequence(Qt::Key_N)}, &Window::panZoomButtonPressed, &Bar::panAndZoomButton);
+        &Bar::zoomOutClicked, &Bar::zoomOutButton);
+    add({QKeySequence(Qt::Key_N)}, &Window::panZoomButtonPressed, &Bar::navigatorClicked,
+        &Bar::panAndZoomButton);
     add({QKeySequence(Qt::Key_F7)}, &Window::showHideSidePanelButtonPressed,
-        &Bar::showHideSidePanelButton);
+        &Bar::sidePanelToggleClicked, &Bar::showHideSidePanelButton);
     add({QKeySequence(Qt::Key_F6)}, &Window::showHideBottomPanelButtonPressed,
-        &Bar::showHideBottomPanelButton);
+        &Bar::filmstripToggleClicked, &Bar::showHideBottomPanelButton);
 }
 
 ToolPanel* EditorWindow::makeSidePanel() {
@@ -224,6 +228,7 @@ void EditorWindow::load() {
     bottomLayout->addWidget(_bottomPanel);
     setupTopBar();
     setupStepping();
+    connectPanels();
     // The window always holds a document image, even before a photo is opened.
     QImage empty(kEmptyDocumentSize, QImage::Format_RGBA8888_Premultiplied);
     empty.fill(Qt::transparent);
@@ -232,12 +237,11 @@ void EditorWindow::load() {
 }
 
 HistoryBar* EditorWindow::makeTopBar() {
-    return new HistoryBar(*_scrollView);
+    return new HistoryBar();
 }
 
 void EditorWindow::setupTopBar() {
     _topBar = makeTopBar();
-    _topBar->setDelegate(this);
     auto* layout = new QVBoxLayout(_mainPanelTopBarContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_topBar);
@@ -247,8 +251,31 @@ void EditorWindow::setupTopBar() {
     connect(&_document, &Document::canRedoChanged, _topBar->redoButton(), &QToolButton::setEnabled);
 }
 
-void EditorWindow::saveButtonPressed() {
-    NotificationCenter::defaultCenter().post(EditorWindowDelegate::SaveImageNotification, {}, this);
+void EditorWindow::connectPanels() {
+    connect(_scrollView, &Canvas::zoomPercentageChanged, _mainPanelBottomBar,
+            &ZoomBar::setZoomPercentage);
+    connect(_scrollView, &Canvas::hideNavigatorRequested, this, &EditorWindow::hidePanZoomView);
+    connect(_scrollView, &Canvas::busyRequested, this,
+            [this](bool blockInterface) { showBusy(blockInterface); });
+    connect(_scrollView->eventView(), &PhotoDropArea::photoDropped, this,
+            &EditorWindow::photoDropped);
+    connect(_scrollView->squiggleView(), &StrokeLayer::canEraseChanged, _sidePanel,
+            &ToolPanel::eraseButtonStateChanged);
+    connect(_sidePanel->photoMontageSection(), &MontageSection::saveMontagePressed, this,
+            &EditorWindow::saveRequested);
+
+    // The top bar's Undo and Redo are the document's own commands.
+    connect(_topBar, &HistoryBar::undoRequested, _undoAction, &QAction::trigger);
+    connect(_topBar, &HistoryBar::redoRequested, _redoAction, &QAction::trigger);
+    connect(_topBar, &HistoryBar::saveRequested, this, &EditorWindow::saveRequested);
+
+    connect(_bottomPanel, &Filmstrip::folderChanged, this, &EditorWindow::folderDidChange);
+    connect(_bottomPanel, &Filmstrip::previousPhotoRequested, this,
+            &EditorWindow::showPreviousImageButtonPressed);
+    connect(_bottomPanel, &Filmstrip::nextPhotoRequested, this,
+            &EditorWindow::showNextImageButtonPressed);
+    connect(_bottomPanel, &Filmstrip::openRequested, this, &EditorWindow::openRequested);
+    connect(_bottomPanel, &Filmstrip::openPanelRequested, this, &EditorWindow::openPanelRequested);
 }
 
 CutoutEngine* EditorWindow::tileManager() const {
@@ -388,6 +415,13 @@ void EditorWindow::qualityValueChanged(double quality) {
 
 // ---- photos
 
+void EditorWindow::setCurrentURL(const QUrl& url) {
+    if (url == _currentURL)
+        return;
+    _currentURL = url;
+    emit currentURLChanged(url);
+}
+
 void EditorWindow::setCurrentPath(const QString& path) {
     _currentPath = path;
     updateWindowTitle();
@@ -402,8 +436,8 @@ void EditorWindow::updateWindowTitle() {
 }
 
 void EditorWindow::openImage(const QImage& image) {
-    if (_delegate)
-        setCurrentPath(_delegate->currentURL().toLocalFile());
+    if (!_currentURL.isEmpty())
+        setCurrentPath(_currentURL.toLocalFile());
     cancelOperation();
     hideActivity();
     _scrollView->reset();
@@ -491,19 +525,18 @@ void EditorWindow::mousePressEvent(QMouseEvent* event) {
 void EditorWindow::closeEvent(QCloseEvent* event) {
     // The user's close button leads back to the home hub; closes that come
     // from quitting go through.
-    if (!_delegate || !event->spontaneous()) {
+    if (!event->spontaneous()) {
         QMainWindow::closeEvent(event);
         return;
     }
     event->ignore();
-    _delegate->showHomeWindowMenuAction();
+    emit homeRequested();
 }
 
 // ---- bottom bar, panels and navigator
 
 void EditorWindow::setupBottomBar() {
-    _mainPanelBottomBar = new ZoomBar(_scrollView);
-    _mainPanelBottomBar->setDelegate(this);
+    _mainPanelBottomBar = new ZoomBar();
     auto* barLayout = new QVBoxLayout(_mainPanelBottomBarContainer);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->addWidget(_mainPanelBottomBar);
@@ -568,7 +601,6 @@ void EditorWindow::zoomFitButtonPressed() {
 
 void EditorWindow::panZoomButtonPressed() {
     if (_panZoomContainerView->isHidden()) {
-        _mapViewImageNeedsUpdate = false;
         setPanZoomViewConstraintsForImage(*_scrollView->imageView());
         _panZoomView->mapView()->refresh();
         _panZoomContainerView->show();
@@ -661,7 +693,6 @@ void EditorWindow::layOutNow() {
 // ---- photo stepping
 
 void EditorWindow::setupStepping() {
-    _bottomPanel->setDelegate(this);
     setupImageButtons();
     _imageTooltipView = new StepPreviewCard(_mainPanelContainerView);
     _imageTooltipView->hide();
@@ -715,10 +746,15 @@ void EditorWindow::showSaveAlertForClickedButton(const QAbstractButton* button) 
         self->_lastNavigationButton = button;
         self->openImageWithLastSender();
     };
-    if (_delegate)
-        _delegate->askToSaveChangesThen(step, {});
+    askToSaveChangesThen(step, {});
+}
+
+void EditorWindow::askToSaveChangesThen(const std::function<void()>& proceed,
+                                        const std::function<void()>& cancelled) {
+    if (_saveQuestion)
+        _saveQuestion(proceed, cancelled);
     else
-        step();
+        proceed();
 }
 
 void EditorWindow::openImageWithLastSender() {
@@ -750,8 +786,7 @@ void EditorWindow::openImageForButton(const QAbstractButton* button) {
     _bottomPanel->previousImageButton()->setEnabled(true);
     _bottomPanel->nextImageButton()->setEnabled(true);
     const QUrl url = urls[target];
-    if (_delegate)
-        _delegate->setCurrentURL(url);
+    setCurrentURL(url);
     setCurrentPath(url.toLocalFile());
     // The card under the pointer now tells of the photo after that one.
     const qsizetype beyond = target + step;
@@ -764,8 +799,7 @@ void EditorWindow::openImageForButton(const QAbstractButton* button) {
                                                       : QT_TRID_NOOP("Command_PreviousImageText")),
                                           urls[beyond]);
     }
-    NotificationCenter::defaultCenter().post(EditorWindowDelegate::OpenImageNotification, url,
-                                             this);
+    emit openRequested(url);
 }
 
 void EditorWindow::folderDidChange() {

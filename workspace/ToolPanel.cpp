@@ -8,7 +8,6 @@
 #include "Document.h"
 #include "EditorWindow.h"
 #include "MontageSection.h"
-#include "NotificationCenter.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Stroke.h"
@@ -113,9 +112,6 @@ ToolPanel::ToolPanel(EditorWindow* controller, QWidget* parent)
     if (_controller)
         _controller->tileManager()->setCleansEdgeColours(_cleanEdgeColours->isChecked());
     setupCropView();
-    NotificationCenter::defaultCenter().addObserver(
-        this, StrokeLayer::EraseButtonStateNotification,
-        [this](const QVariant& object) { eraseButtonStateChanged(object.toBool()); });
     collapseAllSections();
     setBrushSizeValue(kDefaultBrushSize);
     brushSizeValueChanged();
@@ -396,9 +392,6 @@ QWidget* ToolPanel::makePhotoMontageBody() {
         Canvas* canvas = scrollView();
         if (canvas && canvas->mode() == Canvas::MontageMode)
             canvas->setImage(image);
-    });
-    connect(_photoMontage, &MontageSection::saveMontagePressed, this, [] {
-        NotificationCenter::defaultCenter().post(EditorWindowDelegate::SaveImageNotification);
     });
     _photoMontage->setupPhotoMontageView();
     _photoMontage->saveButton()->setText(capitalizedWords(qtTrId("SaveAnyChanges_Save").toLower()));

@@ -4,7 +4,6 @@
 #include "CanvasImageLayer.h"
 #include "CutoutEngine.h"
 #include "Document.h"
-#include "NotificationCenter.h"
 #include "StrokeLayer.h"
 #include "StyledEditorWindow.h"
 #include "StyledToolPanel.h"

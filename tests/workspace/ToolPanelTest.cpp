@@ -5,7 +5,6 @@
 #include "ImageOpenCV.h"
 #include "MainQueue.h"
 #include "MontageSection.h"
-#include "NotificationCenter.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Stepper.h"
