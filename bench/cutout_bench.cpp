@@ -126,17 +126,20 @@ bool resetPeakMemory() {
 
 // ---- the engine ----
 
-class RunClock : public CutoutRunnerDelegate {
+class RunClock : public QObject {
 public:
-    void start() { _clock.start(); }
-    void cutoutRunDidProduceImage(const QImage&) override { firstSeconds = elapsed(); }
-    void cutoutRunDidFinish(bool hadSecondPass, const QImage&) override {
-        finalSeconds = elapsed();
-        secondPass = hadSecondPass;
-        // Read while the final image is still alive, as it is in a real run.
-        peakMb = statusMb("VmHWM");
-        QCoreApplication::quit();
+    explicit RunClock(CutoutRunner& runner) {
+        connect(&runner, &CutoutRunner::firstCutoutReady, this,
+                [this] { firstSeconds = elapsed(); });
+        connect(&runner, &CutoutRunner::finished, this, [this](bool hadSecondPass) {
+            finalSeconds = elapsed();
+            secondPass = hadSecondPass;
+            // Read while the final image is still alive, as it is in a real run.
+            peakMb = statusMb("VmHWM");
+            QCoreApplication::quit();
+        });
     }
+    void start() { _clock.start(); }
 
     double firstSeconds = 0;
     double finalSeconds = 0;
@@ -158,14 +161,13 @@ double runEngine(CutoutRunner& runner, const Scene& scene, const Options& option
         std::fprintf(stderr, "warning: cannot reset VmHWM; engine peak includes scene setup\n");
     figures.rssBeforeRunMb = statusMb("VmRSS");
 
-    RunClock clock;
-    runner.setDelegate(&clock);
+    // Disconnected when it goes, after the run.
+    RunClock clock(runner);
     QTimer::singleShot(0, &runner, [&] {
         clock.start();
         runner.startRun(scene.photo, scene.marks);
     });
     QCoreApplication::exec();
-    runner.setDelegate(nullptr);
 
     const CutoutEngine& manager = *runner.engine();
     figures.engineFirst = clock.firstSeconds;

@@ -7,11 +7,9 @@
 #include "CanvasOverlay.h"
 #include "CropTool.h"
 #include "Document.h"
-#include "EditingHost.h"
 #include "ImageOpenCV.h"
 #include "MainQueue.h"
 #include "MontageTool.h"
-#include "NotificationCenter.h"
 #include "ScrollIndicators.h"
 #include "StrokeLayer.h"
 
@@ -84,8 +82,6 @@ void Canvas::followDocument() {
             return;
         }
         _imageView->setImage(image);
-        if (_host)
-            _host->setMapViewImageNeedsUpdate(true);
     });
 }
 
@@ -98,8 +94,7 @@ void Canvas::setSquiggleView(StrokeLayer* view) {
 }
 
 void Canvas::hidePanZoomView() {
-    if (_host)
-        _host->hidePanZoomView();
+    emit hideNavigatorRequested();
 }
 
 CanvasGeometry& Canvas::geometry() const {
@@ -125,8 +120,6 @@ void Canvas::setImage(const QImage& image) {
     zoomToFit();
     disableScroll();
     updateModeOverlay();
-    if (_host)
-        _host->setMapViewImageNeedsUpdate(true);
 }
 
 void Canvas::reset() {
@@ -193,8 +186,7 @@ void Canvas::zoomToFit() {
 void Canvas::setScale(double scale) {
     geometry().setScale(scale);
     update();
-    NotificationCenter::defaultCenter().post(ZoomPercentageChangeNotification,
-                                             int(std::lround(this->scale() * 100.0)), this);
+    emit zoomPercentageChanged(int(std::lround(this->scale() * 100.0)));
 }
 
 void Canvas::setAnchorPoint(const QPointF& anchor) {
@@ -238,18 +230,15 @@ void Canvas::updateCropView() {
 
 void Canvas::crop() {
     if (_lastZoomEventDate && Clock::now() - *_lastZoomEventDate < kZoomSettle) {
-        if (_host)
-            _host->showBusy(true);
+        emit busyRequested(true);
         // Precise: a coarse timer may fire early, still inside the settling time.
         QTimer::singleShot(kZoomSettle, Qt::PreciseTimer, this, [this] {
             crop();
-            if (_host)
-                _host->showBusy(false);
+            emit busyRequested(false);
         });
         return;
     }
-    if (_host)
-        _host->showBusy(false);
+    emit busyRequested(false);
     dispatchAsyncMain(this, [this] { applyCrop(); });
 }
 
@@ -283,13 +272,11 @@ void Canvas::resizeEvent(QResizeEvent*) {
 // --- Scrolling and zooming ------------------------------------------------
 
 void Canvas::enableScroll() {
-    if (!_scrollEnabled)
-        NotificationCenter::defaultCenter().post(ToggleScrollNotification);
+    _scrollEnabled = true;
 }
 
 void Canvas::disableScroll() {
-    if (_scrollEnabled)
-        NotificationCenter::defaultCenter().post(ToggleScrollNotification);
+    _scrollEnabled = false;
 }
 
 void Canvas::wheelEvent(QWheelEvent* event) {

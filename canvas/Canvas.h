@@ -24,7 +24,6 @@ class StrokeLayer;
 class BrushCursor;
 class CanvasImageLayer;
 class CropTool;
-class EditingHost;
 class CanvasOverlay;
 class MontageTool;
 class ScrollIndicators;
@@ -37,10 +36,6 @@ class Document;
 class Canvas : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString ZoomPercentageChangeNotification =
-        QStringLiteral("ZoomPercentageChangeNotification");
-    static inline const QString ToggleScrollNotification =
-        QStringLiteral("ToggleScrollNotification");
     enum Mode : int32_t { BrushMode = 0, CropMode = 1, MontageMode = 2 };
     static constexpr double kMaximumScale = CanvasGeometry::kMaximumScale;
 
@@ -48,7 +43,6 @@ public:
     explicit Canvas(Document& document, QWidget* parent = nullptr);
     ~Canvas() override;
 
-    void setHost(EditingHost* host) { _host = host; }
     Document& document() const { return _document; }
 
     void setImage(const QImage& image);
@@ -104,6 +98,12 @@ public:
 signals:
     // A crop from the frame was applied and the frame set up on the cropped image.
     void cropDidApply();
+    // The zoom, in percent, after every change of scale or anchor.
+    void zoomPercentageChanged(int percentage);
+    // The canvas is being used: the navigator over it should close.
+    void hideNavigatorRequested();
+    // The busy box should show; `blockInterface` makes it cover and block the window.
+    void busyRequested(bool blockInterface);
 
 protected:
     bool event(QEvent* event) override;
@@ -145,7 +145,6 @@ private:
     void magnifyWithEvent(double magnification, const QPointF& position);
     void applyCrop();
 
-    EditingHost* _host = nullptr;
     Document& _document;
     int32_t _mode = BrushMode;
     mutable CanvasGeometry _geometry;

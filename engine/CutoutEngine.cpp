@@ -3,9 +3,10 @@
 #include "GrabCutSegmenter.h"
 #include "ImageOpenCV.h"
 #include "JobQueue.h"
-#include "NotificationCenter.h"
-#include "RunState.h"
+#include "MaskSmoothing.h"
 #include "SecondPass.h"
+
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ CutoutEngine::~CutoutEngine() {
 }
 
 bool CutoutEngine::isProcessing() const {
-    return !_processingState || _processingState->isRunInProgress();
+    return !_runWanted || _runWanted();
 }
 
 void CutoutEngine::setFirstPassQuality(double quality) {
@@ -157,13 +158,13 @@ void CutoutEngine::assemble() {
                           cleansEdgeColours());
         });
         queue->runOnMainThread([this, assembled, guide, finalImage, radius] {
-            secondPassAssembled(assembled, guide, finalImage, radius);
+            finishAssembly(assembled, guide, finalImage, radius);
         });
     });
 }
 
-void CutoutEngine::secondPassAssembled(const QImage& mask, const cv::Mat& guide,
-                                       const QImage& finalImage, double radius) {
+void CutoutEngine::finishAssembly(const QImage& mask, const cv::Mat& guide,
+                                  const QImage& finalImage, double radius) {
     if (!isProcessing())
         return;
     {
@@ -173,8 +174,7 @@ void CutoutEngine::secondPassAssembled(const QImage& mask, const cv::Mat& guide,
         _guideMat = guide;
         _appliedEdgeBlurRadius = radius;
     }
-    NotificationCenter::defaultCenter().post(
-        FinishGrabcutNotification, finalImage.isNull() ? QVariant() : QVariant(finalImage), this);
+    emit secondPassAssembled(finalImage);
     // Cleared before the owner hears of it: the owner may start the next run.
     cleanup();
     emit secondPassFinished(finalImage);

@@ -23,15 +23,13 @@
 
 namespace tessivo {
 
-class RunState;
 class SecondPass;
 
 // The cut-out pipeline. A run segments a reduced copy of the working image
 // (first pass); when the image exceeds the first-pass budget, the tiles along
 // the subject's edge are segmented again at full resolution (the SecondPass),
 // put together again (the TilePlan) and feathered. Its result goes to the
-// owner through secondPassFinished(); the app-wide FinishGrabcutNotification
-// follows, with this engine as its sender. Final masks are feathered by a
+// owner through secondPassAssembled(), then secondPassFinished(). Final masks are feathered by a
 // guided filter that follows the photo's colour edges (Feathering.h).
 //
 // Threads: runFirstPass() and prepareSecondPass() run on a worker (one at a
@@ -39,8 +37,6 @@ class SecondPass;
 class CutoutEngine : public QObject {
     Q_OBJECT
 public:
-    static inline const QString FinishGrabcutNotification =
-        QStringLiteral("FinishGrabcutNotification");
     static constexpr double kDefaultEdgeBlurRadius = 4.0;
     static constexpr double kDefaultFirstPassQuality = 0.0;
     using Step = StepGuard::Step;
@@ -48,8 +44,9 @@ public:
     explicit CutoutEngine(QObject* parent = nullptr);
     ~CutoutEngine() override;
 
-    // Who says whether the current run is still wanted; absent means always.
-    void setProcessingState(const RunState* state) { _processingState = state; }
+    // Says whether the current run is still wanted; absent means always.
+    // Asked on workers too.
+    void setRunWantedCheck(std::function<bool()> check) { _runWanted = std::move(check); }
 
     // First half of a run, on a worker: returns the first cut-out, null when
     // a step failed (see lastFailure()).
@@ -109,6 +106,9 @@ public:
     int32_t lastEdgeTileCount() const;
 
 signals:
+    // The second pass's tiles are assembled into `finalImage` (null when it
+    // could not be made); the run's tiles are still there.
+    void secondPassAssembled(const QImage& finalImage);
     // The second pass is over; `finalImage` is null when it could not be made.
     void secondPassFinished(const QImage& finalImage);
     // Edge tiles of the running second pass refined so far, of `total`.
@@ -118,13 +118,13 @@ private:
     QImage cutFirstPass(const QImage& image, const QImage& marks);
     void makeFirstPassMask(const QImage& image, const QImage& marks);
     void assemble();
-    void secondPassAssembled(const QImage& mask, const cv::Mat& guide, const QImage& finalImage,
-                             double radius);
+    void finishAssembly(const QImage& mask, const cv::Mat& guide, const QImage& finalImage,
+                        double radius);
     QImage originalImage() const;
     bool isProcessing() const;
     void cleanup();
 
-    const RunState* _processingState = nullptr;
+    std::function<bool()> _runWanted;
     StepGuard _steps;
     SecondPass* _secondPass = nullptr;
 

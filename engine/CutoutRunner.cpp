@@ -12,11 +12,11 @@
 namespace tessivo {
 
 CutoutRunner::CutoutRunner(QObject* parent) : QObject(parent), _engine(new CutoutEngine(this)) {
-    _engine->setProcessingState(this);
+    _engine->setRunWantedCheck([this] { return _processing.load(); });
     _engine->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
     _engine->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
     // Our own engine's result only: other runners in the process have theirs.
-    connect(_engine, &CutoutEngine::secondPassFinished, this, &CutoutRunner::secondPassDidFinish);
+    connect(_engine, &CutoutEngine::secondPassFinished, this, &CutoutRunner::secondPassFinished);
 }
 
 CutoutRunner::~CutoutRunner() {
@@ -51,8 +51,8 @@ void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage
 
 void CutoutRunner::firstPassDidProduceImage(const QImage& result) {
     // A failed first pass has no picture: what was on display stays.
-    if (_delegate && !result.isNull())
-        _delegate->cutoutRunDidProduceImage(result);
+    if (!result.isNull())
+        emit firstCutoutReady(result);
 }
 
 void CutoutRunner::firstPassDidFinish(JobQueue* run) {
@@ -64,8 +64,7 @@ void CutoutRunner::firstPassDidFinish(JobQueue* run) {
     }
     if (_engine->needsTiling()) {
         _engine->startSecondPass();
-        if (_delegate)
-            _delegate->cutoutRunDidStartSecondPass();
+        emit secondPassStarted();
         return;
     }
     finishRun(false, QImage());
@@ -74,7 +73,7 @@ void CutoutRunner::firstPassDidFinish(JobQueue* run) {
         requestReblur();
 }
 
-void CutoutRunner::secondPassDidFinish(const QImage& finalImage) {
+void CutoutRunner::secondPassFinished(const QImage& finalImage) {
     // The radius moved after the assembly read it: the run ends with a re-blur.
     if (!finalImage.isNull() && resultMissesLatestRadius()) {
         scheduleReblur();
@@ -88,10 +87,9 @@ void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
     const WorkFailure failure = _engine->lastFailure() != WorkFailure::None
                                     ? _engine->lastFailure()
                                     : std::exchange(_reblurFailure, WorkFailure::None);
-    if (_delegate && failure != WorkFailure::None)
-        _delegate->cutoutRunDidFail(failure);
-    if (_delegate)
-        _delegate->cutoutRunDidFinish(hadSecondPass, finalImage);
+    if (failure != WorkFailure::None)
+        emit failed(failure);
+    emit finished(hadSecondPass, finalImage);
 }
 
 bool CutoutRunner::resultMissesLatestRadius() const {
@@ -166,8 +164,8 @@ void CutoutRunner::reblurDidFinish(int generation, double radius, const QImage& 
     if (_processing) {
         _reblurFailure = failure;
         finishRun(true, image);
-    } else if (_delegate) {
-        _delegate->cutoutRunDidReblur(image);
+    } else {
+        emit reblurred(image);
     }
 }
 

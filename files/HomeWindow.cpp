@@ -7,7 +7,6 @@
 #include "HomeBackground.h"
 #include "HomeCard.h"
 #include "HomeGrid.h"
-#include "HomeWindowDelegate.h"
 #include "ImageRotated.h"
 #include "MainQueue.h"
 #include "ProductLinks.h"
@@ -393,12 +392,7 @@ void HomeWindow::didSelectItemAtIndex(int index) {
         return;
     const QString path = _savedArray[index].path;
     CallbackTimer::start(
-        kOpenDelay,
-        [this, path] {
-            if (_delegate)
-                _delegate->openImage(path);
-        },
-        false, this);
+        kOpenDelay, [this, path] { emit openRequested(path); }, false, this);
 }
 
 // ---- hover
@@ -464,28 +458,21 @@ void HomeWindow::fillCells(const QString& path, const Thumbnail& thumbnail) {
 // ---- commands
 
 void HomeWindow::openAction() {
-    if (_delegate)
-        _delegate->openImage(QString());
+    emit openRequested(QString());
 }
 
 void HomeWindow::optionsButtonPressed() {
     if (_optionsWindow)
         closeOptionsWindow(_optionsWindow);
-    _optionsWindow = new OptionsWindow(this);
-    _optionsWindow->setDelegate(this);
-    _optionsWindow->show();
-}
-
-void HomeWindow::optionsWindowSaved(OptionsWindow* window) {
-    closeOptionsWindow(window);
-}
-
-void HomeWindow::optionsWindowCanceled(OptionsWindow* window) {
-    closeOptionsWindow(window);
+    OptionsWindow* options = new OptionsWindow(this);
+    _optionsWindow = options;
+    // OK and Cancel both close it.
+    connect(options, &QDialog::finished, this, [this, options] { closeOptionsWindow(options); });
+    options->show();
 }
 
 void HomeWindow::closeOptionsWindow(OptionsWindow* window) {
-    window->setDelegate(nullptr);
+    window->disconnect(this);
     window->hide();
     // It may be in the middle of reporting the button press.
     window->deleteLater();
@@ -507,8 +494,8 @@ void HomeWindow::technicalSupportButtonPressed() {
 
 void HomeWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted() && _delegate)
-        _delegate->homeWindowDidClose();
+    if (event->isAccepted())
+        emit closed();
 }
 
 // ---- styling

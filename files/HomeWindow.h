@@ -24,12 +24,11 @@ namespace tessivo {
 
 class HomeGrid;
 class HomeCard;
-class HomeWindowDelegate;
 
 // The window shown at start and whenever the user leaves the editor: Open,
 // the recently opened images (or the two sample photos while there are
 // none), a short how-to, an about page and the command buttons.
-class HomeWindow : public QMainWindow, public OptionsWindow::Delegate {
+class HomeWindow : public QMainWindow {
     Q_OBJECT
 public:
     static inline const QString kLayoutName = QStringLiteral("HomeWindow");
@@ -52,9 +51,6 @@ public:
     explicit HomeWindow(SamplePhotos& samples, QWidget* parent = nullptr);
     ~HomeWindow() override;
 
-    void setDelegate(HomeWindowDelegate* delegate) { _delegate = delegate; }
-    HomeWindowDelegate* delegate() const { return _delegate; }
-
     void openAction();
     void recentFilesButtonPressed();
     void tutorialsButtonPressed();
@@ -76,6 +72,12 @@ public:
     QPushButton* openButton() const { return _openButton; }
     QPushButton* optionsButton() const { return _optionsButton; }
     OptionsWindow* optionsWindow() const { return _optionsWindow; }
+
+signals:
+    // An empty path asks for the Open panel; otherwise the file to open.
+    void openRequested(const QString& path);
+    // The user closed the window.
+    void closed();
 
 protected:
     // The styled hub's accent: the Open button and the hovered commands.
@@ -109,11 +111,8 @@ private:
     void thumbnailDidLoad(const QString& path, const QImage& image, const QVariantMap& properties);
     void fillCells(const QString& path, const Thumbnail& thumbnail);
 
-    void optionsWindowSaved(OptionsWindow* window) override;
-    void optionsWindowCanceled(OptionsWindow* window) override;
     void closeOptionsWindow(OptionsWindow* window);
 
-    HomeWindowDelegate* _delegate = nullptr;
     QList<RecentPhoto> _savedArray;
     QCache<QString, Thumbnail> _thumbCache{kThumbnailCacheCount};
     int _hoveredCellIndex = -1;

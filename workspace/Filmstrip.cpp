@@ -5,14 +5,13 @@
 #include "CallbackTimer.h"
 #include "EditorWindow.h"
 #include "FilePanels.h"
-#include "FilmstripDelegate.h"
 #include "FilmstripItemDelegate.h"
 #include "FilmstripModel.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
 #include "MainQueue.h"
-#include "NotificationCenter.h"
 #include "PathBar.h"
+#include "SamplePhotos.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Translations.h"
@@ -261,9 +260,8 @@ void Filmstrip::currentURLCheck() {
 // ---- highlight and image buttons
 
 QUrl Filmstrip::editedURL() const {
-    if (const EditorWindowDelegate* delegate = _window.delegate();
-        delegate && !delegate->currentURL().isEmpty())
-        return delegate->currentURL();
+    if (!_window.currentURL().isEmpty())
+        return _window.currentURL();
     return _window.currentPath().isEmpty() ? QUrl() : QUrl::fromLocalFile(_window.currentPath());
 }
 
@@ -337,22 +335,16 @@ void Filmstrip::thumbnailChosen(int row) {
         if (self)
             self->refreshSelectedVisibleItems();
     };
-    if (EditorWindowDelegate* delegate = _window.delegate())
-        delegate->askToSaveChangesThen(open, cancelled);
-    else
-        open();
+    _window.askToSaveChangesThen(open, cancelled);
 }
 
 void Filmstrip::selectImageAtRow(int row) {
     FolderPhoto* file = _model ? _model->imageFileAt(row) : nullptr;
     if (!file)
         return;
-    EditorWindowDelegate* delegate = _window.delegate();
-    if (delegate && delegate->samplesEnabled() &&
-        !BundledFiles::isBundledSample(file->url().toLocalFile()))
-        delegate->disableSamples();
-    NotificationCenter::defaultCenter().post(EditorWindowDelegate::OpenImageNotification,
-                                             file->url(), this);
+    if (samplesShown() && !BundledFiles::isBundledSample(file->url().toLocalFile()))
+        _samples->disable();
+    emit openRequested(file->url());
 }
 
 // ---- scrolling to the edited photo
@@ -377,10 +369,9 @@ void Filmstrip::scrollWhenDelivered() {
 
 // ---- folder history
 
-void Filmstrip::folderDidChangeBy(void (FilmstripDelegate::*message)()) {
+void Filmstrip::folderDidChange() {
     setTooltips();
-    if (_delegate)
-        (_delegate->*message)();
+    emit folderChanged();
 }
 
 void Filmstrip::goUpFolderButtonPressed() {
@@ -394,7 +385,7 @@ void Filmstrip::goUpFolderButtonPressed() {
         _nextURL = parentURL;
     }
     _previousFolderButton->setEnabled(!_previousURL.isEmpty());
-    folderDidChangeBy(&FilmstripDelegate::goUpFolderButtonPressed);
+    folderDidChange();
 }
 
 void Filmstrip::previousFolderButtonPressed() {
@@ -402,14 +393,14 @@ void Filmstrip::previousFolderButtonPressed() {
         return;
     openPath(_previousURL);
     _nextFolderButton->setEnabled(!_nextURL.isEmpty());
-    folderDidChangeBy(&FilmstripDelegate::previousFolderButtonPressed);
+    folderDidChange();
 }
 
 void Filmstrip::nextFolderButtonPressed() {
     if (_nextURL.isEmpty())
         return;
     openPath(_nextURL);
-    folderDidChangeBy(&FilmstripDelegate::nextFolderButtonPressed);
+    folderDidChange();
 }
 
 void Filmstrip::pathControlPressed(const QUrl& folderURL) {
@@ -419,7 +410,7 @@ void Filmstrip::pathControlPressed(const QUrl& folderURL) {
     openPath(folderURL);
     _nextURL = folderURL;
     _previousFolderButton->setEnabled(true);
-    folderDidChangeBy(&FilmstripDelegate::pathControlPressed);
+    folderDidChange();
 }
 
 void Filmstrip::browseButtonPressed() {
@@ -439,12 +430,12 @@ void Filmstrip::browseButtonPressed() {
             false, this);
         return;
     }
-    if (EditorWindowDelegate* delegate = _window.delegate())
-        delegate->disableSamples();
+    if (_samples)
+        _samples->disable();
     _previousURL = _currentURL;
     openPath(folder);
     _previousFolderButton->setEnabled(!_previousURL.isEmpty());
-    folderDidChangeBy(&FilmstripDelegate::browseButtonPressed);
+    folderDidChange();
 }
 
 void Filmstrip::refreshButtonPressed() {
@@ -452,19 +443,16 @@ void Filmstrip::refreshButtonPressed() {
 }
 
 void Filmstrip::openAction() {
-    NotificationCenter::defaultCenter().post(EditorWindowDelegate::FileOpenDialogNotification, {},
-                                             this);
+    emit openPanelRequested();
 }
 
 void Filmstrip::showPreviousImageButtonPressed() {
-    if (_delegate)
-        _delegate->showPreviousImageButtonPressed();
+    emit previousPhotoRequested();
     refreshSelectedVisibleItems();
 }
 
 void Filmstrip::showNextImageButtonPressed() {
-    if (_delegate)
-        _delegate->showNextImageButtonPressed();
+    emit nextPhotoRequested();
     refreshSelectedVisibleItems();
 }
 
@@ -472,8 +460,7 @@ void Filmstrip::showNextImageButtonPressed() {
 
 void Filmstrip::refreshFavorites() {
     _favoriteFoldersArray.clear();
-    const EditorWindowDelegate* delegate = _window.delegate();
-    if (delegate && delegate->samplesEnabled())
+    if (samplesShown())
         return;
     const QStringList stored = storedFavorites();
     fillFavoritesPopUp(stored);
@@ -527,9 +514,12 @@ void Filmstrip::showFavoritesButtonPressed(int choice) {
 
 // ---- samples and tooltips
 
+bool Filmstrip::samplesShown() const {
+    return _samples && _samples->enabled();
+}
+
 void Filmstrip::samplesEnabledCheck() {
-    const EditorWindowDelegate* delegate = _window.delegate();
-    const bool samples = delegate && delegate->samplesEnabled();
+    const bool samples = samplesShown();
     _filePathControl->setEnabled(!samples);
     _favoritesButton->setEnabled(!samples && !_currentURL.isEmpty());
     _showFavoritesButton->setEnabled(!samples && _showFavoritesButton->count() > 0);

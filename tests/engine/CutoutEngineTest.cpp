@@ -1,15 +1,12 @@
 #include "CutoutEngine.h"
 
 #include "ImageOpenCV.h"
-#include "NotificationCenter.h"
 #include "TestImages.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace tessivo {
 
@@ -79,16 +76,15 @@ TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
     engine.runFirstPass(photo, noMarks(size));
     ASSERT_TRUE(engine.needsTiling());
 
-    // The owner hears of it by signal; the app-wide announcement names its sender.
+    // The assembly is announced while the tiles are still there; the owner hears after.
     QSignalSpy finished(&engine, &CutoutEngine::secondPassFinished);
-    auto observer = std::make_unique<QObject>();
+    QObject observer;
     int announcements = 0;
     int completedAtFinish = -1;
-    NotificationCenter::defaultCenter().addObserver(
-        observer.get(), CutoutEngine::FinishGrabcutNotification, &engine, [&](const QVariant&) {
-            ++announcements;
-            completedAtFinish = engine.completedTileCount();
-        });
+    QObject::connect(&engine, &CutoutEngine::secondPassAssembled, &observer, [&] {
+        ++announcements;
+        completedAtFinish = engine.completedTileCount();
+    });
     engine.startSecondPass();
     EXPECT_EQ(engine.lastTileCount(), 70);
     EXPECT_EQ(engine.lastEdgeTileCount(), 0);

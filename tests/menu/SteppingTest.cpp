@@ -87,6 +87,15 @@ TEST_F(SteppingTest, AStepToTheEndOfTheFolderTurnsThatWayOff) {
     }
 }
 
+// The menu's current photo moves on with the step, before the photo shows.
+TEST_F(SteppingTest, AStepMovesTheCurrentPhotoOnAtOnce) {
+    show(photos[1]);
+    window()->openImageForButton(strip()->nextImageButton());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(menu->currentURL(), QUrl::fromLocalFile(photos[2]));
+    ASSERT_TRUE(waitForShown(photos[2]));
+}
+
 TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {
     const QString written = path(QStringLiteral("a_Tessivo.png"));
     const struct {

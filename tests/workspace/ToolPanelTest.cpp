@@ -5,7 +5,6 @@
 #include "ImageOpenCV.h"
 #include "MainQueue.h"
 #include "MontageSection.h"
-#include "NotificationCenter.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Stepper.h"
@@ -158,7 +157,7 @@ TEST(SidePanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     w.controller.undoMenuItem()->trigger();
     EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
     EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
-    w.controller.cancelOperation();
+    w.controller.cancel();
 }
 
 TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
