@@ -3,7 +3,6 @@
 #include "AboutWindow.h"
 #include "Alert.h"
 #include "BundledFiles.h"
-#include "CallbackTimer.h"
 #include "Canvas.h"
 #include "Document.h"
 #include "FilePanels.h"
@@ -36,6 +35,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -563,7 +563,7 @@ void AppController::stopCutOut() const {
 }
 
 void AppController::later(std::function<void()> step) {
-    CallbackTimer::start(kDeferralDelay, std::move(step), false, this);
+    QTimer::singleShot(kDeferralDelay, this, std::move(step));
 }
 
 // ---- menu items

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -47,7 +48,7 @@ public:
 
     static inline const QString kSavePanelFileTypes = QStringLiteral("png/PNG");
     static inline const QString kDefaultSaveName = QStringLiteral("%1_Tessivo");
-    static constexpr double kDeferralDelay = 0.1;
+    static constexpr std::chrono::milliseconds kDeferralDelay{100};
 
     // Opens photos into `document`; the editing window cuts them out through `runner`.
     AppController(Document& document, CutoutRunner& runner, QObject* parent = nullptr);

@@ -3,7 +3,6 @@
 #include "AboutWindow.h"
 #include "BundledFiles.h"
 #include "BundledImages.h"
-#include "CallbackTimer.h"
 #include "HomeBackground.h"
 #include "HomeCard.h"
 #include "HomeGrid.h"
@@ -27,7 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -392,13 +391,10 @@ void HomeWindow::didSelectItemAtIndex(int index) {
     if (index < 0 || index >= _savedArray.size())
         return;
     const QString path = _savedArray[index].path;
-    CallbackTimer::start(
-        kOpenDelay,
-        [this, path] {
-            if (_delegate)
-                _delegate->openImage(path);
-        },
-        false, this);
+    QTimer::singleShot(kOpenDelay, this, [this, path] {
+        if (_delegate)
+            _delegate->openImage(path);
+    });
 }
 
 // ---- hover

@@ -2,7 +2,6 @@
 
 #include "Alert.h"
 #include "BundledFiles.h"
-#include "CallbackTimer.h"
 #include "EditorWindow.h"
 #include "FilePanels.h"
 #include "FilmstripDelegate.h"
@@ -26,6 +25,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -362,8 +362,7 @@ void Filmstrip::scrollToCurrentItem() {
         return;
     _isOpenedFromHome = false;
     _scrollPending = true;
-    CallbackTimer::start(
-        kScrollDelay, [this] { scrollWhenDelivered(); }, false, this);
+    QTimer::singleShot(kScrollDelay, this, [this] { scrollWhenDelivered(); });
 }
 
 void Filmstrip::scrollWhenDelivered() {
@@ -429,14 +428,10 @@ void Filmstrip::browseButtonPressed() {
     if (folder.isEmpty())
         return;
     if (FolderPhotos::scanFolder(folder.toLocalFile()).paths.isEmpty()) {
-        CallbackTimer::start(
-            kScrollDelay,
-            [this] {
-                Alert::runWarning(QT_TRID_NOOP("Warning"),
-                                  QT_TRID_NOOP("Empty_Image_Folder_Warning"), {QT_TRID_NOOP("OK")},
-                                  window());
-            },
-            false, this);
+        QTimer::singleShot(kScrollDelay, this, [this] {
+            Alert::runWarning(QT_TRID_NOOP("Warning"), QT_TRID_NOOP("Empty_Image_Folder_Warning"),
+                              {QT_TRID_NOOP("OK")}, window());
+        });
         return;
     }
     if (EditorWindowDelegate* delegate = _window.delegate())
