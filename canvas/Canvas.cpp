@@ -9,7 +9,6 @@
 #include "Document.h"
 #include "EditingHost.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
 #include "MontageTool.h"
 #include "NotificationCenter.h"
 #include "ScrollIndicators.h"
@@ -213,7 +212,7 @@ CanvasTool::Pointer Canvas::pointerAt(const QPointF& viewportPoint) const {
 }
 
 void Canvas::squiggleFix() {
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         setAnchorPoint(anchorPoint());
         scrollToAnchorPoint();
     });
@@ -250,7 +249,7 @@ void Canvas::crop() {
     }
     if (_host)
         _host->showBusy(false);
-    dispatchAsyncMain(this, [this] { applyCrop(); });
+    QTimer::singleShot(0, this, [this] { applyCrop(); });
 }
 
 // The frame in working-image pixels, rounded outwards but kept inside the image.
@@ -269,7 +268,7 @@ void Canvas::applyCrop() {
     const double w = std::clamp(std::ceil(c.width() * fx - kSlack), 1.0, image.width() - x);
     const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - y);
     _document.newActionWithCropRect(QRectF(x, y, w, h));
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         _cropView->unlockFrame();
         updateCropView();
         emit cropDidApply();

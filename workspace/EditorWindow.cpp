@@ -12,7 +12,6 @@
 #include "FolderPhotos.h"
 #include "HistoryBar.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
 #include "NavigatorPanel.h"
 #include "NavigatorThumbnail.h"
 #include "NotificationCenter.h"
@@ -31,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -261,7 +261,7 @@ CutoutEngine* EditorWindow::tileManager() const {
 
 void EditorWindow::startGrabcut() {
     _grabcutQueued = true;
-    dispatchAsyncMain(this, [this] { startCutout(); });
+    QTimer::singleShot(0, this, [this] { startCutout(); });
 }
 
 void EditorWindow::startCutout() {
@@ -312,7 +312,7 @@ void EditorWindow::cutoutRunDidFail(WorkFailure failure) {
     _runFailed = true;
     const char* reason = failure == WorkFailure::OutOfMemory ? QT_TRID_NOOP("CutOutFailed_NoMemory")
                                                              : QT_TRID_NOOP("CutOutFailed");
-    dispatchAsyncMain(this, [this, reason] {
+    QTimer::singleShot(0, this, [this, reason] {
         Alert::runWarning(QT_TRID_NOOP("Warning"), reason, {QT_TRID_NOOP("OK")}, this);
     });
 }
@@ -334,7 +334,7 @@ bool EditorWindow::isCutoutRunning() const {
 
 void EditorWindow::announceWhenSettled() {
     // Queued: a cancel is often followed at once by the request for a new run.
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         if (!isCutoutRunning())
             emit cutoutDidFinish();
     });

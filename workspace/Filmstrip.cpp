@@ -9,7 +9,6 @@
 #include "FilmstripModel.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
-#include "MainQueue.h"
 #include "NotificationCenter.h"
 #include "PathBar.h"
 #include "Settings.h"
@@ -219,9 +218,10 @@ void Filmstrip::observeCollection() {
     connect(_collectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (!_marking && !selected.indexes().isEmpty())
-                    dispatchAsyncMain(this, [this, row = selected.indexes().constFirst().row()] {
-                        thumbnailChosen(row);
-                    });
+                    QTimer::singleShot(0, this,
+                                       [this, row = selected.indexes().constFirst().row()] {
+                                           thumbnailChosen(row);
+                                       });
             });
     connect(_model, &QAbstractItemModel::rowsInserted, this, [this] {
         refreshSelectedVisibleItems();
@@ -284,7 +284,7 @@ void Filmstrip::refreshSelectedVisibleItems() {
     if (_refreshQueued)
         return;
     _refreshQueued = true;
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         _refreshQueued = false;
         markEditedItem();
     });
