@@ -2,6 +2,7 @@
 
 #include "EditorWindowDelegate.h"
 #include "HomeWindowDelegate.h"
+#include "LatestJob.h"
 #include "RecentPhoto.h"
 #include "SamplePhotos.h"
 
@@ -156,8 +157,8 @@ private:
     SamplePhotos _samples;
     // The file an outside open request wants once the save it waits for is done.
     QUrl _pendingOpenURL;
-    // Counts open requests: a decode that finishes after a newer request is dropped.
-    quint64 _openGeneration = 0;
+    // A decode that finishes after a newer request is dropped.
+    LatestJob<LoadedImage> _openJob;
     std::function<void()> _afterOpen;
     NeighbourPhotoCache* _neighbourPhotos = nullptr;
     QMetaObject::Connection _neighboursListed;

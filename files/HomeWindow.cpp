@@ -8,7 +8,7 @@
 #include "HomeGrid.h"
 #include "HomeWindowDelegate.h"
 #include "ImageRotated.h"
-#include "MainQueue.h"
+#include "LatestJob.h"
 #include "ProductLinks.h"
 #include "RecentPhotos.h"
 #include "Translations.h"
@@ -418,17 +418,18 @@ void HomeWindow::dispatchImageWithImageItem(int index) {
         fillCells(path, *cached);
         return;
     }
-    // The worker sees only values; the answer goes through the application
-    // object, which outlives every window, and finds this window if it is still there.
-    dispatchAsyncBackground([self = QPointer<HomeWindow>(this), path] {
-        QVariantMap properties;
-        const QImage image =
-            previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize, &properties);
-        dispatchAsyncMain(QCoreApplication::instance(), [self, path, image, properties] {
-            if (self)
-                self->thumbnailDidLoad(path, image, properties);
+    // The worker sees only values; a window gone by then hears nothing.
+    runInBackground(
+        this,
+        [path] {
+            Thumbnail loaded;
+            loaded.thumbnail = previewImageWithURL(QUrl::fromLocalFile(path),
+                                                   kThumbnailMaxPixelSize, &loaded.imageProperties);
+            return loaded;
+        },
+        [this, path](const Thumbnail& loaded) {
+            thumbnailDidLoad(path, loaded.thumbnail, loaded.imageProperties);
         });
-    });
 }
 
 void HomeWindow::thumbnailDidLoad(const QString& path, const QImage& image,
