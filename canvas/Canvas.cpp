@@ -8,7 +8,6 @@
 #include "CropTool.h"
 #include "Document.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
 #include "MontageTool.h"
 #include "ScrollIndicators.h"
 #include "StrokeLayer.h"
@@ -205,7 +204,7 @@ CanvasTool::Pointer Canvas::pointerAt(const QPointF& viewportPoint) const {
 }
 
 void Canvas::squiggleFix() {
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         setAnchorPoint(anchorPoint());
         scrollToAnchorPoint();
     });
@@ -239,7 +238,7 @@ void Canvas::crop() {
         return;
     }
     emit busyRequested(false);
-    dispatchAsyncMain(this, [this] { applyCrop(); });
+    QTimer::singleShot(0, this, [this] { applyCrop(); });
 }
 
 // The frame in working-image pixels, rounded outwards but kept inside the image.
@@ -258,7 +257,7 @@ void Canvas::applyCrop() {
     const double w = std::clamp(std::ceil(c.width() * fx - kSlack), 1.0, image.width() - x);
     const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - y);
     _document.newActionWithCropRect(QRectF(x, y, w, h));
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         _cropView->unlockFrame();
         updateCropView();
         emit cropDidApply();

@@ -3,9 +3,7 @@
 #include "CutoutEngine.h"
 #include "JobQueue.h"
 
-#include "MainQueue.h"
-
-#include <QCoreApplication>
+#include "LatestJob.h"
 
 #include <utility>
 
@@ -134,18 +132,22 @@ void CutoutRunner::startReblur() {
     _reblurWanted = false;
     _reblurRunning = true;
     const double radius = _engine->edgeBlurRadius();
-    dispatchAsyncBackground([self = QPointer<CutoutRunner>(this), generation = _reblurGeneration,
-                             radius, source = _engine->blurSource()] {
-        std::atomic<WorkFailure> failure{WorkFailure::None};
-        const QImage image =
-            guardedWork([&] { return CutoutEngine::blurredCutout(source, radius); }, failure);
-        // Through the application object: the runner may be gone by now.
-        dispatchAsyncMain(QCoreApplication::instance(),
-                          [self, generation, radius, image, failed = failure.load()] {
-                              if (self)
-                                  self->reblurDidFinish(generation, radius, image, failed);
-                          });
-    });
+    struct Blurred {
+        QImage image;
+        WorkFailure failure = WorkFailure::None;
+    };
+    // Every re-blur is heard of, also one made stale, as it ends the one computing.
+    runInBackground(
+        this,
+        [radius, source = _engine->blurSource()] {
+            std::atomic<WorkFailure> failure{WorkFailure::None};
+            QImage image =
+                guardedWork([&] { return CutoutEngine::blurredCutout(source, radius); }, failure);
+            return Blurred{std::move(image), failure.load()};
+        },
+        [this, generation = _reblurGeneration, radius](const Blurred& blurred) {
+            reblurDidFinish(generation, radius, blurred.image, blurred.failure);
+        });
 }
 
 void CutoutRunner::reblurDidFinish(int generation, double radius, const QImage& image,

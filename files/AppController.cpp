@@ -3,7 +3,6 @@
 #include "AboutWindow.h"
 #include "Alert.h"
 #include "BundledFiles.h"
-#include "CallbackTimer.h"
 #include "Canvas.h"
 #include "Document.h"
 #include "FilePanels.h"
@@ -13,8 +12,8 @@
 #include "FolderPhotos.h"
 #include "ImageFileIO.h"
 #include "ImageTypes.h"
+#include "LatestJob.h"
 #include "MainMenu.h"
-#include "MainQueue.h"
 #include "MontageTool.h"
 #include "NeighbourPhotoCache.h"
 #include "ProductLinks.h"
@@ -34,6 +33,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -285,26 +285,17 @@ void AppController::showFolderOf(const QUrl& imageURL) {
 }
 
 void AppController::openImageURL(const QUrl& url, std::function<void()> afterOpen) {
-    const quint64 generation = ++_openGeneration;
+    // Only the latest request shows: a decode of an earlier one is dropped, and
+    // so is an earlier delivery of the neighbours (taking a photo replaces it).
+    _openJob.cancel();
     _afterOpen = std::move(afterOpen);
-    auto show = [self = QPointer<AppController>(this), url, generation](const LoadedImage& photo) {
-        if (self && self->_openGeneration == generation)
-            self->photoDidLoad(url, photo);
-    };
+    auto show = [this, url](const LoadedImage& photo) { photoDidLoad(url, photo); };
     showBusy();
     // A neighbour decoded ahead, or on its way, shows without a decode of its own.
     if (_neighbourPhotos->takePhoto(url, show))
         return;
-    // A large photo takes seconds to decode: the worker sees only the path and
-    // answers through the application object, which outlives this controller.
-    dispatchAsyncBackground([self = QPointer<AppController>(this), url, generation] {
-        LoadedImage loaded = loadPhoto(url.toLocalFile());
-        dispatchAsyncMain(QCoreApplication::instance(),
-                          [self, url, generation, loaded = std::move(loaded)] {
-                              if (self && self->_openGeneration == generation)
-                                  self->photoDidLoad(url, loaded);
-                          });
-    });
+    // A large photo takes seconds to decode: the worker sees only the path.
+    _openJob.run([url] { return loadPhoto(url.toLocalFile()); }, show);
 }
 
 void AppController::setCurrentURL(const QUrl& url) {
@@ -436,14 +427,20 @@ void AppController::writeInBackground(const QUrl& url) {
     const quint64 revision = _document.historyRevision();
     _saveInProgress = true;
     _mainWindowController->showBusy(true, qtTrId("Activity_Saving"));
-    dispatchAsyncBackground([self = QPointer<AppController>(this), picture, url, revision] {
+    struct Written {
+        bool written = false;
         QString why;
-        const bool written = writePNG(picture(), url.toLocalFile(), &why);
-        dispatchAsyncMain(QCoreApplication::instance(), [self, url, revision, written, why] {
-            if (self)
-                self->writeDidEnd(url, revision, written, why);
+    };
+    runInBackground(
+        this,
+        [picture, url] {
+            Written result;
+            result.written = writePNG(picture(), url.toLocalFile(), &result.why);
+            return result;
+        },
+        [this, url, revision](const Written& result) {
+            writeDidEnd(url, revision, result.written, result.why);
         });
-    });
 }
 
 void AppController::writeDidEnd(const QUrl& url, quint64 revision, bool written,
@@ -495,7 +492,8 @@ std::function<QImage()> AppController::pictureToSave() const {
 
 void AppController::showHomeWindow() {
     // A photo still decoding must not take the user back out of the hub.
-    ++_openGeneration;
+    _openJob.cancel();
+    _neighbourPhotos->dropDelivery();
     _afterOpen = {};
     _neighbourPhotos->clear();
     if (!_homeWindowController) {
@@ -571,7 +569,7 @@ void AppController::stopCutOut() const {
 }
 
 void AppController::later(std::function<void()> step) {
-    CallbackTimer::start(kDeferralDelay, std::move(step), false, this);
+    QTimer::singleShot(kDeferralDelay, this, std::move(step));
 }
 
 // ---- menu items

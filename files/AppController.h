@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LatestJob.h"
 #include "RecentPhoto.h"
 #include "SamplePhotos.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -35,7 +37,7 @@ class AppController : public QObject {
 public:
     static inline const QString kSavePanelFileTypes = QStringLiteral("png/PNG");
     static inline const QString kDefaultSaveName = QStringLiteral("%1_Tessivo");
-    static constexpr double kDeferralDelay = 0.1;
+    static constexpr std::chrono::milliseconds kDeferralDelay{100};
 
     // Opens photos into `document`; the editing window cuts them out through `runner`.
     AppController(Document& document, CutoutRunner& runner, QObject* parent = nullptr);
@@ -154,8 +156,8 @@ private:
     SamplePhotos _samples;
     // The file an outside open request wants once the save it waits for is done.
     QUrl _pendingOpenURL;
-    // Counts open requests: a decode that finishes after a newer request is dropped.
-    quint64 _openGeneration = 0;
+    // A decode that finishes after a newer request is dropped.
+    LatestJob<LoadedImage> _openJob;
     std::function<void()> _afterOpen;
     // What waits for the save under way to end; a failed save drops them.
     QList<QMetaObject::Connection> _afterSave;

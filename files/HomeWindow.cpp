@@ -3,12 +3,11 @@
 #include "AboutWindow.h"
 #include "BundledFiles.h"
 #include "BundledImages.h"
-#include "CallbackTimer.h"
 #include "HomeBackground.h"
 #include "HomeCard.h"
 #include "HomeGrid.h"
 #include "ImageRotated.h"
-#include "MainQueue.h"
+#include "LatestJob.h"
 #include "ProductLinks.h"
 #include "RecentPhotos.h"
 #include "Translations.h"
@@ -26,7 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -391,8 +390,7 @@ void HomeWindow::didSelectItemAtIndex(int index) {
     if (index < 0 || index >= _savedArray.size())
         return;
     const QString path = _savedArray[index].path;
-    CallbackTimer::start(
-        kOpenDelay, [this, path] { emit openRequested(path); }, false, this);
+    QTimer::singleShot(kOpenDelay, this, [this, path] { emit openRequested(path); });
 }
 
 // ---- hover
@@ -416,17 +414,18 @@ void HomeWindow::dispatchImageWithImageItem(int index) {
         fillCells(path, *cached);
         return;
     }
-    // The worker sees only values; the answer goes through the application
-    // object, which outlives every window, and finds this window if it is still there.
-    dispatchAsyncBackground([self = QPointer<HomeWindow>(this), path] {
-        QVariantMap properties;
-        const QImage image =
-            previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize, &properties);
-        dispatchAsyncMain(QCoreApplication::instance(), [self, path, image, properties] {
-            if (self)
-                self->thumbnailDidLoad(path, image, properties);
+    // The worker sees only values; a window gone by then hears nothing.
+    runInBackground(
+        this,
+        [path] {
+            Thumbnail loaded;
+            loaded.thumbnail = previewImageWithURL(QUrl::fromLocalFile(path),
+                                                   kThumbnailMaxPixelSize, &loaded.imageProperties);
+            return loaded;
+        },
+        [this, path](const Thumbnail& loaded) {
+            thumbnailDidLoad(path, loaded.thumbnail, loaded.imageProperties);
         });
-    });
 }
 
 void HomeWindow::thumbnailDidLoad(const QString& path, const QImage& image,

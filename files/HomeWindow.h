@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 
 class QLabel;
@@ -38,7 +39,7 @@ public:
     static constexpr double kBackgroundOpacity = 0.4;
     static constexpr int kThumbnailMaxPixelSize = 500;
     static constexpr int kThumbnailCacheCount = 8;
-    static constexpr double kOpenDelay = 0.1;
+    static constexpr std::chrono::milliseconds kOpenDelay{100};
     static constexpr int kSidebarWidth = 270;
 
     enum Tab { RecentFilesTab = 0, TutorialsTab = 1, HelpTab = 2 };

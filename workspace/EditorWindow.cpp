@@ -13,7 +13,6 @@
 #include "FolderPhotos.h"
 #include "HistoryBar.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
 #include "MontageSection.h"
 #include "NavigatorPanel.h"
 #include "NavigatorThumbnail.h"
@@ -32,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -297,7 +297,7 @@ void EditorWindow::followRunner() {
 
 void EditorWindow::startGrabcut() {
     _grabcutQueued = true;
-    dispatchAsyncMain(this, [this] { startCutout(); });
+    QTimer::singleShot(0, this, [this] { startCutout(); });
 }
 
 void EditorWindow::startCutout() {
@@ -348,7 +348,7 @@ void EditorWindow::cutoutRunDidFail(WorkFailure failure) {
     _runFailed = true;
     const char* reason = failure == WorkFailure::OutOfMemory ? QT_TRID_NOOP("CutOutFailed_NoMemory")
                                                              : QT_TRID_NOOP("CutOutFailed");
-    dispatchAsyncMain(this, [this, reason] {
+    QTimer::singleShot(0, this, [this, reason] {
         Alert::runWarning(QT_TRID_NOOP("Warning"), reason, {QT_TRID_NOOP("OK")}, this);
     });
 }
@@ -370,7 +370,7 @@ bool EditorWindow::isCutoutRunning() const {
 
 void EditorWindow::announceWhenSettled() {
     // Queued: a cancel is often followed at once by the request for a new run.
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         if (!isCutoutRunning())
             emit cutoutDidFinish();
     });

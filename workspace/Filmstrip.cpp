@@ -2,14 +2,12 @@
 
 #include "Alert.h"
 #include "BundledFiles.h"
-#include "CallbackTimer.h"
 #include "EditorWindow.h"
 #include "FilePanels.h"
 #include "FilmstripItemDelegate.h"
 #include "FilmstripModel.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
-#include "MainQueue.h"
 #include "PathBar.h"
 #include "SamplePhotos.h"
 #include "Settings.h"
@@ -25,6 +23,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -218,9 +217,10 @@ void Filmstrip::observeCollection() {
     connect(_collectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (!_marking && !selected.indexes().isEmpty())
-                    dispatchAsyncMain(this, [this, row = selected.indexes().constFirst().row()] {
-                        thumbnailChosen(row);
-                    });
+                    QTimer::singleShot(0, this,
+                                       [this, row = selected.indexes().constFirst().row()] {
+                                           thumbnailChosen(row);
+                                       });
             });
     connect(_model, &QAbstractItemModel::rowsInserted, this, [this] {
         refreshSelectedVisibleItems();
@@ -282,7 +282,7 @@ void Filmstrip::refreshSelectedVisibleItems() {
     if (_refreshQueued)
         return;
     _refreshQueued = true;
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         _refreshQueued = false;
         markEditedItem();
     });
@@ -354,8 +354,7 @@ void Filmstrip::scrollToCurrentItem() {
         return;
     _isOpenedFromHome = false;
     _scrollPending = true;
-    CallbackTimer::start(
-        kScrollDelay, [this] { scrollWhenDelivered(); }, false, this);
+    QTimer::singleShot(kScrollDelay, this, [this] { scrollWhenDelivered(); });
 }
 
 void Filmstrip::scrollWhenDelivered() {
@@ -420,14 +419,10 @@ void Filmstrip::browseButtonPressed() {
     if (folder.isEmpty())
         return;
     if (FolderPhotos::scanFolder(folder.toLocalFile()).paths.isEmpty()) {
-        CallbackTimer::start(
-            kScrollDelay,
-            [this] {
-                Alert::runWarning(QT_TRID_NOOP("Warning"),
-                                  QT_TRID_NOOP("Empty_Image_Folder_Warning"), {QT_TRID_NOOP("OK")},
-                                  window());
-            },
-            false, this);
+        QTimer::singleShot(kScrollDelay, this, [this] {
+            Alert::runWarning(QT_TRID_NOOP("Warning"), QT_TRID_NOOP("Empty_Image_Folder_Warning"),
+                              {QT_TRID_NOOP("OK")}, window());
+        });
         return;
     }
     if (_samples)

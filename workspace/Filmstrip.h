@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class QComboBox;
@@ -29,7 +30,7 @@ class SamplePhotos;
 class Filmstrip : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double kScrollDelay = 0.1;
+    static constexpr std::chrono::milliseconds kScrollDelay{100};
 
     explicit Filmstrip(EditorWindow& window, QWidget* parent = nullptr);
     ~Filmstrip() override;

@@ -2,11 +2,13 @@
 
 #include "Filmstrip.h"
 #include "FolderPhotos.h"
+#include "MainMenu.h"
 #include "NeighbourPhotoCache.h"
 #include "StepPreviewCard.h"
 #include "StyledEditorWindow.h"
 #include "Translations.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
@@ -222,6 +224,31 @@ TEST_F(SteppingTest, AStepToAPhotoDecodedAheadShowsItUnlessItsFileChangedSince) 
 
         ASSERT_TRUE(waitForShown(second));
         EXPECT_EQ(document.originalImage().pixelColor(3, 3), c.shown);
+    }
+}
+
+// A photo decoded ahead still comes a turn later, as a decode would: a newer
+// request within that turn, for another photo or for home, drops it.
+TEST_F(SteppingTest, ANewerRequestDropsAPhotoDecodedAheadStillOnItsWay) {
+    const QString elsewhere = writePhoto(QStringLiteral("elsewhere/x.png"), {10, 6});
+    const QUrl aheadURL = QUrl::fromLocalFile(photos[1]);
+    for (const bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home" : "another photo");
+        show(photos[0]);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return menu->neighbourPhotos().holds(aheadURL); }, kTimeoutMs));
+
+        menu->openImage(photos[1]);
+        if (home) {
+            menu->mainMenu().homeMenuItem()->trigger();
+        } else {
+            menu->openImage(elsewhere);
+            ASSERT_TRUE(waitForShown(elsewhere));
+        }
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(opened.contains(aheadURL));
+        EXPECT_EQ(editingWindowShown(), !home);
     }
 }
 

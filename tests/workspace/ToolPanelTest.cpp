@@ -3,7 +3,7 @@
 #include "CutoutEngine.h"
 #include "Document.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
+#include "LatestJob.h"
 #include "MontageSection.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
