@@ -37,11 +37,6 @@ DesktopRequests::DesktopRequests(const Document& document, AppController& menuCo
     qApp->installEventFilter(this);
 }
 
-void DesktopRequests::writeStartupDefaults() {
-    Settings::setValue(SettingsKeys::DisabledDictationMenuItem, true);
-    Settings::setValue(SettingsKeys::DisabledCharacterPaletteMenuItem, true);
-}
-
 void DesktopRequests::resetDefaults() {
     Settings::resetDefaults();
 }

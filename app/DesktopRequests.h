@@ -20,8 +20,6 @@ public:
     DesktopRequests(const Document& document, AppController& menuController,
                     QObject* parent = nullptr);
 
-    // Written on every start, never read.
-    static void writeStartupDefaults();
     static void resetDefaults();
     // Command-line arguments as absolute paths (file URLs are accepted too).
     static QStringList pathsFromArguments(const QStringList& arguments);

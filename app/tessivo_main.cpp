@@ -10,7 +10,6 @@
 using namespace tessivo;
 
 int main(int argc, char** argv) {
-    DesktopRequests::writeStartupDefaults();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessivo"));
     QApplication::setApplicationName(QStringLiteral("Tessivo"));

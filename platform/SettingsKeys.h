@@ -58,25 +58,9 @@ public:
                     "BackDrop7", "BackDrop8", "BackDrop9", "BackDrop10", "BackDrop11", "BackDrop12",
                     "BackDrop13", "BackDrop14", "BackDrop15"}};
 
-    // Written on every start, never read.
-    static inline const Key DisabledDictationMenuItem{QStringLiteral("NSDisabledDictationMenuItem"),
-                                                      QMetaType::fromType<bool>(), true};
-    static inline const Key DisabledCharacterPaletteMenuItem{
-        QStringLiteral("NSDisabledCharacterPaletteMenuItem"), QMetaType::fromType<bool>(), true};
-
     static QList<Key> all() {
-        return {RecentImages,
-                LastOpenFolder,
-                LastSaveFolder,
-                FavoriteFolders,
-                CleanEdgeColours,
-                HomepageURL,
-                SupportURL,
-                FeedbackURL,
-                UpdatesURL,
-                DisabledDictationMenuItem,
-                DisabledCharacterPaletteMenuItem,
-                PhotomontageImages};
+        return {RecentImages, LastOpenFolder, LastSaveFolder, FavoriteFolders, CleanEdgeColours,
+                HomepageURL,  SupportURL,     FeedbackURL,    UpdatesURL,      PhotomontageImages};
     }
 };
 

@@ -39,7 +39,7 @@ void BusyIndicator::stopAnimation() {
     _timer.stop();
 }
 
-void BusyIndicator::removeFromSuperview() {
+void BusyIndicator::dismiss() {
     stopAnimation();
     hide();
 }

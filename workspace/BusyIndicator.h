@@ -27,7 +27,7 @@ public:
     bool isAnimating() const { return _timer.isActive(); }
     // Stops the spinner and takes the indicator off screen. It stays the
     // child of its window, which keeps owning it.
-    void removeFromSuperview();
+    void dismiss();
     // What the badge says; `total` > 0 adds a bar at `done` of `total`.
     void setStatus(const QString& label, int done = 0, int total = 0);
     QString label() const { return _label; }

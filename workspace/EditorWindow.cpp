@@ -494,7 +494,7 @@ void EditorWindow::centerActivity() {
 void EditorWindow::hideActivity() {
     if (!_activityIndicator || _activityIndicator->isHidden())
         return;
-    _activityIndicator->removeFromSuperview();
+    _activityIndicator->dismiss();
     // The canvas under the box paints opaquely; ask for it explicitly so the
     // box never lingers on screen after the work is done.
     _view->update(_activityIndicator->geometry());

@@ -33,17 +33,9 @@ const SettingsKeys::Key kFlag{QStringLiteral("test_flag"), QMetaType::fromType<b
 } // namespace
 
 TEST_F(SettingsTest, EveryKeyKeepsItsExactNameAndAValueOfItsType) {
-    const QStringList names = {"recent_images",
-                               "last_open_folder",
-                               "last_save_folder",
-                               "favorite_folders",
-                               "clean_edge_colours",
-                               "homepage_url",
-                               "support_url",
-                               "feedback_url",
-                               "updates_url",
-                               "NSDisabledDictationMenuItem",
-                               "NSDisabledCharacterPaletteMenuItem",
+    const QStringList names = {"recent_images",      "last_open_folder",   "last_save_folder",
+                               "favorite_folders",   "clean_edge_colours", "homepage_url",
+                               "support_url",        "feedback_url",       "updates_url",
                                "photomontage_images"};
     QStringList tableNames;
     for (const SettingsKeys::Key& key : SettingsKeys::all()) {
@@ -76,9 +68,9 @@ TEST_F(SettingsTest, AValueSurvivesARestartAndAWrongTypeCountsAsAbsent) {
         {"a map for a list", SettingsKeys::RecentImages, QVariantMap{{"name", "a.jpg"}},
          QVariantList()},
         {"true", kFlag, true, true},
-        {"false", SettingsKeys::DisabledDictationMenuItem, false, false},
+        {"false", SettingsKeys::CleanEdgeColours, false, false},
         {"a word for a flag", kFlag, QStringLiteral("maybe"), false},
-        {"a number for a flag", SettingsKeys::DisabledDictationMenuItem, 0, true},
+        {"a number for a flag", SettingsKeys::CleanEdgeColours, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
