@@ -29,8 +29,9 @@ class SecondPass;
 // (first pass); when the image exceeds the first-pass budget, the tiles along
 // the subject's edge are segmented again at full resolution (the SecondPass),
 // put together again (the TilePlan) and feathered. Its result goes to the
-// owner through secondPassAssembled(), then secondPassFinished(). Final masks are feathered by a
-// guided filter that follows the photo's colour edges (Feathering.h).
+// owner through secondPassAssembled(), then secondPassFinished(). Final masks
+// are feathered by a guided filter that follows the photo's colour edges
+// (Feathering.h).
 //
 // Threads: runFirstPass() and prepareSecondPass() run on a worker (one at a
 // time, serialised by the caller); everything else runs on the main thread.
