@@ -235,8 +235,7 @@ void timeCropDrag(Canvas& canvas, const PaintCounter& counter) {
     const QRectF tr = canvas.transformRect();
     const QRectF vis = canvas.visibleRect();
     const QPointF middle = crop.clippingRect().center();
-    const QPointF start(tr.x() + middle.x() - vis.x(),
-                        vis.y() + vis.height() - tr.y() - middle.y());
+    const QPointF start = tr.topLeft() + middle - vis.topLeft();
     const double ms = medianDragMs(canvas, counter, start,
                                    [](int i) { return QPointF(i % 2 ? -7 : 7, i % 2 ? 3 : -3); });
     report("crop frame drag event + repaint, fit", ms, kFrameTargetMs);

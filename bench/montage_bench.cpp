@@ -88,10 +88,9 @@ double peakMb() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// A document-plane point (y up) in the canvas's viewport.
+// A document-plane point in the canvas's viewport.
 QPoint viewportPoint(const Canvas& canvas, const QPointF& p) {
-    const QRectF vis = canvas.visibleRect();
-    return QPointF(p.x() - vis.x(), vis.y() + vis.height() - p.y()).toPoint();
+    return (p - canvas.visibleRect().topLeft()).toPoint();
 }
 
 // Presses at `from`, then times move events along `step`, each with the

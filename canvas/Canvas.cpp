@@ -112,8 +112,7 @@ CanvasGeometry& Canvas::geometry() const {
 void Canvas::setImage(const QImage& image) {
     const QImage pixelImage = pixelSizeImage(image);
     geometry().setImageSize(pixelImage.size());
-    _cropView->setImageWidth(pixelImage.width());
-    _cropView->setImageHeight(pixelImage.height());
+    _cropView->setImageSize(pixelImage.size());
     _cropView->unlockFrame();
     _montageView->unlockFrame();
     // The document usually has shown this image already: its reduced copies
@@ -209,7 +208,8 @@ void Canvas::scrollToAnchorPoint() {
 }
 
 CanvasTool::Pointer Canvas::pointerAt(const QPointF& viewportPoint) const {
-    return {translatedSquiggleFromPoint(viewportPoint), viewportPoint};
+    return {translatedSquiggleFromPoint(viewportPoint), viewportPoint,
+            geometry().documentPoint(viewportPoint)};
 }
 
 void Canvas::squiggleFix() {
@@ -253,7 +253,8 @@ void Canvas::crop() {
     dispatchAsyncMain(this, [this] { applyCrop(); });
 }
 
-// The frame in working-image pixels, rounded outwards but kept inside the image.
+// The frame in working-image pixels, kept inside the image: its left and
+// bottom edges are rounded outwards, its size up.
 void Canvas::applyCrop() {
     const QRectF tr = transformRect();
     const QSizeF image = geometry().imageSize();
@@ -265,10 +266,11 @@ void Canvas::applyCrop() {
     // A hair above a whole number is that number.
     constexpr double kSlack = 1e-6;
     const double x = std::clamp(std::floor(c.x() * fx + kSlack), 0.0, image.width() - 1.0);
-    const double y = std::clamp(std::floor(c.y() * fy + kSlack), 0.0, image.height() - 1.0);
+    const double below =
+        std::clamp(std::floor((tr.height() - c.bottom()) * fy + kSlack), 0.0, image.height() - 1.0);
     const double w = std::clamp(std::ceil(c.width() * fx - kSlack), 1.0, image.width() - x);
-    const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - y);
-    _document.newActionWithCropRect(QRectF(x, y, w, h));
+    const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - below);
+    _document.newActionWithCropRect(QRectF(x, image.height() - below - h, w, h));
     dispatchAsyncMain(this, [this] {
         _cropView->unlockFrame();
         updateCropView();

@@ -32,8 +32,7 @@ class Document;
 
 // The editing canvas: the image on display over a checkerboard, zoom and pan
 // about an anchor point, and the editing overlays stacked on the image.
-// Geometry: image pixels have a lower-left origin; the document plane too;
-// the viewport (this widget) a top-left one.
+// Geometry: see CanvasGeometry.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
@@ -75,6 +74,7 @@ public:
     QRectF transformRect() const { return geometry().transformRect(); }
     QRectF visibleRect() const { return geometry().visibleRect(); }
     QPointF contentOffset() const { return geometry().contentOffset(); }
+    QPointF farEdgeGaps() const { return geometry().farEdgeGaps(); }
 
     void squiggleFix();
     void windowDidResize();

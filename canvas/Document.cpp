@@ -131,11 +131,11 @@ void Document::newActionWithCropRect(const QRectF& rect) {
         // under it only when the next run starts.
         _needsGrabcutUpdate = true;
         // A view, not a copy: a large result shows cropped at once.
-        setOriginalImage(tileViewWithRect(_currentImage, rect));
+        setOriginalImage(tileViewAt(_currentImage, rect.toRect()));
         emit finishedResultCropped(rect);
         updateSquiggleTransforms();
     } else {
-        setOriginalImage(tileWithRect(_originalCropImage, cropRectWithIndex(_cropIndex)));
+        setOriginalImage(tileAt(_originalCropImage, cropRectWithIndex(_cropIndex).toRect()));
         updateSquiggleTransforms();
         startGrabcut();
     }
@@ -144,7 +144,7 @@ void Document::newActionWithCropRect(const QRectF& rect) {
 
 void Document::recutPhoto() {
     _willCrop = true;
-    setOriginalImage(tileWithRect(_originalCropImage, cropRectWithIndex(_cropIndex)));
+    setOriginalImage(tileAt(_originalCropImage, cropRectWithIndex(_cropIndex).toRect()));
 }
 
 void Document::stepPrologue() {

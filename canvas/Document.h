@@ -88,7 +88,7 @@ signals:
     // A crop is about to be applied.
     void cropWillApply();
     // The finished cut-out on display was cut to `rect` (pixels of the image
-    // it was cut from, lower-left origin) instead of running again.
+    // it was cut from) instead of running again.
     void finishedResultCropped(const QRectF& rect);
     // The strokes in effect need a new cut-out.
     void grabcutNeeded();

@@ -5,20 +5,10 @@
 #include "Stroke.h"
 
 #include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 
 namespace tessivo {
-
-namespace {
-
-// Strokes are held with y up; QImage row 0 is the top row.
-QTransform imageToRows(double height) {
-    return QTransform(1, 0, 0, -1, 0, height);
-}
-
-} // namespace
 
 StrokeLayer::StrokeLayer(Document& document, QObject* parent)
     : QObject(parent), _document(document) {
@@ -102,7 +92,7 @@ void StrokeLayer::drawRect(QPainter& painter, const QRectF& imageRect) const {
     const auto& squiggles = document().squiggles();
     for (qsizetype i = 0; i < visibleSquiggleCount(); ++i) {
         if (squiggles[i]->paintedBounds().intersects(imageRect))
-            squiggles[i]->draw(painter);
+            squiggles[i]->draw(painter, _size.height());
     }
     painter.restore();
 }
@@ -113,7 +103,6 @@ QImage StrokeLayer::image() const {
         return {};
     marks.fill(Qt::transparent);
     QPainter painter(&marks);
-    painter.setTransform(imageToRows(marks.height()));
     drawRect(painter, QRectF(QPointF(0, 0), QSizeF(marks.size())));
     return marks;
 }

@@ -58,7 +58,7 @@ public:
     void undoAction();
     void redoAction();
 
-    // Paints the visible strokes; `painter` maps image coordinates (y up).
+    // Paints the visible strokes; `painter` maps image pixels.
     // `imageRect` limits the work to strokes that touch it. It is cleared
     // first and erase strokes clear pixels, so `painter` must target a
     // transparent layer of its own, never the photo underneath.
@@ -69,7 +69,7 @@ public:
     void display();
 
 signals:
-    // Part of the overlay (image coordinates) must be repainted.
+    // Part of the overlay (image pixels) must be repainted.
     void needsDisplay(const QRectF& imageRect);
 
 private:

@@ -208,7 +208,11 @@ void EditorWindow::followDocument() {
             _runner.discardResult();
         showCutOutView();
     });
-    connect(&_document, &Document::finishedResultCropped, &_runner, &CutoutRunner::cropResult);
+    connect(&_document, &Document::finishedResultCropped, this, [this](const QRectF& rect) {
+        // The runner counts rows from the bottom of the result it crops.
+        const double height = _document.cropRectWithIndex(_document.cropIndex() - 1).height();
+        _runner.cropResult(QRectF(rect.x(), height - rect.bottom(), rect.width(), rect.height()));
+    });
     connect(&_document, &Document::shouldSaveChanged, this, &EditorWindow::setWindowModified);
 }
 
