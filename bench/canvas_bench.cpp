@@ -129,7 +129,7 @@ void recordStrokes(Document& document) {
             point += kStrokeStep * QPointF(std::cos(heading), std::sin(heading));
             stroke->addPoint(point);
         }
-        document.newActionWithSquiggle(stroke);
+        document.addStroke(stroke);
     }
 }
 
@@ -227,10 +227,10 @@ void timeDrag(Canvas& canvas, const Document& document, const PaintCounter& coun
 void timeCropDrag(Canvas& canvas, const PaintCounter& counter) {
     canvas.zoomToFit();
     canvas.setMode(Canvas::CropMode);
-    CropTool& crop = *canvas.cropView();
+    CropTool& crop = *canvas.cropTool();
     crop.setCurrentRatioIndex(2);
     crop.unlockFrame();
-    canvas.updateCropView();
+    canvas.updateCropFrame();
     canvas.repaint();
     const QRectF tr = canvas.transformRect();
     const QRectF vis = canvas.visibleRect();

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     canvas.setMode(Canvas::MontageMode);
     const double shown = elapsedMs([&] { canvas.setImage(backdrop); });
     std::printf("%-50s %9.2f ms\n", "backdrop shown, layer and preview set up", shown);
-    MontageTool& montage = *canvas.montageView();
+    MontageTool& montage = *canvas.montageTool();
     // Same size: the layer stays and only its preview copy is made again.
     const QImage nextCutout = document.currentImage().copy();
     const double refreshed = elapsedMs([&] { document.setCurrentImage(nextCutout); });

@@ -68,8 +68,8 @@ public:
     QPointF centerAnchorPoint(const QPointF& anchor) const {
         return geometry().centerAnchorPoint(anchor);
     }
-    QPointF anchorPointWithLocation(const QPointF& documentPoint) const {
-        return geometry().anchorPointWithLocation(documentPoint);
+    QPointF anchorPointAt(const QPointF& documentPoint) const {
+        return geometry().anchorPointAt(documentPoint);
     }
     QRectF transformRect() const { return geometry().transformRect(); }
     QRectF visibleRect() const { return geometry().visibleRect(); }
@@ -77,12 +77,13 @@ public:
     QPointF farEdgeGaps() const { return geometry().farEdgeGaps(); }
 
     void squiggleFix();
-    void windowDidResize();
+    // Keeps the anchor through a burst of viewport resizes.
+    void viewportResized();
     // Turns the crop frame into a crop of the document. Right after a zoom
     // event the frame may still be moving: the window waits, blocked, first.
     void crop();
-    void updateCropView();
-    QPointF translatedSquiggleFromPoint(const QPointF& viewportPoint) const {
+    void updateCropFrame();
+    QPointF imagePointAt(const QPointF& viewportPoint) const {
         return geometry().imagePoint(viewportPoint);
     }
     bool scrollEnabled() const { return _scrollEnabled; }
@@ -94,8 +95,8 @@ public:
     StrokeLayer* squiggleView() const { return _squiggleView; }
     BrushCursor* brushView() const { return _brushView; }
     CanvasOverlay* eventView() const { return _eventView; }
-    CropTool* cropView() const { return _cropView; }
-    MontageTool* montageView() const { return _montageView; }
+    CropTool* cropTool() const { return _cropTool; }
+    MontageTool* montageTool() const { return _montageTool; }
 
     // Shows the image last given to setImage, tinted, under the image on
     // display (while the user paints).
@@ -103,7 +104,7 @@ public:
 
 signals:
     // A crop from the frame was applied and the frame set up on the cropped image.
-    void cropDidApply();
+    void cropApplied();
 
 protected:
     bool event(QEvent* event) override;
@@ -141,8 +142,8 @@ private:
     void panByDrag(const QPointF& viewportDelta);
     void updateCursor();
     void spaceKeyEvent(QKeyEvent* event, bool down);
-    void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
-    void magnifyWithEvent(double magnification, const QPointF& position);
+    void zoomAt(double scale, const QPointF& position, bool gestureBegins);
+    void magnifyAt(double magnification, const QPointF& position);
     void applyCrop();
 
     EditingHost* _host = nullptr;
@@ -169,8 +170,8 @@ private:
     StrokeLayerCache _strokeLayers;
     // Indexed by mode.
     std::array<std::unique_ptr<CanvasTool>, 3> _tools;
-    CropTool* _cropView = nullptr;
-    MontageTool* _montageView = nullptr;
+    CropTool* _cropTool = nullptr;
+    MontageTool* _montageTool = nullptr;
     CanvasTool* _tool = nullptr;
 };
 

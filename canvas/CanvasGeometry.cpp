@@ -76,7 +76,7 @@ QPointF CanvasGeometry::centerAnchorPoint(const QPointF& anchor) const {
                    tr.height() > vis.height() ? anchor.y() : 0.5);
 }
 
-QPointF CanvasGeometry::anchorPointWithLocation(const QPointF& documentPoint) const {
+QPointF CanvasGeometry::anchorPointAt(const QPointF& documentPoint) const {
     const QRectF tr = transformRect();
     return QPointF(relativePosition(documentPoint.x(), tr.x(), tr.width()),
                    relativePosition(documentPoint.y(), tr.y(), tr.height()));

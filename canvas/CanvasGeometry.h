@@ -44,7 +44,7 @@ public:
     // `anchor`, centred on each axis where the image does not fill the viewport.
     QPointF centerAnchorPoint(const QPointF& anchor) const;
     // The anchor that lies at `documentPoint`, clamped to the image.
-    QPointF anchorPointWithLocation(const QPointF& documentPoint) const;
+    QPointF anchorPointAt(const QPointF& documentPoint) const;
     // The anchor after the image moved by `step` (image fractions, x right,
     // y down). A move towards the image's right or top edge stops there.
     QPointF pannedAnchorPoint(const QPointF& step) const;

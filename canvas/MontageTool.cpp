@@ -211,7 +211,7 @@ void MontageTool::makeInBackground(std::function<QImage()> make, quint64 generat
             dispatchAsyncMain(QCoreApplication::instance(),
                               [canvas, image = std::move(image), generation, made] {
                                   if (canvas)
-                                      (canvas->montageView()->*made)(image, generation);
+                                      (canvas->montageTool()->*made)(image, generation);
                               });
         });
 }

@@ -51,7 +51,7 @@ void NavigatorThumbnail::setSliderValue(double value) {
     _zoomSlider->setValue(int(std::lround(value * kSliderStepsPerScale)));
 }
 
-void NavigatorThumbnail::updateWithImage(const CanvasImageLayer& image) {
+void NavigatorThumbnail::setImage(const CanvasImageLayer& image) {
     const QImage full = image.image();
     _visibleRect = QRectF();
     if (full.isNull() || !_scrollView) {

@@ -33,7 +33,7 @@ public:
 
     // A new thumbnail, made from the smallest of the view's reduced copies
     // that is still as large; the rectangle follows on the next turn.
-    void updateWithImage(const CanvasImageLayer& image);
+    void setImage(const CanvasImageLayer& image);
     // Shows the canvas's zoom and position without moving it.
     void refresh();
     void clickedPoint(const QPointF& point);

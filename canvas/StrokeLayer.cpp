@@ -43,7 +43,7 @@ void StrokeLayer::setHidden(bool hidden) {
     display();
 }
 
-std::shared_ptr<Stroke> StrokeLayer::squiggleWithPoint(const QPointF& point) const {
+std::shared_ptr<Stroke> StrokeLayer::newStroke(const QPointF& point) const {
     auto squiggle = std::make_shared<Stroke>(point);
     squiggle->setBrushType(_brushType);
     squiggle->setThickness(_thickness);
@@ -51,14 +51,14 @@ std::shared_ptr<Stroke> StrokeLayer::squiggleWithPoint(const QPointF& point) con
 }
 
 void StrokeLayer::addSquiggle(const std::shared_ptr<Stroke>& squiggle) {
-    document().newActionWithSquiggle(squiggle);
+    document().addStroke(squiggle);
 }
 
-void StrokeLayer::newSquiggleWithPoint(const QPointF& point) {
-    addSquiggle(squiggleWithPoint(point));
+void StrokeLayer::startStroke(const QPointF& point) {
+    addSquiggle(newStroke(point));
 }
 
-void StrokeLayer::drawSquiggleWithPoint(const QPointF& point) {
+void StrokeLayer::extendStroke(const QPointF& point) {
     const auto& squiggles = document().squiggles();
     if (squiggles.empty())
         return;

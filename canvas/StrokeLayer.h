@@ -47,11 +47,12 @@ public:
     void setHidden(bool hidden);
 
     // A stroke starting at `point` with the current brush, not yet recorded.
-    std::shared_ptr<Stroke> squiggleWithPoint(const QPointF& point) const;
+    std::shared_ptr<Stroke> newStroke(const QPointF& point) const;
     // Records `squiggle` in the document as its newest stroke.
     void addSquiggle(const std::shared_ptr<Stroke>& squiggle);
-    void newSquiggleWithPoint(const QPointF& point);
-    void drawSquiggleWithPoint(const QPointF& point);
+    // Records a stroke starting at `point`; extendStroke() draws it on.
+    void startStroke(const QPointF& point);
+    void extendStroke(const QPointF& point);
     bool canGrabcut() const;
     void canEraseCheck();
     // Handlers of the requests: each steps only when the history allows.

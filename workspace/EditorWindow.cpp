@@ -210,7 +210,7 @@ void EditorWindow::followDocument() {
     });
     connect(&_document, &Document::finishedResultCropped, this, [this](const QRectF& rect) {
         // The runner counts rows from the bottom of the result it crops.
-        const double height = _document.cropRectWithIndex(_document.cropIndex() - 1).height();
+        const double height = _document.cropRect(_document.cropIndex() - 1).height();
         _runner.cropResult(QRectF(rect.x(), height - rect.bottom(), rect.width(), rect.height()));
     });
     connect(&_document, &Document::shouldSaveChanged, this, &EditorWindow::setWindowModified);
@@ -462,7 +462,7 @@ void EditorWindow::hideActivity() {
 }
 
 void EditorWindow::windowDidResize() {
-    _scrollView->windowDidResize();
+    _scrollView->viewportResized();
     if (!_panZoomContainerView->isHidden()) {
         placePanZoomView();
         _panZoomView->mapView()->refresh();
@@ -575,7 +575,7 @@ void EditorWindow::panZoomButtonPressed() {
 
 void EditorWindow::setPanZoomViewConstraintsForImage(const CanvasImageLayer& image) {
     NavigatorThumbnail& map = *_panZoomView->mapView();
-    map.updateWithImage(image);
+    map.setImage(image);
     const QSize thumbnail = map.thumbnailSize().toSize();
     _panZoomContainerView->setFixedSize(thumbnail.width() + NavigatorPanel::kHorizontalMargin,
                                         thumbnail.height() + NavigatorPanel::kVerticalMargin);

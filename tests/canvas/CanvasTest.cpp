@@ -354,7 +354,7 @@ TEST_P(HandPanTest, DragMovesThePhotoWithThePointer) {
     canvas.show();
     canvas.zoomToActualSize();
     const QPoint from(400, 300), to(330, 380);
-    const QPointF grabbed = canvas.translatedSquiggleFromPoint(from);
+    const QPointF grabbed = canvas.imagePointAt(from);
     const Qt::MouseButton button = withSpace ? Qt::LeftButton : Qt::MiddleButton;
     if (withSpace)
         QTest::keyPress(&canvas, Qt::Key_Space);
@@ -365,7 +365,7 @@ TEST_P(HandPanTest, DragMovesThePhotoWithThePointer) {
     if (withSpace)
         QTest::keyRelease(&canvas, Qt::Key_Space);
 
-    const QPointF under = canvas.translatedSquiggleFromPoint(to);
+    const QPointF under = canvas.imagePointAt(to);
     EXPECT_NEAR(under.x(), grabbed.x(), 1.0);
     EXPECT_NEAR(under.y(), grabbed.y(), 1.0);
     EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);

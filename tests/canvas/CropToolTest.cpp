@@ -261,7 +261,7 @@ protected:
         const double f = photo.width() / canvas.transformRect().width();
         return QRectF(c.x() * f, c.y() * f, c.width() * f, c.height() * f);
     }
-    CropTool& crop() const { return *canvas.cropView(); }
+    CropTool& crop() const { return *canvas.cropTool(); }
     QPoint viewportPoint(const QPointF& frameRelative) const {
         const QPointF p =
             canvas.transformRect().topLeft() + frameRelative - canvas.visibleRect().topLeft();
@@ -281,7 +281,7 @@ TEST_F(CanvasCropTest, FrameFollowsZoomAndPanOnTheSameImagePixels) {
     canvas.setMode(Canvas::CropMode);
     crop().setCurrentRatioIndex(2);
     crop().unlockFrame();
-    canvas.updateCropView();
+    canvas.updateCropFrame();
     const QRectF pixels = framePixels();
     const QRectF frame = crop().clippingRect();
     const QSize label(crop().clipActualWidth(), crop().clipActualHeight());
@@ -301,7 +301,7 @@ TEST_F(CanvasCropTest, DimsThePhotoOutsideTheFrameOnly) {
     canvas.setMode(Canvas::CropMode);
     crop().setCurrentRatioIndex(2);
     crop().unlockFrame();
-    canvas.updateCropView(); // (71.25, 0, 427.5, 427.5) on a 570-wide photo
+    canvas.updateCropFrame(); // (71.25, 0, 427.5, 427.5) on a 570-wide photo
     const QImage shown = canvas.grab().toImage();
     const QColor inside = shown.pixelColor(viewportPoint({285, 200}));
     const QColor outside = shown.pixelColor(viewportPoint({30, 200}));
@@ -318,7 +318,7 @@ TEST_F(CanvasCropTest, DraggedFrameBecomesTheCrop) {
     canvas.setMode(Canvas::CropMode);
     crop().setCurrentRatioIndex(2);
     crop().unlockFrame();
-    canvas.updateCropView();
+    canvas.updateCropFrame();
     // At the fitting scale 0.475 the photo shows 570 x 427.5.
     expectRect(crop().clippingRect(), {71.25, 0, 427.5, 427.5});
     const QPoint corner = viewportPoint({71.25 + 427.5 - 2, 2});
@@ -334,7 +334,7 @@ TEST_F(CanvasCropTest, DraggedFrameBecomesTheCrop) {
 
     canvas.crop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.cropIndex() == 0; }, 5000));
-    EXPECT_EQ(document.cropRectWithIndex(0), QRectF(360, 0, 690, 690));
+    EXPECT_EQ(document.cropRect(0), QRectF(360, 0, 690, 690));
     EXPECT_EQ(document.originalImage().size(), QSize(690, 690));
     EXPECT_EQ(host.calls, std::vector<bool>{false});
 }

@@ -60,7 +60,7 @@ protected:
         canvas.setImage(backdrop);
         canvas.setScale(scale);
         canvas.setAnchorPoint(canvas.anchorPoint());
-        montage = canvas.montageView();
+        montage = canvas.montageTool();
     }
 
     // A document-plane point where it shows in the canvas.
@@ -204,13 +204,13 @@ TEST_F(MontageTest, UndoingACropKeepsTheBackdrop) {
     canvas.show();
     document.setOriginalImage(makeCutout({1000, 500}));
     canvas.setImage(document.currentImage());
-    document.newActionWithCropRect(QRectF(0, 0, 500, 500));
+    document.addCrop(QRectF(0, 0, 500, 500));
     canvas.setMode(Canvas::MontageMode);
     const QImage backdrop = flatImage({800, 800}, QColor(20, 60, 200));
     canvas.setImage(backdrop);
     canvas.setScale(1.0);
     canvas.setAnchorPoint(canvas.anchorPoint());
-    montage = canvas.montageView();
+    montage = canvas.montageTool();
     expectRect(montage->clippingRect(), {0, 0, 800, 800});
     document.undoAction();
     ASSERT_EQ(document.currentImage().size(), QSize(1000, 500));

@@ -44,7 +44,7 @@ protected:
 
     // Opens the navigator on the canvas as it is now.
     void openNavigator() {
-        map.updateWithImage(*canvas->imageView());
+        map.setImage(*canvas->imageView());
         const QSizeF thumbnail = map.thumbnailSize();
         panel->setGeometry(0, 0, int(thumbnail.width()) + NavigatorPanel::kHorizontalMargin,
                            int(thumbnail.height()) + NavigatorPanel::kVerticalMargin);

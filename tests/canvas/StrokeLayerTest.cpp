@@ -105,9 +105,9 @@ TEST_F(Strokes, AClickPaintsADotOfTheBrushDiameter) {
         document.setOriginalImage(photo);
         view.setBrushType(Stroke::Keep);
         view.setThickness(20);
-        view.newSquiggleWithPoint(click);
+        view.startStroke(click);
         for (int i = 0; i < c.pointsAfterMouseDown; ++i)
-            view.drawSquiggleWithPoint(click);
+            view.extendStroke(click);
 
         const QImage marks = view.image();
         double area = 0, sumX = 0, sumY = 0;
@@ -180,7 +180,7 @@ TEST_F(Strokes, EveryDragAsksToRepaintAllItChanged) {
     for (const QPointF& point : drags) {
         const QImage before = view.image();
         repaints.clear();
-        view.drawSquiggleWithPoint(point);
+        view.extendStroke(point);
         const QImage after = view.image();
 
         QRectF requested;

@@ -26,7 +26,7 @@ namespace tessivo {
 namespace {
 
 struct CropSession : WindowSession {
-    CropTool& crop = *canvas.cropView();
+    CropTool& crop = *canvas.cropTool();
     QComboBox& chooser = *panel.cropRatioChooser();
 
     using WindowSession::WindowSession;
@@ -143,7 +143,7 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     const QSize shown(s.crop.clipActualWidth(), s.crop.clipActualHeight());
     ASSERT_LT(shown.width(), 600);
     s.pressCrop();
-    const QRectF cut = s.document.cropRectWithIndex(0);
+    const QRectF cut = s.document.cropRect(0);
     EXPECT_EQ(cut.size().toSize(), shown);
     EXPECT_NEAR(double(shown.width()) / shown.height(), 16.0 / 9.0, 0.01);
     EXPECT_EQ(cut.right(), 600);
@@ -187,7 +187,7 @@ TEST(CropSection, EdgeBlurAfterCroppingAFinishedCutOutShowsTheCroppedResult) {
     s.openCropSection();
     s.dragFrame(s.crop.clippingRect().bottomLeft() + QPointF(2, -2), QPoint(80, -50));
     s.pressCrop();
-    const QRectF cut = s.document.cropRectWithIndex(0);
+    const QRectF cut = s.document.cropRect(0);
     const int requests = s.runRequests;
     const qint64 before = s.document.currentImage().cacheKey();
 
