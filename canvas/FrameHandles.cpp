@@ -23,6 +23,7 @@ constexpr std::array<QPointF, FrameHandles::Outside + 1> kFractions = {{
     {0.5, 0.5}, // outside
 }};
 
+// start + fraction * length, summed as the frame's own edges and centre are.
 double along(double start, double length, double fraction) {
     if (fraction == 0.0)
         return start;
