@@ -8,6 +8,10 @@ namespace tessivo {
 
 ApplicationRoot::ApplicationRoot()
     : _menuController(_document, _runner), _delegate(_document, _menuController) {
+    QObject::connect(&_delegate, &DesktopRequests::openRequested, &_menuController,
+                     &AppController::openOutsideRequest);
+    QObject::connect(&_delegate, &DesktopRequests::reopenRequested, &_menuController,
+                     &AppController::activeWindowCheck);
 }
 
 void ApplicationRoot::listenTo(SingleInstance& instance) {

@@ -42,7 +42,7 @@ QImage loadMarks(const QString& path, QString* error) {
     reader.setAutoTransform(false);
     LoadedImage marks = readImageFile(reader);
     *error = marks.error;
-    return CGImage(marks.image);
+    return inWorkingFormat(marks.image);
 }
 
 // Same device and inode, whatever the paths or links that lead there.
@@ -190,10 +190,10 @@ int CutoutCommand::cutOut(const Options& options) {
         return code;
     const QSize photoSize = photo.size();
 
-    _runner.tileManager()->setFirstPassQuality(options.quality);
-    _runner.tileManager()->setEdgeBlurRadius(options.edgeBlurRadius);
-    _runner.tileManager()->setCleansEdgeColours(options.cleanEdgeColours);
-    _runner.setDelegate(this);
+    _runner.engine()->setFirstPassQuality(options.quality);
+    _runner.engine()->setEdgeBlurRadius(options.edgeBlurRadius);
+    _runner.engine()->setCleansEdgeColours(options.cleanEdgeColours);
+    followRunner();
     _clock.start();
     _runner.startRun(photo, marks);
     // The run keeps what it needs; at 100 megapixels every copy we drop counts.
@@ -217,18 +217,31 @@ int CutoutCommand::cutOut(const Options& options) {
     return ExitSuccess;
 }
 
-void CutoutCommand::cutoutRunDidProduceImage(const QImage& image) {
+void CutoutCommand::followRunner() {
+    QObject::connect(&_runner, &CutoutRunner::firstCutoutReady, &_loop,
+                     [this](const QImage& image) { recordFirstCutout(image); });
+    QObject::connect(&_runner, &CutoutRunner::secondPassStarted, &_loop,
+                     [this] { recordTileCounts(); });
+    QObject::connect(&_runner, &CutoutRunner::finished, &_loop,
+                     [this](bool hadSecondPass, const QImage& finalImage) {
+                         runFinished(hadSecondPass, finalImage);
+                     });
+    QObject::connect(&_runner, &CutoutRunner::failed, &_loop,
+                     [this](WorkFailure failure) { _failure = failure; });
+}
+
+void CutoutCommand::recordFirstCutout(const QImage& image) {
     _firstPassSeconds = secondsSince(_clock);
     _firstImage = image;
-    _reducedSize = _runner.tileManager()->reducedSize();
+    _reducedSize = _runner.engine()->reducedSize();
 }
 
-void CutoutCommand::cutoutRunDidStartSecondPass() {
-    _tiles = _runner.tileManager()->lastTileCount();
-    _edgeTiles = _runner.tileManager()->lastEdgeTileCount();
+void CutoutCommand::recordTileCounts() {
+    _tiles = _runner.engine()->lastTileCount();
+    _edgeTiles = _runner.engine()->lastEdgeTileCount();
 }
 
-void CutoutCommand::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {
+void CutoutCommand::runFinished(bool hadSecondPass, const QImage& finalImage) {
     _finalSeconds = secondsSince(_clock);
     if (hadSecondPass)
         _finalImage = finalImage;

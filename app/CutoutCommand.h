@@ -16,7 +16,7 @@ namespace tessivo {
 
 // tessivo-cutout: reads a photo and its marks, runs the cut-out headless and
 // writes the result as a PNG. Needs a QCoreApplication, nothing more.
-class CutoutCommand : public CutoutRunnerDelegate {
+class CutoutCommand {
 public:
     enum ExitCode : int {
         ExitSuccess = 0,
@@ -30,11 +30,6 @@ public:
     // `arguments` starts with the program name, like QCoreApplication::arguments().
     // Returns the process's exit code.
     int run(const QStringList& arguments);
-
-    void cutoutRunDidProduceImage(const QImage& image) override;
-    void cutoutRunDidStartSecondPass() override;
-    void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
-    void cutoutRunDidFail(WorkFailure failure) override { _failure = failure; }
 
 private:
     struct Options {
@@ -53,6 +48,11 @@ private:
     static std::optional<QString> outputProblem(const Options& options);
     static int loadInputs(const Options& options, QImage* photo, QImage* marks);
     int cutOut(const Options& options);
+    // Records the run's results and ends the wait for them.
+    void followRunner();
+    void recordFirstCutout(const QImage& image);
+    void recordTileCounts();
+    void runFinished(bool hadSecondPass, const QImage& finalImage);
     void printTimings(const QSize& photoSize) const;
 
     CutoutRunner _runner;

@@ -3,8 +3,6 @@
 #include "Alert.h"
 #include "AppController.h"
 #include "Document.h"
-#include "NotificationCenter.h"
-#include "PhotoDropArea.h"
 #include "Settings.h"
 #include <QtGlobal>
 
@@ -80,14 +78,13 @@ bool DesktopRequests::applicationShouldTerminate() {
 }
 
 bool DesktopRequests::applicationShouldHandleReopen() {
-    NotificationCenter::defaultCenter().post(AppController::ApplicationReopenNotification);
+    emit reopenRequested();
     activateFrontWindow();
     return true;
 }
 
 bool DesktopRequests::applicationOpenFile(const QString& fileName) {
-    NotificationCenter::defaultCenter().post(PhotoDropArea::ApplicationOpenFileNotification,
-                                             QUrl::fromLocalFile(fileName));
+    emit openRequested(QUrl::fromLocalFile(fileName));
     activateFrontWindow();
     return true;
 }

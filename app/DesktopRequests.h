@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace tessivo {
 
@@ -10,7 +11,7 @@ class AppController;
 class Document;
 
 // Turns the requests of the desktop (open a file, reopen, quit) into the
-// application's notifications and questions. It keeps no state of its own.
+// application's signals and questions. It keeps no state of its own.
 class DesktopRequests : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,12 @@ public:
     static constexpr bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
     bool applicationShouldHandleReopen();
     bool applicationOpenFile(const QString& fileName);
+
+signals:
+    // The desktop asks to open this file or folder.
+    void openRequested(const QUrl& url);
+    // The desktop asks the application to come back.
+    void reopenRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

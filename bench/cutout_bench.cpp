@@ -126,17 +126,20 @@ bool resetPeakMemory() {
 
 // ---- the engine ----
 
-class RunClock : public CutoutRunnerDelegate {
+class RunClock : public QObject {
 public:
-    void start() { _clock.start(); }
-    void cutoutRunDidProduceImage(const QImage&) override { firstSeconds = elapsed(); }
-    void cutoutRunDidFinish(bool hadSecondPass, const QImage&) override {
-        finalSeconds = elapsed();
-        secondPass = hadSecondPass;
-        // Read while the final image is still alive, as it is in a real run.
-        peakMb = statusMb("VmHWM");
-        QCoreApplication::quit();
+    explicit RunClock(CutoutRunner& runner) {
+        connect(&runner, &CutoutRunner::firstCutoutReady, this,
+                [this] { firstSeconds = elapsed(); });
+        connect(&runner, &CutoutRunner::finished, this, [this](bool hadSecondPass) {
+            finalSeconds = elapsed();
+            secondPass = hadSecondPass;
+            // Read while the final image is still alive, as it is in a real run.
+            peakMb = statusMb("VmHWM");
+            QCoreApplication::quit();
+        });
     }
+    void start() { _clock.start(); }
 
     double firstSeconds = 0;
     double finalSeconds = 0;
@@ -151,23 +154,22 @@ private:
 // Returns the peak before the run, which the reset hides from VmHWM.
 double runEngine(CutoutRunner& runner, const Scene& scene, const Options& options,
                  Figures& figures) {
-    runner.tileManager()->setFirstPassQuality(options.quality);
-    runner.tileManager()->setEdgeBlurRadius(options.edgeBlur);
+    runner.engine()->setFirstPassQuality(options.quality);
+    runner.engine()->setEdgeBlurRadius(options.edgeBlur);
     const double peakBefore = statusMb("VmHWM");
     if (!resetPeakMemory())
         std::fprintf(stderr, "warning: cannot reset VmHWM; engine peak includes scene setup\n");
     figures.rssBeforeRunMb = statusMb("VmRSS");
 
-    RunClock clock;
-    runner.setDelegate(&clock);
+    // Disconnected when it goes, after the run.
+    RunClock clock(runner);
     QTimer::singleShot(0, &runner, [&] {
         clock.start();
         runner.startRun(scene.photo, scene.marks);
     });
     QCoreApplication::exec();
-    runner.setDelegate(nullptr);
 
-    const CutoutEngine& manager = *runner.tileManager();
+    const CutoutEngine& manager = *runner.engine();
     figures.engineFirst = clock.firstSeconds;
     figures.engineFinal = clock.finalSeconds;
     figures.hadSecondPass = clock.secondPass;
@@ -191,7 +193,7 @@ void timeEdgeBlur(CutoutEngine& manager, const Options& options, Figures& figure
         Q_UNUSED(blurred);
     });
     figures.edgeBlurFilterOnly = medianSeconds([&] {
-        const QImage smoothed = manager.smoothMaskWithMask(mask);
+        const QImage smoothed = manager.smoothedMask(mask);
         Q_UNUSED(smoothed);
     });
 }
@@ -215,7 +217,7 @@ std::optional<GrabCutTiming> timeGrabCut(const QImage& image, const QImage& mark
     timing.seconds = medianSeconds(
         [&] {
             cv::grabCut(rgb, timing.labels, cv::Rect(), bgModel, fgModel,
-                        CutoutEngine::kIterationCount, cv::GC_INIT_WITH_MASK);
+                        GrabCutSegmenter::kIterationCount, cv::GC_INIT_WITH_MASK);
         },
         repeats, [&] { timing.labels = initial.clone(); });
     return timing;
@@ -517,13 +519,13 @@ double measure(const BenchPhoto& photo, const Options& options, Figures& figures
     figures.size = photo.scene.photo.size();
     CutoutRunner runner;
     const double peakBeforeRun = runEngine(runner, photo.scene, options, figures);
-    const QImage mask = engineMask(*runner.tileManager());
+    const QImage mask = engineMask(*runner.engine());
     if (!photo.truth.empty() && mask.size() == photo.scene.photo.size())
         figures.engineTruthIoU = iouOf(maskSubject(mask), photo.truth);
     if (options.developmentSet)
         repeatEngine(photo, options, figures);
     else
-        timeEdgeBlur(*runner.tileManager(), options, figures);
+        timeEdgeBlur(*runner.engine(), options, figures);
     if (!options.engineOnly)
         runBaselines(photo, mask, options, figures);
     return peakBeforeRun;

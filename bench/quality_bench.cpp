@@ -45,7 +45,7 @@ Score scoreOf(const cv::Mat& cut, const cv::Mat& subject) {
 // The app's own first pass: the manager's grey mask is 0 where it keeps.
 cv::Mat engineCut(const QImage& photo, const QImage& marks) {
     CutoutEngine manager;
-    manager.grabcutImage(photo, marks);
+    manager.runFirstPass(photo, marks);
     const QImage mask = manager.firstPassMask().convertToFormat(QImage::Format_Grayscale8);
     cv::Mat cut(mask.height(), mask.width(), CV_8UC1);
     for (int y = 0; y < mask.height(); ++y)
@@ -152,7 +152,7 @@ Run plainRun(const cv::Mat& rgb, const QImage& marks, const Labelling& labelling
         labelling(labels);
     }
     cv::Mat bg, fg;
-    cv::grabCut(rgb, labels, cv::Rect(), bg, fg, CutoutEngine::kIterationCount,
+    cv::grabCut(rgb, labels, cv::Rect(), bg, fg, GrabCutSegmenter::kIterationCount,
                 cv::GC_INIT_WITH_MASK);
     return {labels, energyOf(rgb, labels, bg, fg)};
 }
@@ -385,8 +385,8 @@ struct HaloFigures {
 void addPipelineFigures(const SoftComposite& c, const cv::Mat& backdrop, bool wholeMarks,
                         const std::vector<int>& blurs, std::vector<HaloFigures>& sums) {
     CutoutEngine manager;
-    manager.grabcutImage(imageFromCVMat(c.photo), trueMarks(c, wholeMarks));
-    CutoutEngine::BlurSource source = manager.blurSource();
+    manager.runFirstPass(imageFromCVMat(c.photo), trueMarks(c, wholeMarks));
+    BlurSource source = manager.blurSource();
     const cv::Mat grey(c.photo.size(), CV_8UC3, cv::Scalar::all(128));
     for (size_t i = 0; i < blurs.size(); ++i) {
         cv::Mat cut[2];

@@ -26,7 +26,6 @@
 #include "Document.h"
 #include "FilePanels.h"
 #include "ImageFileIO.h"
-#include "NotificationCenter.h"
 #include "Settings.h"
 #include "Stroke.h"
 #include "StyledEditorWindow.h"
@@ -201,7 +200,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     BenchWindow bench(scene.photo);
     StyledEditorWindow& window = bench.window;
     CutoutRunner& runner = *window.cutoutRunner();
-    CutoutEngine& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.engine();
     engine.setEdgeBlurRadius(kReblurFromRadius);
     const double cutOutS = cutOutInWindow(app, bench, scene);
 
@@ -285,7 +284,7 @@ int cropBench(QApplication& app, const Scene& scene) {
     const QImage shown = canvas.imageView()->image();
     std::printf("photo %dx%d (%.1f MP), %d tiles, cut out in %.1f s\n", scene.photo.width(),
                 scene.photo.height(), scene.photo.width() * double(scene.photo.height()) / 1e6,
-                window.tileManager()->lastTileCount(), cutOutS);
+                window.engine()->lastTileCount(), cutOutS);
     std::printf("crop to %dx%d: cropped cut-out on screen %.1f ms (target <= %.0f ms: %s), "
                 "crop done %.1f ms, new runs %d\n",
                 shown.width(), shown.height(), shownMs, kCropTargetMs,
@@ -330,16 +329,13 @@ int saveBench(const Scene& scene) {
     ticker.setInterval(kTickMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
     QEventLoop loop;
-    QObject observer;
-    NotificationCenter::defaultCenter().addObserver(&observer,
-                                                    AppController::SaveImageDidFinishNotification,
-                                                    [&](const QVariant&) { loop.quit(); });
+    QObject::connect(&menu, &AppController::saveFinished, &loop, &QEventLoop::quit);
     QElapsedTimer run;
     meter.clock.start();
     ticker.start();
     QTimer::singleShot(kTickMs * 4, &menu, [&] {
         run.start();
-        NotificationCenter::defaultCenter().post(AppController::SaveImageNotification);
+        emit menu.mainWindowController()->saveRequested();
     });
     loop.exec();
     const double writtenS = double(run.nsecsElapsed()) / 1e9;
@@ -424,7 +420,7 @@ int main(int argc, char** argv) {
     run.start();
     ticker.start();
     poll.start();
-    // The window's own run code, with the window's delegate taking the results.
+    // The window's own run code, with the window taking the results.
     window.cutoutRunner()->startRun(scene.photo, scene.marks);
     app.exec();
 

@@ -38,8 +38,8 @@ cv::Mat writableViewOf(QImage& image) {
 }
 
 // Grey masks stay grey; everything else is brought to the standard rendering.
-QImage workingForm(const QImage& image) {
-    return isGrey(image) ? image : CGImage(image);
+QImage greyOrWorkingFormat(const QImage& image) {
+    return isGrey(image) ? image : inWorkingFormat(image);
 }
 
 int cvInterpolation(int interpolation, const QSize& from, const QSize& to) {
@@ -84,14 +84,10 @@ QImage convertedOnThisThread(const QImage& image, QImage::Format format) {
     return out;
 }
 
-QImage CGImage(const QImage& image) {
+QImage inWorkingFormat(const QImage& image) {
     if (image.isNull())
         return {};
     return convertedOnThisThread(image, kStandardFormat);
-}
-
-QImage CGImageWithColorSpaceName(const QImage& image, const QString&) {
-    return CGImage(image);
 }
 
 cv::Mat CVMat(const QImage& image) {
@@ -102,7 +98,7 @@ cv::Mat CVMat(const QImage& image) {
         cv::cvtColor(viewOf(image), out, cv::COLOR_GRAY2RGBA);
         return out;
     }
-    const QImage rendering = CGImage(image);
+    const QImage rendering = inWorkingFormat(image);
     viewOf(rendering).copyTo(out);
     return out;
 }
@@ -120,7 +116,7 @@ cv::Mat CVMat3(const QImage& image) {
         cv::cvtColor(viewOf(image), out, cv::COLOR_BGRA2RGB);
         return out;
     }
-    const QImage rendering = CGImage(image);
+    const QImage rendering = inWorkingFormat(image);
     cv::cvtColor(viewOf(rendering), out, cv::COLOR_RGBA2RGB);
     return out;
 }
@@ -133,7 +129,7 @@ cv::Mat CVMat1(const QImage& image) {
         viewOf(image).copyTo(out);
         return out;
     }
-    const QImage rendering = CGImage(image);
+    const QImage rendering = inWorkingFormat(image);
     cv::extractChannel(viewOf(rendering), out, 0);
     return out;
 }
@@ -194,7 +190,7 @@ QImage resizedToSize(const QImage& image, const QSizeF& size) {
 QImage resizeImageToSize(const QImage& image, const QSizeF& size, int interpolation) {
     if (image.isNull())
         return {};
-    const QImage source = workingForm(image);
+    const QImage source = greyOrWorkingFormat(image);
     const QSize target = pixelSize(size);
     if (target == source.size())
         return source;
@@ -219,7 +215,7 @@ QImage tileAt(const QImage& image, const QRect& rect) {
     if (image.isNull())
         return {};
     // Cut first, convert after: only the tile's pixels are converted.
-    return workingForm(image.copy(rect));
+    return greyOrWorkingFormat(image.copy(rect));
 }
 
 QImage tileWithRect(const QImage& image, const QRectF& rect) {
@@ -238,10 +234,10 @@ QImage tileViewAt(const QImage& image, const QRect& area) {
         [](void* held) { delete static_cast<QImage*>(held); }, owner);
 }
 
-QImage maskImageWithMask(const QImage& image, const QImage& mask) {
+QImage maskedImage(const QImage& image, const QImage& mask) {
     if (image.isNull())
         return {};
-    const QImage source = CGImage(image);
+    const QImage source = inWorkingFormat(image);
     if (mask.isNull())
         return source;
     QImage sizedMask = mask;
@@ -276,12 +272,19 @@ QImage maskImageWithMask(const QImage& image, const QImage& mask) {
     return out;
 }
 
-QImage imageWithColor(const QColor& color, const QSizeF& size) {
+QImage filledImage(const QSizeF& size, const QColor& color) {
     QImage out(pixelSize(size), kStandardFormat);
     if (out.isNull())
         return {};
     out.fill(color);
     return out;
+}
+
+QImage greyImage(const QSize& size, uchar value) {
+    QImage image(size, QImage::Format_Grayscale8);
+    if (!image.isNull())
+        image.fill(value);
+    return image;
 }
 
 QImage pixelSizeImage(const QImage& image) {

@@ -26,6 +26,10 @@
 
 namespace tessivo {
 
+// The values of a cut-out mask.
+inline constexpr uchar kMaskKeep = 0;
+inline constexpr uchar kMaskRemove = 255;
+
 enum ImageInterpolation : int {
     ImageInterpolationNone = 1, // nearest neighbour: colours stay pure
     ImageInterpolationHigh = 3, // blends across edges
@@ -35,10 +39,8 @@ enum ImageInterpolation : int {
 // large conversion over its global pool, where the window's own painting
 // then waits behind it. Bands too small to be split are converted in turn.
 QImage convertedOnThisThread(const QImage& image, QImage::Format format);
-// Standard rendering of the image (RGBA8888 premultiplied).
-QImage CGImage(const QImage& image);
-// Without colour management every named RGB space renders the same.
-QImage CGImageWithColorSpaceName(const QImage& image, const QString& colorSpaceName);
+// The image in the working format, its standard rendering (RGBA8888 premultiplied).
+QImage inWorkingFormat(const QImage& image);
 
 // Four-channel matrix R, G, B, X; transparent pixels come out composited over black.
 cv::Mat CVMat(const QImage& image);
@@ -64,8 +66,11 @@ QImage tileWithRect(const QImage& image, const QRectF& rect);
 // it makes it a copy first).
 QImage tileViewAt(const QImage& image, const QRect& rect);
 // Colour unchanged, alpha multiplied by (255 - mask red) / 255.
-QImage maskImageWithMask(const QImage& image, const QImage& mask);
-QImage imageWithColor(const QColor& color, const QSizeF& size);
+QImage maskedImage(const QImage& image, const QImage& mask);
+QImage filledImage(const QSizeF& size, const QColor& color);
+// A grey image (one byte a pixel, as masks are held) filled with `value`;
+// null when it cannot be allocated.
+QImage greyImage(const QSize& size, uchar value);
 // Drops a device pixel ratio so that the image's size is its pixel size.
 QImage pixelSizeImage(const QImage& image);
 

@@ -126,7 +126,7 @@ bool isQuarterTurn(float turn) {
 // Nearest neighbour on a transparent square, turned about the centres.
 QImage turnedOnSquare(const QImage& source, float turn) {
     const int side = std::max(source.width(), source.height()) + kFreeTurnMargin;
-    QImage out = imageWithColor(Qt::transparent, QSizeF(side, side));
+    QImage out = filledImage(QSizeF(side, side), Qt::transparent);
     QPainter painter(&out);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.translate(side / 2.0, side / 2.0);
@@ -152,7 +152,7 @@ QImage previewImageWithURL(const QUrl& url, int maxPixelSize, QVariantMap* image
     if (decoded.isNull())
         return {};
     // Only a decoder that cannot tell its size up front gets shrunk afterwards.
-    const QImage preview = CGImage(resizedToMaxLength(decoded, maxPixelSize));
+    const QImage preview = inWorkingFormat(resizedToMaxLength(decoded, maxPixelSize));
     if (preview.isNull())
         return {};
     if (imageProperties) {
@@ -166,23 +166,23 @@ QImage previewImageWithURL(const QUrl& url, int maxPixelSize, QVariantMap* image
             {kImagePropertyDepth, bitsPerSample(format)},
         };
     }
-    return orientationFixForThumbnail(preview, orientation);
+    return uprightImage(preview, orientation);
 }
 
-QImage orientationFixForThumbnail(const QImage& image, int orientation) {
+QImage uprightImage(const QImage& image, int orientation) {
     switch (orientation) {
     case 2:
-        return flipImage_Horizontally(image, true);
+        return mirroredImage(image, true);
     case 3:
         return rotatedImage(image, 180);
     case 4:
-        return flipImage_Horizontally(image, false);
+        return mirroredImage(image, false);
     case 5:
-        return flipImage_Horizontally(rotatedImage(image, 90), false);
+        return mirroredImage(rotatedImage(image, 90), false);
     case 6:
         return rotatedImage(image, -90);
     case 7:
-        return flipImage_Horizontally(rotatedImage(image, 90), true);
+        return mirroredImage(rotatedImage(image, 90), true);
     case 8:
         return rotatedImage(image, 90);
     default:
@@ -194,7 +194,7 @@ QImage rotatedImage(const QImage& image, float angle) {
     const float turn = std::fmod(angle, 360.0f);
     if (turn == 0.0f || image.isNull())
         return image;
-    const QImage source = CGImage(image);
+    const QImage source = inWorkingFormat(image);
     if (std::fabs(turn) == 180.0f)
         return source.mirrored(true, true);
     // QTransform makes exact matrices for these angles, which Qt copies pixel for pixel.
@@ -203,10 +203,10 @@ QImage rotatedImage(const QImage& image, float angle) {
     return turnedOnSquare(source, turn);
 }
 
-QImage flipImage_Horizontally(const QImage& image, bool horizontally) {
+QImage mirroredImage(const QImage& image, bool horizontally) {
     if (image.isNull())
         return image;
-    return CGImage(image).mirrored(horizontally, !horizontally);
+    return inWorkingFormat(image).mirrored(horizontally, !horizontally);
 }
 
 } // namespace tessivo

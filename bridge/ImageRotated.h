@@ -25,12 +25,12 @@ inline constexpr const char* kImagePropertyDepth = "Depth";
 QImage previewImageWithURL(const QUrl& url, int maxPixelSize,
                            QVariantMap* imageProperties = nullptr);
 // Tags 2 to 8 turn or mirror the image; any other tag returns it as it is.
-QImage orientationFixForThumbnail(const QImage& image, int orientation);
+QImage uprightImage(const QImage& image, int orientation);
 // Positive angles turn counter-clockwise; 0 (mod 360) returns the image itself.
 // Right angles map pixels exactly; other angles give a square of the longer
 // side plus 20, the picture centred on a transparent background.
 QImage rotatedImage(const QImage& image, float angle);
 // true mirrors left-right, false top-bottom.
-QImage flipImage_Horizontally(const QImage& image, bool horizontally);
+QImage mirroredImage(const QImage& image, bool horizontally);
 
 } // namespace tessivo

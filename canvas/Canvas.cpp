@@ -7,11 +7,8 @@
 #include "CanvasOverlay.h"
 #include "CropTool.h"
 #include "Document.h"
-#include "EditingHost.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
 #include "MontageTool.h"
-#include "NotificationCenter.h"
 #include "ScrollIndicators.h"
 #include "StrokeLayer.h"
 
@@ -84,8 +81,6 @@ void Canvas::followDocument() {
             return;
         }
         _imageView->setImage(image);
-        if (_host)
-            _host->setMapViewImageNeedsUpdate(true);
     });
 }
 
@@ -98,8 +93,7 @@ void Canvas::setSquiggleView(StrokeLayer* view) {
 }
 
 void Canvas::hidePanZoomView() {
-    if (_host)
-        _host->hidePanZoomView();
+    emit hideNavigatorRequested();
 }
 
 CanvasGeometry& Canvas::geometry() const {
@@ -124,8 +118,6 @@ void Canvas::setImage(const QImage& image) {
     zoomToFit();
     disableScroll();
     updateModeOverlay();
-    if (_host)
-        _host->setMapViewImageNeedsUpdate(true);
 }
 
 void Canvas::reset() {
@@ -192,8 +184,7 @@ void Canvas::zoomToFit() {
 void Canvas::setScale(double scale) {
     geometry().setScale(scale);
     update();
-    NotificationCenter::defaultCenter().post(ZoomPercentageChangeNotification,
-                                             int(std::lround(this->scale() * 100.0)), this);
+    emit zoomPercentageChanged(int(std::lround(this->scale() * 100.0)));
 }
 
 void Canvas::setAnchorPoint(const QPointF& anchor) {
@@ -212,7 +203,7 @@ CanvasTool::Pointer Canvas::pointerAt(const QPointF& viewportPoint) const {
 }
 
 void Canvas::squiggleFix() {
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         setAnchorPoint(anchorPoint());
         scrollToAnchorPoint();
     });
@@ -237,19 +228,16 @@ void Canvas::updateCropFrame() {
 
 void Canvas::crop() {
     if (_lastZoomEventDate && Clock::now() - *_lastZoomEventDate < kZoomSettle) {
-        if (_host)
-            _host->showBusy(true);
+        emit busyRequested(true);
         // Precise: a coarse timer may fire early, still inside the settling time.
         QTimer::singleShot(kZoomSettle, Qt::PreciseTimer, this, [this] {
             crop();
-            if (_host)
-                _host->showBusy(false);
+            emit busyRequested(false);
         });
         return;
     }
-    if (_host)
-        _host->showBusy(false);
-    dispatchAsyncMain(this, [this] { applyCrop(); });
+    emit busyRequested(false);
+    QTimer::singleShot(0, this, [this] { applyCrop(); });
 }
 
 // The frame in working-image pixels, kept inside the image: its left and
@@ -270,7 +258,7 @@ void Canvas::applyCrop() {
     const double w = std::clamp(std::ceil(c.width() * fx - kSlack), 1.0, image.width() - x);
     const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - below);
     _document.addCrop(QRectF(x, image.height() - below - h, w, h));
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         _cropTool->unlockFrame();
         updateCropFrame();
         emit cropApplied();
@@ -284,13 +272,11 @@ void Canvas::resizeEvent(QResizeEvent*) {
 // --- Scrolling and zooming ------------------------------------------------
 
 void Canvas::enableScroll() {
-    if (!_scrollEnabled)
-        NotificationCenter::defaultCenter().post(ToggleScrollNotification);
+    _scrollEnabled = true;
 }
 
 void Canvas::disableScroll() {
-    if (_scrollEnabled)
-        NotificationCenter::defaultCenter().post(ToggleScrollNotification);
+    _scrollEnabled = false;
 }
 
 void Canvas::wheelEvent(QWheelEvent* event) {

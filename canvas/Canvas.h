@@ -24,7 +24,6 @@ class StrokeLayer;
 class BrushCursor;
 class CanvasImageLayer;
 class CropTool;
-class EditingHost;
 class CanvasOverlay;
 class MontageTool;
 class ScrollIndicators;
@@ -36,10 +35,6 @@ class Document;
 class Canvas : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString ZoomPercentageChangeNotification =
-        QStringLiteral("ZoomPercentageChangeNotification");
-    static inline const QString ToggleScrollNotification =
-        QStringLiteral("ToggleScrollNotification");
     enum Mode : int32_t { BrushMode = 0, CropMode = 1, MontageMode = 2 };
     static constexpr double kMaximumScale = CanvasGeometry::kMaximumScale;
 
@@ -47,7 +42,6 @@ public:
     explicit Canvas(Document& document, QWidget* parent = nullptr);
     ~Canvas() override;
 
-    void setHost(EditingHost* host) { _host = host; }
     Document& document() const { return _document; }
 
     void setImage(const QImage& image);
@@ -105,6 +99,12 @@ public:
 signals:
     // A crop from the frame was applied and the frame set up on the cropped image.
     void cropApplied();
+    // The zoom, in percent, after every change of scale or anchor.
+    void zoomPercentageChanged(int percentage);
+    // The canvas is being used: the navigator over it should close.
+    void hideNavigatorRequested();
+    // The busy box should show; `blockInterface` makes it cover and block the window.
+    void busyRequested(bool blockInterface);
 
 protected:
     bool event(QEvent* event) override;
@@ -146,7 +146,6 @@ private:
     void magnifyAt(double magnification, const QPointF& position);
     void applyCrop();
 
-    EditingHost* _host = nullptr;
     Document& _document;
     int32_t _mode = BrushMode;
     mutable CanvasGeometry _geometry;

@@ -1,10 +1,7 @@
 #include "CanvasImageLayer.h"
 
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QSizeF>
 
 #include <algorithm>
@@ -48,26 +45,20 @@ void CanvasImageLayer::setImage(const QImage& image) {
     if (image.size() != _image.size())
         _reduced.clear();
     _image = image;
-    const quint64 generation = ++_generation;
+    _halving.cancel();
     QObject::disconnect(_shareConnection);
     emit imageChanged();
     if (image.isNull())
         return;
     // Halving a large image takes longer than a frame: not on the main thread.
-    dispatchAsyncBackground([self = QPointer<CanvasImageLayer>(this), image, generation] {
-        std::vector<QImage> reduced = halves(image);
-        dispatchAsyncMain(QCoreApplication::instance(),
-                          [self, reduced = std::move(reduced), generation]() mutable {
-                              if (self && self->_generation == generation)
-                                  self->setReducedImages(std::move(reduced));
-                          });
-    });
+    _halving.run([image] { return halves(image); },
+                 [this](const std::vector<QImage>& reduced) { setReducedImages(reduced); });
 }
 
 void CanvasImageLayer::setImage(const CanvasImageLayer& other) {
     _image = other._image;
     _reduced = other._reduced;
-    ++_generation;
+    _halving.cancel();
     QObject::disconnect(_shareConnection);
     // Copies still being made for `other` are shared once they are ready.
     _shareConnection =

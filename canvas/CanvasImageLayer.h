@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LatestJob.h"
+
 #include <QImage>
 #include <QObject>
 
@@ -33,7 +35,7 @@ private:
 
     QImage _image;
     std::vector<QImage> _reduced; // halves: 1/2, 1/4, ...
-    quint64 _generation = 0;
+    LatestJob<std::vector<QImage>> _halving;
     QMetaObject::Connection _shareConnection;
 };
 

@@ -5,11 +5,9 @@
 #include "CanvasOverlay.h"
 #include "Document.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -190,38 +188,20 @@ void MontageTool::makePreview() {
     const QImage image = cutout();
     const QSize size(int(std::trunc(_frame.rect().width())),
                      int(std::trunc(_frame.rect().height())));
-    const quint64 generation = ++_previewGeneration;
+    _previewJob.cancel();
     _previewIsSmooth = false;
     if (size.isEmpty() || image.isNull()) {
         _currentImage = QImage();
         return;
     }
     _currentImage = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    makeInBackground(
+    _previewJob.run(
         [image, size] { return resizeImageToSize(image, QSizeF(size), ImageInterpolationHigh); },
-        generation, &MontageTool::previewMade);
-}
-
-// The canvas owns this view: while it lives, so does the view.
-void MontageTool::makeInBackground(std::function<QImage()> make, quint64 generation,
-                                   void (MontageTool::*made)(const QImage&, quint64)) {
-    dispatchAsyncBackground(
-        [canvas = QPointer<Canvas>(_canvas), make = std::move(make), generation, made] {
-            QImage image = make();
-            dispatchAsyncMain(QCoreApplication::instance(),
-                              [canvas, image = std::move(image), generation, made] {
-                                  if (canvas)
-                                      (canvas->montageTool()->*made)(image, generation);
-                              });
+        [this](const QImage& preview) {
+            _currentImage = preview;
+            _previewIsSmooth = true;
+            redraw();
         });
-}
-
-void MontageTool::previewMade(const QImage& preview, quint64 generation) {
-    if (generation != _previewGeneration)
-        return;
-    _currentImage = preview;
-    _previewIsSmooth = true;
-    redraw();
 }
 
 void MontageTool::startTimer() {
@@ -425,17 +405,13 @@ QImage MontageTool::settledImage() {
         _settledSource = full.cacheKey();
         _settledSize = size;
         _settledImage = QImage();
-        makeInBackground([full, size] { return reducedForLayer(full, size); }, ++_settledGeneration,
-                         &MontageTool::settledMade);
+        _settledJob.run([full, size] { return reducedForLayer(full, size); },
+                        [this](const QImage& settled) {
+                            _settledImage = settled;
+                            redraw();
+                        });
     }
     return _settledImage;
-}
-
-void MontageTool::settledMade(const QImage& settled, quint64 generation) {
-    if (generation != _settledGeneration)
-        return;
-    _settledImage = settled;
-    redraw();
 }
 
 void MontageTool::paintOverlay(QPainter& painter, const QRectF&) {

@@ -3,6 +3,7 @@
 #include "CanvasTool.h"
 #include "DisplayedFrame.h"
 #include "FrameHandles.h"
+#include "LatestJob.h"
 
 #include <QImage>
 #include <QPolygonF>
@@ -11,7 +12,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 
 namespace tessivo {
 
@@ -78,9 +78,6 @@ public:
     // Whether the drawing while handled uses the smooth copy yet (made in the
     // background) rather than the quick one.
     bool previewIsSmooth() const { return _previewIsSmooth; }
-    // A smooth copy made in the background; dropped if a newer one was asked for.
-    void previewMade(const QImage& preview, quint64 generation);
-    void settledMade(const QImage& settled, quint64 generation);
     // The full-quality copy of the cut-out is drawn (it is made in the background).
     bool settledIsShown() const { return _shouldInterpolate && !_settledImage.isNull(); }
 
@@ -97,9 +94,6 @@ private:
 
     void setUpFrame();
     void makePreview();
-    // Runs `make` on the background queue and hands its image to `made` here.
-    void makeInBackground(std::function<QImage()> make, quint64 generation,
-                          void (MontageTool::*made)(const QImage&, quint64));
     void startTimer();
     void settleTick();
     void redraw();
@@ -125,12 +119,13 @@ private:
     QPointF _lastLocation;
     QImage _currentImage;
     QSize _layerCutoutSize;
-    quint64 _previewGeneration = 0;
+    // The smooth copy; dropped if a newer one was asked for.
+    LatestJob<QImage> _previewJob;
     bool _previewIsSmooth = false;
     // The full-quality drawing's copy of the cut-out, and what it was made from.
     QImage _settledImage;
     qint64 _settledSource = 0;
-    quint64 _settledGeneration = 0;
+    LatestJob<QImage> _settledJob;
     QSizeF _settledSize;
     QTimer _scrollTimer;
     Clock::time_point _lastZoomDate;

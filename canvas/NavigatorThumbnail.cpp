@@ -5,7 +5,6 @@
 #include "CanvasGeometry.h"
 #include "CanvasImageLayer.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
 #include "ZoomGesture.h"
 
 #include <QMouseEvent>
@@ -13,6 +12,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ void NavigatorThumbnail::setImage(const CanvasImageLayer& image) {
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     setFixedSize(_thumbnail.size());
     // The panel is sized and laid out by then.
-    dispatchAsyncMain(this, [this] { refresh(); });
+    QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void NavigatorThumbnail::refresh() {

@@ -1,7 +1,6 @@
 #include "PhotoDropArea.h"
 
 #include "ImageTypes.h"
-#include "NotificationCenter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -47,7 +46,7 @@ void PhotoDropArea::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    NotificationCenter::defaultCenter().post(ApplicationOpenFileNotification, url);
+    emit photoDropped(url);
 }
 
 } // namespace tessivo

@@ -8,18 +8,19 @@
 namespace tessivo {
 
 // A view that takes photos and folders dropped from the file manager and
-// asks the application to open them. It never shows what was dropped.
+// signals them for opening. It never shows what was dropped.
 class PhotoDropArea : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString ApplicationOpenFileNotification =
-        QStringLiteral("ApplicationOpenFileNotification");
-
     explicit PhotoDropArea(QWidget* parent = nullptr);
 
     // The dragged item the view would open: a folder, or a file of a readable
     // photo type (see ImageTypes). Empty when it refuses the drag.
     static QUrl acceptedUrl(const QList<QUrl>& urls);
+
+signals:
+    // A photo or folder was dropped here, to be opened as a request from outside.
+    void photoDropped(const QUrl& url);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

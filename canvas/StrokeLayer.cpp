@@ -1,7 +1,6 @@
 #include "StrokeLayer.h"
 
 #include "Document.h"
-#include "NotificationCenter.h"
 #include "Stroke.h"
 
 #include <QPainter>
@@ -16,19 +15,6 @@ StrokeLayer::StrokeLayer(Document& document, QObject* parent)
         display();
         canEraseCheck();
     });
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, UndoNotification, [this](const QVariant&) { undoAction(); });
-    center.addObserver(this, RedoNotification, [this](const QVariant&) { redoAction(); });
-}
-
-void StrokeLayer::undoAction() {
-    if (document().canUndo())
-        document().undoAction();
-}
-
-void StrokeLayer::redoAction() {
-    if (document().canRedo())
-        document().redoAction();
 }
 
 void StrokeLayer::setSize(const QSizeF& size) {
@@ -80,7 +66,7 @@ void StrokeLayer::canEraseCheck() {
     const bool available =
         std::any_of(squiggles.begin(), squiggles.begin() + visibleSquiggleCount(),
                     [](const auto& squiggle) { return squiggle->brushType() != Stroke::Erase; });
-    NotificationCenter::defaultCenter().post(EraseButtonStateNotification, available);
+    emit canEraseChanged(available);
 }
 
 void StrokeLayer::drawRect(QPainter& painter, const QRectF& imageRect) const {

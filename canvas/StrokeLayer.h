@@ -23,11 +23,6 @@ class Document;
 class StrokeLayer : public QObject {
     Q_OBJECT
 public:
-    static inline const QString EraseButtonStateNotification =
-        QStringLiteral("EraseButtonStateNotification");
-    // Requests to step the document's history, from the top bar's buttons.
-    static inline const QString UndoNotification = QStringLiteral("UndoNotification");
-    static inline const QString RedoNotification = QStringLiteral("RedoNotification");
     static constexpr double kDefaultThickness = 10.0;
     // Opacity of the overlay on screen; not part of the marks image.
     static constexpr double kScreenOpacity = 0.8;
@@ -55,9 +50,6 @@ public:
     void extendStroke(const QPointF& point);
     bool canGrabcut() const;
     void canEraseCheck();
-    // Handlers of the requests: each steps only when the history allows.
-    void undoAction();
-    void redoAction();
 
     // Paints the visible strokes; `painter` maps image pixels.
     // `imageRect` limits the work to strokes that touch it. It is cleared
@@ -72,6 +64,8 @@ public:
 signals:
     // Part of the overlay (image pixels) must be repainted.
     void needsDisplay(const QRectF& imageRect);
+    // Whether a visible stroke is left to erase; sent after every change of the strokes.
+    void canEraseChanged(bool canErase);
 
 private:
     Document& document() const { return _document; }

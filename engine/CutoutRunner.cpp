@@ -3,32 +3,28 @@
 #include "CutoutEngine.h"
 #include "JobQueue.h"
 
-#include "MainQueue.h"
-
-#include <QCoreApplication>
+#include "LatestJob.h"
 
 #include <utility>
 
 namespace tessivo {
 
-CutoutRunner::CutoutRunner(QObject* parent)
-    : QObject(parent), _tileManager(new CutoutEngine(this)) {
-    _tileManager->setProcessingState(this);
-    _tileManager->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
-    _tileManager->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
+CutoutRunner::CutoutRunner(QObject* parent) : QObject(parent), _engine(new CutoutEngine(this)) {
+    _engine->setRunWantedCheck([this] { return _processing.load(); });
+    _engine->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
+    _engine->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
     // Our own engine's result only: other runners in the process have theirs.
-    connect(_tileManager, &CutoutEngine::secondPassDidFinish, this,
-            &CutoutRunner::secondPassDidFinish);
+    connect(_engine, &CutoutEngine::secondPassFinished, this, &CutoutRunner::secondPassFinished);
 }
 
 CutoutRunner::~CutoutRunner() {
     // Jobs use the lock and the engine: let them return first.
     qDeleteAll(findChildren<JobQueue*>(Qt::FindDirectChildrenOnly));
-    delete _tileManager;
+    delete _engine;
 }
 
 void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage) {
-    cancelOperation();
+    cancel();
     auto* run = new JobQueue(this);
     _processing = true;
     _currentRun = run;
@@ -36,38 +32,37 @@ void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage
         QImage result;
         {
             std::lock_guard lock(_lock);
-            if (run->isCanceled())
+            if (run->isCancelled())
                 return;
-            result = _tileManager->grabcutImage(workingImage, marksImage);
+            result = _engine->runFirstPass(workingImage, marksImage);
         }
-        run->dispatchCompletion([this, result] { firstPassDidProduceImage(result); });
+        run->runOnMainThread([this, result] { firstPassDidProduceImage(result); });
         {
             std::lock_guard lock(_lock);
-            if (run->isCanceled())
+            if (run->isCancelled())
                 return;
-            _tileManager->prepareSecondPass();
+            _engine->prepareSecondPass();
         }
-        run->dispatchCompletion([this, run] { firstPassDidFinish(run); });
+        run->runOnMainThread([this, run] { firstPassDidFinish(run); });
     });
 }
 
 void CutoutRunner::firstPassDidProduceImage(const QImage& result) {
     // A failed first pass has no picture: what was on display stays.
-    if (_delegate && !result.isNull())
-        _delegate->cutoutRunDidProduceImage(result);
+    if (!result.isNull())
+        emit firstCutoutReady(result);
 }
 
 void CutoutRunner::firstPassDidFinish(JobQueue* run) {
-    if (run->isCanceled())
+    if (run->isCancelled())
         return;
-    if (_tileManager->lastFailure() != WorkFailure::None) {
+    if (_engine->lastFailure() != WorkFailure::None) {
         finishRun(false, QImage());
         return;
     }
-    if (_tileManager->needsTiling()) {
-        _tileManager->startSecondPass();
-        if (_delegate)
-            _delegate->cutoutRunDidStartSecondPass();
+    if (_engine->needsTiling()) {
+        _engine->startSecondPass();
+        emit secondPassStarted();
         return;
     }
     finishRun(false, QImage());
@@ -76,7 +71,7 @@ void CutoutRunner::firstPassDidFinish(JobQueue* run) {
         requestReblur();
 }
 
-void CutoutRunner::secondPassDidFinish(const QImage& finalImage) {
+void CutoutRunner::secondPassFinished(const QImage& finalImage) {
     // The radius moved after the assembly read it: the run ends with a re-blur.
     if (!finalImage.isNull() && resultMissesLatestRadius()) {
         scheduleReblur();
@@ -87,23 +82,22 @@ void CutoutRunner::secondPassDidFinish(const QImage& finalImage) {
 
 void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
     _processing = false;
-    const WorkFailure failure = _tileManager->lastFailure() != WorkFailure::None
-                                    ? _tileManager->lastFailure()
+    const WorkFailure failure = _engine->lastFailure() != WorkFailure::None
+                                    ? _engine->lastFailure()
                                     : std::exchange(_reblurFailure, WorkFailure::None);
-    if (_delegate && failure != WorkFailure::None)
-        _delegate->cutoutRunDidFail(failure);
-    if (_delegate)
-        _delegate->cutoutRunDidFinish(hadSecondPass, finalImage);
+    if (failure != WorkFailure::None)
+        emit failed(failure);
+    emit finished(hadSecondPass, finalImage);
 }
 
 bool CutoutRunner::resultMissesLatestRadius() const {
-    return _tileManager->appliedEdgeBlurRadius() != _tileManager->edgeBlurRadius();
+    return _engine->appliedEdgeBlurRadius() != _engine->edgeBlurRadius();
 }
 
-void CutoutRunner::cancelOperation() {
+void CutoutRunner::cancel() {
     if (_currentRun)
         _currentRun->retire();
-    _tileManager->cancelOperation();
+    _engine->cancelSecondPass();
     _processing = false;
     ++_reblurGeneration;
     _reblurWanted = false;
@@ -112,12 +106,12 @@ void CutoutRunner::cancelOperation() {
 void CutoutRunner::cropResult(const QRectF& rect) {
     // A re-blur under way feathers the old result: its answer is dropped.
     ++_reblurGeneration;
-    _tileManager->cropResult(rect);
+    _engine->cropResult(rect);
 }
 
 void CutoutRunner::discardResult() {
     ++_reblurGeneration;
-    _tileManager->discardResult();
+    _engine->discardResult();
 }
 
 void CutoutRunner::requestReblur() {
@@ -137,19 +131,23 @@ void CutoutRunner::scheduleReblur() {
 void CutoutRunner::startReblur() {
     _reblurWanted = false;
     _reblurRunning = true;
-    const double radius = _tileManager->edgeBlurRadius();
-    dispatchAsyncBackground([self = QPointer<CutoutRunner>(this), generation = _reblurGeneration,
-                             radius, source = _tileManager->blurSource()] {
-        std::atomic<WorkFailure> failure{WorkFailure::None};
-        const QImage image =
-            guardedWork([&] { return CutoutEngine::blurredCutout(source, radius); }, failure);
-        // Through the application object: the runner may be gone by now.
-        dispatchAsyncMain(QCoreApplication::instance(),
-                          [self, generation, radius, image, failed = failure.load()] {
-                              if (self)
-                                  self->reblurDidFinish(generation, radius, image, failed);
-                          });
-    });
+    const double radius = _engine->edgeBlurRadius();
+    struct Blurred {
+        QImage image;
+        WorkFailure failure = WorkFailure::None;
+    };
+    // Every re-blur is heard of, also one made stale, as it ends the one computing.
+    runInBackground(
+        this,
+        [radius, source = _engine->blurSource()] {
+            std::atomic<WorkFailure> failure{WorkFailure::None};
+            QImage image =
+                guardedWork([&] { return CutoutEngine::blurredCutout(source, radius); }, failure);
+            return Blurred{std::move(image), failure.load()};
+        },
+        [this, generation = _reblurGeneration, radius](const Blurred& blurred) {
+            reblurDidFinish(generation, radius, blurred.image, blurred.failure);
+        });
 }
 
 void CutoutRunner::reblurDidFinish(int generation, double radius, const QImage& image,
@@ -161,15 +159,15 @@ void CutoutRunner::reblurDidFinish(int generation, double radius, const QImage& 
         return;
     }
     // Moved on without a request (set directly, or during a run's final re-blur).
-    if (radius != _tileManager->edgeBlurRadius()) {
+    if (radius != _engine->edgeBlurRadius()) {
         startReblur();
         return;
     }
     if (_processing) {
         _reblurFailure = failure;
         finishRun(true, image);
-    } else if (_delegate) {
-        _delegate->cutoutRunDidReblur(image);
+    } else {
+        emit reblurred(image);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "JobQueue.h"
-#include "RunState.h"
 #include "WorkFailure.h"
 
 #include <QImage>
@@ -17,47 +16,26 @@ namespace tessivo {
 class JobQueue;
 class CutoutEngine;
 
-class CutoutRunnerDelegate {
-public:
-    virtual ~CutoutRunnerDelegate() = default;
-    // The first cut-out of a run: final when no second pass follows.
-    virtual void cutoutRunDidProduceImage(const QImage&) {}
-    virtual void cutoutRunDidStartSecondPass() {}
-    // The run is over. `finalImage` is the second pass's result, null when the
-    // run had no second pass or its result could not be made.
-    virtual void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {
-        Q_UNUSED(hadSecondPass);
-        Q_UNUSED(finalImage);
-    }
-    // The run stopped short (before cutoutRunDidFinish, with a null image):
-    // a step ran out of memory or OpenCV refused it.
-    virtual void cutoutRunDidFail(WorkFailure) {}
-    // The answer to requestReblur(): the last result at the latest radius,
-    // or null when there is no result to re-blur (a new run is needed).
-    virtual void cutoutRunDidReblur(const QImage&) {}
-};
-
 // Turns a request for a cut-out into one cancellable asynchronous run: the
 // first pass on a worker (one at a time across all runs), its result on the
 // main thread, then the engine's second pass when the image needs it.
 // Edge-blur changes re-feather the last result on a worker; the latest radius
-// always wins, a run's own result included.
-// The editing window and the command line drive runs through it.
-class CutoutRunner : public QObject, public RunState {
+// always wins, a run's own result included. Results are signalled on the
+// main thread. The editing window and the command line drive runs through it.
+class CutoutRunner : public QObject {
     Q_OBJECT
 public:
     explicit CutoutRunner(QObject* parent = nullptr);
     ~CutoutRunner() override;
 
-    CutoutEngine* tileManager() const { return _tileManager; }
-    void setDelegate(CutoutRunnerDelegate* delegate) { _delegate = delegate; }
+    CutoutEngine* engine() const { return _engine; }
 
     // Cancels the previous run, then starts a new one on these images.
     void startRun(const QImage& workingImage, const QImage& marksImage);
     // Stops any run; its results are dropped, and so are re-blurs under way.
-    void cancelOperation();
+    void cancel();
     // Feathers the last result again at the engine's current edge-blur radius,
-    // off the main thread, for cutoutRunDidReblur(). Requests made while one
+    // off the main thread, for reblurred(). Requests made while one
     // computes are answered once, at the latest radius; a running cut-out
     // takes the radius up in its own result instead.
     void requestReblur();
@@ -68,21 +46,34 @@ public:
     void discardResult();
     // A re-blur is computing or waiting to.
     bool isReblurring() const { return _reblurRunning || _reblurWanted; }
-    bool isRunInProgress() const override { return _processing.load(); }
+    bool isRunInProgress() const { return _processing.load(); }
     JobQueue* currentRun() const { return _currentRun; }
+
+signals:
+    // The first cut-out of a run: final when no second pass follows.
+    void firstCutoutReady(const QImage& image);
+    void secondPassStarted();
+    // The run is over. `finalImage` is the second pass's result, null when the
+    // run had no second pass or its result could not be made.
+    void finished(bool hadSecondPass, const QImage& finalImage);
+    // The run stopped short (before finished(), with a null image): a step
+    // ran out of memory or OpenCV refused it.
+    void failed(WorkFailure failure);
+    // The answer to requestReblur(): the last result at the latest radius, or
+    // null when there is no result to re-blur (a new run is needed).
+    void reblurred(const QImage& image);
 
 private:
     void firstPassDidProduceImage(const QImage& result);
     void firstPassDidFinish(JobQueue* run);
-    void secondPassDidFinish(const QImage& finalImage);
+    void secondPassFinished(const QImage& finalImage);
     void finishRun(bool hadSecondPass, const QImage& finalImage);
     bool resultMissesLatestRadius() const;
     void scheduleReblur();
     void startReblur();
     void reblurDidFinish(int generation, double radius, const QImage& image, WorkFailure failure);
 
-    CutoutEngine* _tileManager = nullptr;
-    CutoutRunnerDelegate* _delegate = nullptr;
+    CutoutEngine* _engine = nullptr;
     QPointer<JobQueue> _currentRun;
     std::atomic<bool> _processing{false};
     // Re-blur state, main thread only. A result counts only if no request,

@@ -136,10 +136,10 @@ int GrabCutSegmenter::labelForPixel(uchar red, uchar green) const {
     return kUnmarked;
 }
 
-cv::Mat GrabCutSegmenter::labelsFromMarks(const QImage& maskImage) {
+cv::Mat GrabCutSegmenter::labelsFromMarks(const QImage& marks) {
     // Grey masks carry their value in every channel; read them without a rendering.
-    const bool grey = maskImage.format() == QImage::Format_Grayscale8;
-    const QImage rendering = grey ? maskImage : CGImageWithColorSpaceName(maskImage, "calibrated");
+    const bool grey = marks.format() == QImage::Format_Grayscale8;
+    const QImage rendering = grey ? marks : inWorkingFormat(marks);
     const int width = rendering.width();
     const int height = rendering.height();
     cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_PR_FGD));
@@ -168,20 +168,20 @@ cv::Mat GrabCutSegmenter::labelsFromMarks(const QImage& maskImage) {
         // A first-pass mask's grey band is centred on the edge it blurs: the nearer side decides.
         _blackAndWhiteMask ? labelByNearerMark(labels, false) : labelUnmarked(labels);
     }
-    mask = labels;
+    _labels = labels;
     return labels;
 }
 
-cv::Mat GrabCutSegmenter::segment(const QImage& image, const QImage& maskImage,
+cv::Mat GrabCutSegmenter::segment(const QImage& image, const QImage& marks,
                                   int32_t iterationCount) {
     const cv::Mat rgb = CVMat3(image);
-    _markers = labelsFromMarks(maskImage);
-    if (_markers.empty() || rgb.empty() || _markers.size() != rgb.size())
+    labelsFromMarks(marks);
+    if (_labels.empty() || rgb.empty() || _labels.size() != rgb.size())
         return {};
     // Remove colour over every pixel asks for nothing to be kept.
-    if (cv::countNonZero(_markers != cv::GC_BGD) == 0)
+    if (cv::countNonZero(_labels != cv::GC_BGD) == 0)
         return resultMask(QSizeF(image.width(), image.height()));
-    if (!hasBothSides(_markers))
+    if (!hasBothSides(_labels))
         return {};
     try {
         // Its k-means draws from the calling thread's generator, whose state
@@ -190,7 +190,7 @@ cv::Mat GrabCutSegmenter::segment(const QImage& image, const QImage& maskImage,
         if (_blackAndWhiteMask)
             segmentBand(rgb, iterationCount);
         else
-            iterateUntilSettled(rgb, _markers, iterationCount);
+            iterateUntilSettled(rgb, _labels, iterationCount);
     } catch (const cv::Exception&) {
         return {};
     }
@@ -205,7 +205,7 @@ void GrabCutSegmenter::iterateUntilSettled(const cv::Mat& rgb, cv::Mat& labels,
     const int settled = int(labels.total() / kSettledFraction);
     for (int32_t i = 0; i < iterationCount; ++i) {
         const cv::Mat before = labels.clone();
-        cv::grabCut(rgb, labels, cv::Rect(), bgModel, fgModel, 1,
+        cv::grabCut(rgb, labels, cv::Rect(), _backgroundModel, _foregroundModel, 1,
                     i == 0 ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
         if (i > 0 && cv::countNonZero(labels != before) <= settled)
             return;
@@ -217,15 +217,15 @@ void GrabCutSegmenter::iterateUntilSettled(const cv::Mat& rgb, cv::Mat& labels,
 // copy; then the full-size graph is cut, with the models held, only in the
 // blocks that hold undecided pixels. The rest of the image costs nothing.
 void GrabCutSegmenter::segmentBand(const cv::Mat& rgb, int32_t iterationCount) {
-    const double scale = std::sqrt(double(kModelPixels) / double(_markers.total()));
+    const double scale = std::sqrt(double(kModelPixels) / double(_labels.total()));
     cv::Mat reducedRgb, reducedLabels;
     if (scale < 1.0) {
         cv::resize(rgb, reducedRgb, cv::Size(), scale, scale, cv::INTER_AREA);
-        cv::resize(_markers, reducedLabels, reducedRgb.size(), 0, 0, cv::INTER_NEAREST);
+        cv::resize(_labels, reducedLabels, reducedRgb.size(), 0, 0, cv::INTER_NEAREST);
     }
     // Too few marked pixels left on one side: learn on the full size.
     if (reducedRgb.empty() || !hasBothSides(reducedLabels)) {
-        iterateUntilSettled(rgb, _markers, iterationCount);
+        iterateUntilSettled(rgb, _labels, iterationCount);
         return;
     }
     iterateUntilSettled(reducedRgb, reducedLabels, iterationCount);
@@ -235,27 +235,36 @@ void GrabCutSegmenter::segmentBand(const cv::Mat& rgb, int32_t iterationCount) {
 void GrabCutSegmenter::cutBand(const cv::Mat& rgb) {
     const std::vector<cv::Rect> blocks =
         blocksWhere(rgb.size(), kBandBlock,
-                    [&](const cv::Rect& block) { return holdsUndecided(_markers(block)); });
+                    [&](const cv::Rect& block) { return holdsUndecided(_labels(block)); });
     for (const cv::Rect& block : blocks) {
         const cv::Rect area = grownWithin(block, kBandMargin, rgb.size());
-        cv::Mat labels = _markers(area).clone();
-        cv::grabCut(rgb(area), labels, cv::Rect(), bgModel, fgModel, 1, cv::GC_EVAL_FREEZE_MODEL);
+        cv::Mat labels = _labels(area).clone();
+        cv::grabCut(rgb(area), labels, cv::Rect(), _backgroundModel, _foregroundModel, 1,
+                    cv::GC_EVAL_FREEZE_MODEL);
         const cv::Rect inner(block.tl() - area.tl(), block.size());
-        cv::Mat target = _markers(block);
+        cv::Mat target = _labels(block);
         labels(inner).copyTo(target);
     }
+}
+
+QImage GrabCutSegmenter::maskImage(const cv::Mat& result, const QSize& size) {
+    if (result.empty())
+        return greyImage(size, kMaskKeep);
+    cv::Mat grey;
+    cv::extractChannel(result, grey, 0);
+    return imageFromCVMat(grey);
 }
 
 cv::Mat GrabCutSegmenter::resultMask(const QSizeF& size) const {
     const int width = int(size.width());
     const int height = int(size.height());
     cv::Mat result(height, width, CV_8UC4, cv::Scalar::all(0));
-    if (mask.rows != height || mask.cols != width)
+    if (_labels.rows != height || _labels.cols != width)
         return result;
     static const cv::Vec4b kBackground(255, 255, 255, 255);
     static const cv::Vec4b kForeground(0, 0, 0, 255);
     for (int y = 0; y < height; ++y) {
-        const uchar* labels = mask.ptr<uchar>(y);
+        const uchar* labels = _labels.ptr<uchar>(y);
         cv::Vec4b* out = result.ptr<cv::Vec4b>(y);
         for (int x = 0; x < width; ++x) {
             const uchar label = labels[x];

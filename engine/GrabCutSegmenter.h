@@ -21,13 +21,18 @@ public:
     static constexpr int kSettledFraction = 10000;
     // Pixels of the reduced copy a black-and-white mask's colour models are learnt on.
     static constexpr int kModelPixels = 40000;
+    // Iterations each pass of a cut-out runs at most.
+    static constexpr int32_t kIterationCount = 5;
 
     // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
     // empty matrix when the marks are not usable.
-    cv::Mat segment(const QImage& image, const QImage& maskImage, int32_t iterationCount);
+    cv::Mat segment(const QImage& image, const QImage& marks, int32_t iterationCount);
     // GrabCut labels read from the marks, or an empty matrix when unusable.
-    cv::Mat labelsFromMarks(const QImage& maskImage);
+    cv::Mat labelsFromMarks(const QImage& marks);
     cv::Mat resultMask(const QSizeF& size) const;
+    // The grey mask image of a segment() result of `size`: one that keeps
+    // everything when the marks were unusable.
+    static QImage maskImage(const cv::Mat& result, const QSize& size);
 
     bool blackAndWhiteMask() const { return _blackAndWhiteMask; }
     void setBlackAndWhiteMask(bool value) { _blackAndWhiteMask = value; }
@@ -38,10 +43,10 @@ private:
     void segmentBand(const cv::Mat& rgb, int32_t iterationCount);
     void cutBand(const cv::Mat& rgb);
 
-    cv::Mat mask;
-    cv::Mat bgModel;
-    cv::Mat fgModel;
-    cv::Mat _markers;
+    // The labels read from the marks, then worked on in place.
+    cv::Mat _labels;
+    cv::Mat _backgroundModel;
+    cv::Mat _foregroundModel;
     bool _blackAndWhiteMask = false;
 };
 

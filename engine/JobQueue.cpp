@@ -10,15 +10,14 @@ JobQueue::JobQueue(QObject* parent) : QObject(parent), _self(this) {
 }
 
 JobQueue::~JobQueue() {
-    setIsCanceled(1);
-    _pool.clear();
+    cancel();
     _pool.waitForDone();
 }
 
 void JobQueue::addJob(std::function<void()> job) {
     _pool.start([this, job = std::move(job)] {
         ++_running;
-        if (!isCanceled())
+        if (!isCancelled())
             job();
         --_running;
         // Posted through the application object: the queue itself may be
@@ -27,34 +26,34 @@ void JobQueue::addJob(std::function<void()> job) {
             QCoreApplication::instance(),
             [self = _self] {
                 if (self)
-                    self->jobDidReturn();
+                    self->jobReturned();
             },
             Qt::QueuedConnection);
     });
 }
 
-void JobQueue::cancelPendingJobs() {
+void JobQueue::cancel() {
+    _cancelled.store(true);
     _pool.clear();
 }
 
 void JobQueue::retire() {
-    setIsCanceled(1);
-    cancelPendingJobs();
+    cancel();
     _retired = true;
     if (_running.load() == 0)
         deleteLater();
 }
 
-void JobQueue::jobDidReturn() {
+void JobQueue::jobReturned() {
     if (_retired && _running.load() == 0)
         deleteLater();
 }
 
-void JobQueue::dispatchCompletion(std::function<void()> completion) const {
+void JobQueue::runOnMainThread(std::function<void()> completion) const {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [self = _self, completion = std::move(completion)] {
-            if (self && !self->isCanceled())
+            if (self && !self->isCancelled())
                 completion();
         },
         Qt::QueuedConnection);

@@ -8,15 +8,15 @@ namespace tessivo {
 // tile carries a mask to refine; a foreground tile carries neither.
 class Tile {
 public:
-    bool shouldNotDraw() const { return _shouldNotDraw; }
-    void setShouldNotDraw(bool value) { _shouldNotDraw = value; }
+    bool isBackground() const { return _background; }
+    void setBackground(bool background) { _background = background; }
     const QImage& image() const { return _image; }
     void setImage(const QImage& image) { _image = image; }
     const QImage& maskImage() const { return _maskImage; }
     void setMaskImage(const QImage& maskImage) { _maskImage = maskImage; }
 
 private:
-    bool _shouldNotDraw = false;
+    bool _background = false;
     QImage _image;
     QImage _maskImage;
 };

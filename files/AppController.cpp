@@ -3,7 +3,6 @@
 #include "AboutWindow.h"
 #include "Alert.h"
 #include "BundledFiles.h"
-#include "CallbackTimer.h"
 #include "Canvas.h"
 #include "Document.h"
 #include "FilePanels.h"
@@ -13,12 +12,10 @@
 #include "FolderPhotos.h"
 #include "ImageFileIO.h"
 #include "ImageTypes.h"
+#include "LatestJob.h"
 #include "MainMenu.h"
-#include "MainQueue.h"
 #include "MontageTool.h"
 #include "NeighbourPhotoCache.h"
-#include "NotificationCenter.h"
-#include "PhotoDropArea.h"
 #include "ProductLinks.h"
 #include "RecentPhotos.h"
 #include "Settings.h"
@@ -36,6 +33,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -43,10 +41,6 @@
 namespace tessivo {
 
 namespace {
-
-void post(const QString& name) {
-    NotificationCenter::defaultCenter().post(name);
-}
 
 void bringToFront(QWidget* window) {
     window->show();
@@ -83,24 +77,37 @@ AppController::~AppController() {
 }
 
 void AppController::awakeFromNib() {
-    registerObservers();
     _mainMenu->setFullScreenTitle(false);
     _recentImagesArray.clear();
     _recentImagesArray.reserve(RecentPhotos::kMaximumCount);
     showHomeWindowMenuAction();
 }
 
-void AppController::registerObservers() {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, FileOpenDialogNotification,
-                       [this](const QVariant&) { openImage(QString()); });
-    center.addObserver(this, OpenImageNotification,
-                       [this](const QVariant& object) { openImageURL(object.toUrl()); });
-    center.addObserver(this, SaveImageNotification, [this](const QVariant&) { saveImage(); });
-    center.addObserver(this, PhotoDropArea::ApplicationOpenFileNotification,
-                       [this](const QVariant& object) { openOutsideRequest(object.toUrl()); });
-    center.addObserver(this, ApplicationReopenNotification,
-                       [this](const QVariant&) { activeWindowCheck(); });
+void AppController::connectHomeWindow() {
+    StyledHomeWindow* home = _homeWindowController;
+    connect(home, &HomeWindow::openRequested, this, &AppController::openImage);
+    connect(home, &HomeWindow::closed, this, &AppController::releaseHomeWindow);
+}
+
+void AppController::connectEditorWindow() {
+    EditorWindow* window = _mainWindowController.get();
+    window->setSaveQuestion(
+        [this](const std::function<void()>& proceed, const std::function<void()>& cancelled) {
+            askToSaveChangesThen(proceed, cancelled);
+        });
+    window->filmstrip()->setSamples(&_samples);
+    window->setCurrentURL(_currentURL);
+    connect(window, &EditorWindow::currentURLChanged, this,
+            [this](const QUrl& url) { _currentURL = url; });
+    connect(window, &EditorWindow::openRequested, this,
+            [this](const QUrl& url) { openImageURL(url); });
+    connect(window, &EditorWindow::openPanelRequested, this, [this] { openImage(QString()); });
+    connect(window, &EditorWindow::photoDropped, this, &AppController::openOutsideRequest);
+    connect(window, &EditorWindow::saveRequested, this, &AppController::saveImage);
+    connect(window, &EditorWindow::homeRequested, this, &AppController::showHomeWindowMenuAction);
+    // The neighbours held are those of the photo in the folder left.
+    connect(window, &EditorWindow::shownFolderDidChange, _neighbourPhotos,
+            &NeighbourPhotoCache::clear);
 }
 
 void AppController::connectMenuItems() {
@@ -159,14 +166,15 @@ void AppController::askToSaveChangesThen(const std::function<void()>& proceed,
 
 void AppController::saveThen(std::function<void()> continuation) {
     // Also a cancelled save panel carries the command on; a failed save drops it.
-    NotificationCenter::defaultCenter().addObserver(
-        this, SaveImageDidFinishNotification,
-        [this, continuation = std::move(continuation)](const QVariant&) {
-            NotificationCenter::defaultCenter().removeObserver(this,
-                                                               SaveImageDidFinishNotification);
-            continuation();
-        });
+    _afterSave << connect(this, &AppController::saveFinished, this, std::move(continuation),
+                          Qt::SingleShotConnection);
     saveImage();
+}
+
+void AppController::announceSaveEnd() {
+    // Single-shot: what waited for this save goes with this signal.
+    _afterSave.clear();
+    emit saveFinished();
 }
 
 void AppController::continueOpenAfterSave() {
@@ -277,30 +285,27 @@ void AppController::showFolderOf(const QUrl& imageURL) {
 }
 
 void AppController::openImageURL(const QUrl& url, std::function<void()> afterOpen) {
-    const quint64 generation = ++_openGeneration;
+    // Only the latest request shows: a decode of an earlier one is dropped, and
+    // so is an earlier delivery of the neighbours (taking a photo replaces it).
+    _openJob.cancel();
     _afterOpen = std::move(afterOpen);
-    auto show = [self = QPointer<AppController>(this), url, generation](const LoadedImage& photo) {
-        if (self && self->_openGeneration == generation)
-            self->photoDidLoad(url, photo);
-    };
+    auto show = [this, url](const LoadedImage& photo) { photoDidLoad(url, photo); };
     showBusy();
     // A neighbour decoded ahead, or on its way, shows without a decode of its own.
     if (_neighbourPhotos->takePhoto(url, show))
         return;
-    // A large photo takes seconds to decode: the worker sees only the path and
-    // answers through the application object, which outlives this controller.
-    dispatchAsyncBackground([self = QPointer<AppController>(this), url, generation] {
-        LoadedImage loaded = loadPhoto(url.toLocalFile());
-        dispatchAsyncMain(QCoreApplication::instance(),
-                          [self, url, generation, loaded = std::move(loaded)] {
-                              if (self && self->_openGeneration == generation)
-                                  self->photoDidLoad(url, loaded);
-                          });
-    });
+    // A large photo takes seconds to decode: the worker sees only the path.
+    _openJob.run([url] { return loadPhoto(url.toLocalFile()); }, show);
+}
+
+void AppController::setCurrentURL(const QUrl& url) {
+    _currentURL = url;
+    if (_mainWindowController)
+        _mainWindowController->setCurrentURL(url);
 }
 
 void AppController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
-    _currentURL = url;
+    setCurrentURL(url);
     // A photo chosen in the filmstrip is highlighted once it is the current one.
     if (_mainWindowController)
         _mainWindowController->filmstrip()->refreshSelectedVisibleItems();
@@ -409,7 +414,7 @@ void AppController::saveImage() {
                                           kSavePanelFileTypes.split(QLatin1Char('/'))};
     const QUrl url = FilePanels::runSavePanel(request, _mainWindowController.get());
     if (url.isEmpty()) {
-        post(SaveImageDidFinishNotification);
+        announceSaveEnd();
         return;
     }
     writeInBackground(url);
@@ -422,14 +427,20 @@ void AppController::writeInBackground(const QUrl& url) {
     const quint64 revision = _document.historyRevision();
     _saveInProgress = true;
     _mainWindowController->showBusy(true, qtTrId("Activity_Saving"));
-    dispatchAsyncBackground([self = QPointer<AppController>(this), picture, url, revision] {
+    struct Written {
+        bool written = false;
         QString why;
-        const bool written = writePNG(picture(), url.toLocalFile(), &why);
-        dispatchAsyncMain(QCoreApplication::instance(), [self, url, revision, written, why] {
-            if (self)
-                self->writeDidEnd(url, revision, written, why);
+    };
+    runInBackground(
+        this,
+        [picture, url] {
+            Written result;
+            result.written = writePNG(picture(), url.toLocalFile(), &result.why);
+            return result;
+        },
+        [this, url, revision](const Written& result) {
+            writeDidEnd(url, revision, result.written, result.why);
         });
-    });
 }
 
 void AppController::writeDidEnd(const QUrl& url, quint64 revision, bool written,
@@ -439,7 +450,8 @@ void AppController::writeDidEnd(const QUrl& url, quint64 revision, bool written,
         _mainWindowController->hideActivity();
     if (!written) {
         qWarning("Could not save %s: %s", qUtf8Printable(url.toLocalFile()), qUtf8Printable(why));
-        NotificationCenter::defaultCenter().removeObserver(this, SaveImageDidFinishNotification);
+        for (const QMetaObject::Connection& waiting : std::exchange(_afterSave, {}))
+            disconnect(waiting);
         Alert::runWarning(QT_TRID_NOOP("Warning"), QT_TRID_NOOP("CannotSaveCutOut"),
                           {QT_TRID_NOOP("OK")}, _mainWindowController.get());
         return;
@@ -448,8 +460,8 @@ void AppController::writeDidEnd(const QUrl& url, quint64 revision, bool written,
     // Strokes made while the file was written are not in it.
     if (_document.historyRevision() == revision)
         _document.didSave();
-    post(SaveImageDidFinishWithSaveNotification);
-    post(SaveImageDidFinishNotification);
+    emit imageSaved(url);
+    announceSaveEnd();
 }
 
 void AppController::saveWhenCutoutFinishes() {
@@ -480,12 +492,13 @@ std::function<QImage()> AppController::pictureToSave() const {
 
 void AppController::showHomeWindow() {
     // A photo still decoding must not take the user back out of the hub.
-    ++_openGeneration;
+    _openJob.cancel();
+    _neighbourPhotos->dropDelivery();
     _afterOpen = {};
     _neighbourPhotos->clear();
     if (!_homeWindowController) {
         _homeWindowController = new StyledHomeWindow(_samples);
-        _homeWindowController->setDelegate(this);
+        connectHomeWindow();
         _homeWindowController->installEventFilter(this);
         _mainMenu->installMenuBar(_homeWindowController);
     }
@@ -501,11 +514,8 @@ void AppController::showHomeWindow() {
 void AppController::showMainWindow() {
     if (!_mainWindowController) {
         _mainWindowController = std::make_unique<StyledEditorWindow>(_document, _runner);
-        _mainWindowController->setDelegate(this);
+        connectEditorWindow();
         _mainWindowController->installEventFilter(this);
-        // The neighbours held are those of the photo in the folder left.
-        connect(_mainWindowController.get(), &EditorWindow::shownFolderDidChange, _neighbourPhotos,
-                &NeighbourPhotoCache::clear);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             _mainWindowController->setGeometry(screen->availableGeometry());
         _mainMenu->setUndoRedoMenuItems(_mainWindowController->undoMenuItem(),
@@ -526,7 +536,7 @@ void AppController::closeHomeWindow() {
 void AppController::releaseHomeWindow() {
     if (!_homeWindowController)
         return;
-    _homeWindowController->setDelegate(nullptr);
+    _homeWindowController->disconnect(this);
     _homeWindowController->removeEventFilter(this);
     _homeWindowController->deleteLater();
     _homeWindowController = nullptr;
@@ -534,10 +544,6 @@ void AppController::releaseHomeWindow() {
 
 StyledHomeWindow* AppController::homeWindowController() const {
     return _homeWindowController;
-}
-
-void AppController::homeWindowDidClose() {
-    releaseHomeWindow();
 }
 
 void AppController::activeWindowCheck() {
@@ -557,13 +563,13 @@ QWidget* AppController::frontWindow() const {
 
 void AppController::stopCutOut() const {
     if (_mainWindowController) {
-        _mainWindowController->cancelOperation();
+        _mainWindowController->cancel();
         _mainWindowController->hideActivity();
     }
 }
 
 void AppController::later(std::function<void()> step) {
-    CallbackTimer::start(kDeferralDelay, std::move(step), false, this);
+    QTimer::singleShot(kDeferralDelay, this, std::move(step));
 }
 
 // ---- menu items
@@ -576,8 +582,10 @@ void AppController::setupMenuItems(bool mainWindowShown) {
 }
 
 void AppController::toggleScrollAction() {
-    if (_mainWindowController)
-        post(Canvas::ToggleScrollNotification);
+    if (!_mainWindowController)
+        return;
+    Canvas* canvas = _mainWindowController->scrollView();
+    canvas->setScrollEnabled(!canvas->scrollEnabled());
 }
 
 void AppController::toggleFullScreenAction() {

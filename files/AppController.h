@@ -1,7 +1,6 @@
 #pragma once
 
-#include "EditorWindowDelegate.h"
-#include "HomeWindowDelegate.h"
+#include "LatestJob.h"
 #include "RecentPhoto.h"
 #include "SamplePhotos.h"
 
@@ -13,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -32,41 +32,31 @@ class StyledEditorWindow;
 // The one object behind the application menu: owns the home hub and the
 // editing window and switches between them, opens and saves photos, and asks
 // before anything replaces unsaved work.
-class AppController : public QObject, public HomeWindowDelegate, public EditorWindowDelegate {
+class AppController : public QObject {
     Q_OBJECT
 public:
-    // OpenImageNotification, FileOpenDialogNotification, SaveImageNotification
-    // and SaveImageDidFinishNotification come with the editing window's
-    // delegate interface, whose panels post them.
-    // Posted only when a save wrote a file.
-    static inline const QString SaveImageDidFinishWithSaveNotification =
-        QStringLiteral("AppController_SaveImageDidFinishWithSaveNotification");
-    // Posted by the application when the desktop asks it to come back.
-    static inline const QString ApplicationReopenNotification =
-        QStringLiteral("ApplicationReopenNotification");
-
     static inline const QString kSavePanelFileTypes = QStringLiteral("png/PNG");
     static inline const QString kDefaultSaveName = QStringLiteral("%1_Tessivo");
-    static constexpr double kDeferralDelay = 0.1;
+    static constexpr std::chrono::milliseconds kDeferralDelay{100};
 
     // Opens photos into `document`; the editing window cuts them out through `runner`.
     AppController(Document& document, CutoutRunner& runner, QObject* parent = nullptr);
     ~AppController() override;
 
-    // Registers the observers and shows the home hub.
+    // Shows the home hub.
     void awakeFromNib();
 
     // Menu actions.
     void openImageMenuAction();
     void saveImage();
-    void showHomeWindowMenuAction() override;
+    void showHomeWindowMenuAction();
     void toggleScrollAction();
     void toggleFullScreenAction();
     void showAboutWindow();
     void checkForUpdatesButtonPressed();
 
     // An empty path shows the Open panel; otherwise opens that file.
-    void openImage(const QString& path) override;
+    void openImage(const QString& path);
     // Ends in imageOpened or imageOpenFailed, unless a newer open replaces it.
     void openNewImageWithURL(const QUrl& url);
     // Decodes the photo on a worker while the window stays responsive, then
@@ -74,6 +64,9 @@ public:
     // that does not decode leaves document and windows as they were and tells
     // the user why; only the current URL moves on (stepping goes on from there).
     void openImageURL(const QUrl& url, std::function<void()> afterOpen = {});
+    // A file or folder from outside (the desktop, a drop): asks about unsaved
+    // changes first, and lets the run go on until the answer is known.
+    void openOutsideRequest(const QUrl& url);
     void showHomeWindow();
     void showMainWindow();
     void activeWindowCheck();
@@ -89,13 +82,13 @@ public:
     // The readable photo types, in lower and upper case for file systems that care.
     static QStringList openPanelFileTypes();
 
-    QUrl currentURL() const override { return _currentURL; }
-    void setCurrentURL(const QUrl& url) override { _currentURL = url; }
-    void homeWindowDidClose() override;
-    bool samplesEnabled() const override { return _samples.enabled(); }
-    void disableSamples() override { _samples.disable(); }
+    // The photo being edited, also a file that failed to open: where next
+    // and previous step from.
+    QUrl currentURL() const { return _currentURL; }
+    // Runs `proceed` once unsaved changes are saved or discarded, or at once
+    // when there are none; `cancelled` when the user keeps them.
     void askToSaveChangesThen(const std::function<void()>& proceed,
-                              const std::function<void()>& cancelled) override;
+                              const std::function<void()>& cancelled);
 
     StyledHomeWindow* homeWindowController() const;
     StyledEditorWindow* mainWindowController() const { return _mainWindowController.get(); }
@@ -108,24 +101,32 @@ public:
 signals:
     void imageOpened(const QUrl& url);
     void imageOpenFailed(const QUrl& url);
+    // A save wrote `url`.
+    void imageSaved(const QUrl& url);
+    // A save ended: the file was written, or its panel was cancelled.
+    void saveFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void registerObservers();
     void connectMenuItems();
+    // The windows' requests, connected when each window is made.
+    void connectHomeWindow();
+    void connectEditorWindow();
     void guardUnsavedChanges(const std::function<void()>& afterSave,
                              const std::function<void()>& afterDiscard,
                              const std::function<void()>& afterCancel = {});
     void continueOpenAfterSave();
+    // Says a save ended (written or cancelled) to what waits for it.
+    void announceSaveEnd();
     // Saves the finished cut-out, not the one under way.
     void saveWhenCutoutFinishes();
     void writeInBackground(const QUrl& url);
     void writeDidEnd(const QUrl& url, quint64 revision, bool written, const QString& why);
-    void openOutsideRequest(const QUrl& url);
     void openPhotoInFolder(const QUrl& imageURL);
     void photoDidLoad(const QUrl& url, const LoadedImage& loaded);
+    void setCurrentURL(const QUrl& url);
     // Decodes the shown photo's neighbours in the filmstrip, once it lists them.
     void decodeNeighboursOf(const QUrl& url);
     // Tells the user why the file did not open; the photo on screen stays.
@@ -155,9 +156,11 @@ private:
     SamplePhotos _samples;
     // The file an outside open request wants once the save it waits for is done.
     QUrl _pendingOpenURL;
-    // Counts open requests: a decode that finishes after a newer request is dropped.
-    quint64 _openGeneration = 0;
+    // A decode that finishes after a newer request is dropped.
+    LatestJob<LoadedImage> _openJob;
     std::function<void()> _afterOpen;
+    // What waits for the save under way to end; a failed save drops them.
+    QList<QMetaObject::Connection> _afterSave;
     NeighbourPhotoCache* _neighbourPhotos = nullptr;
     QMetaObject::Connection _neighboursListed;
     bool _saveWaitsForCutout = false;

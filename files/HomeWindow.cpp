@@ -3,13 +3,11 @@
 #include "AboutWindow.h"
 #include "BundledFiles.h"
 #include "BundledImages.h"
-#include "CallbackTimer.h"
 #include "HomeBackground.h"
 #include "HomeCard.h"
 #include "HomeGrid.h"
-#include "HomeWindowDelegate.h"
 #include "ImageRotated.h"
-#include "MainQueue.h"
+#include "LatestJob.h"
 #include "ProductLinks.h"
 #include "RecentPhotos.h"
 #include "Translations.h"
@@ -27,7 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -392,13 +390,7 @@ void HomeWindow::didSelectItemAtIndex(int index) {
     if (index < 0 || index >= _savedArray.size())
         return;
     const QString path = _savedArray[index].path;
-    CallbackTimer::start(
-        kOpenDelay,
-        [this, path] {
-            if (_delegate)
-                _delegate->openImage(path);
-        },
-        false, this);
+    QTimer::singleShot(kOpenDelay, this, [this, path] { emit openRequested(path); });
 }
 
 // ---- hover
@@ -422,17 +414,18 @@ void HomeWindow::dispatchImageWithImageItem(int index) {
         fillCells(path, *cached);
         return;
     }
-    // The worker sees only values; the answer goes through the application
-    // object, which outlives every window, and finds this window if it is still there.
-    dispatchAsyncBackground([self = QPointer<HomeWindow>(this), path] {
-        QVariantMap properties;
-        const QImage image =
-            previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize, &properties);
-        dispatchAsyncMain(QCoreApplication::instance(), [self, path, image, properties] {
-            if (self)
-                self->thumbnailDidLoad(path, image, properties);
+    // The worker sees only values; a window gone by then hears nothing.
+    runInBackground(
+        this,
+        [path] {
+            Thumbnail loaded;
+            loaded.thumbnail = previewImageWithURL(QUrl::fromLocalFile(path),
+                                                   kThumbnailMaxPixelSize, &loaded.imageProperties);
+            return loaded;
+        },
+        [this, path](const Thumbnail& loaded) {
+            thumbnailDidLoad(path, loaded.thumbnail, loaded.imageProperties);
         });
-    });
 }
 
 void HomeWindow::thumbnailDidLoad(const QString& path, const QImage& image,
@@ -464,28 +457,21 @@ void HomeWindow::fillCells(const QString& path, const Thumbnail& thumbnail) {
 // ---- commands
 
 void HomeWindow::openAction() {
-    if (_delegate)
-        _delegate->openImage(QString());
+    emit openRequested(QString());
 }
 
 void HomeWindow::optionsButtonPressed() {
     if (_optionsWindow)
         closeOptionsWindow(_optionsWindow);
-    _optionsWindow = new OptionsWindow(this);
-    _optionsWindow->setDelegate(this);
-    _optionsWindow->show();
-}
-
-void HomeWindow::optionsWindowSaved(OptionsWindow* window) {
-    closeOptionsWindow(window);
-}
-
-void HomeWindow::optionsWindowCanceled(OptionsWindow* window) {
-    closeOptionsWindow(window);
+    OptionsWindow* options = new OptionsWindow(this);
+    _optionsWindow = options;
+    // OK and Cancel both close it.
+    connect(options, &QDialog::finished, this, [this, options] { closeOptionsWindow(options); });
+    options->show();
 }
 
 void HomeWindow::closeOptionsWindow(OptionsWindow* window) {
-    window->setDelegate(nullptr);
+    window->disconnect(this);
     window->hide();
     // It may be in the middle of reporting the button press.
     window->deleteLater();
@@ -507,8 +493,8 @@ void HomeWindow::technicalSupportButtonPressed() {
 
 void HomeWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted() && _delegate)
-        _delegate->homeWindowDidClose();
+    if (event->isAccepted())
+        emit closed();
 }
 
 // ---- styling

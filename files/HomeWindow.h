@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 
 class QLabel;
@@ -24,12 +25,11 @@ namespace tessivo {
 
 class HomeGrid;
 class HomeCard;
-class HomeWindowDelegate;
 
 // The window shown at start and whenever the user leaves the editor: Open,
 // the recently opened images (or the two sample photos while there are
 // none), a short how-to, an about page and the command buttons.
-class HomeWindow : public QMainWindow, public OptionsWindow::Delegate {
+class HomeWindow : public QMainWindow {
     Q_OBJECT
 public:
     static inline const QString kLayoutName = QStringLiteral("HomeWindow");
@@ -39,7 +39,7 @@ public:
     static constexpr double kBackgroundOpacity = 0.4;
     static constexpr int kThumbnailMaxPixelSize = 500;
     static constexpr int kThumbnailCacheCount = 8;
-    static constexpr double kOpenDelay = 0.1;
+    static constexpr std::chrono::milliseconds kOpenDelay{100};
     static constexpr int kSidebarWidth = 270;
 
     enum Tab { RecentFilesTab = 0, TutorialsTab = 1, HelpTab = 2 };
@@ -51,9 +51,6 @@ public:
     // `samples` says whether the samples show; it outlives the window.
     explicit HomeWindow(SamplePhotos& samples, QWidget* parent = nullptr);
     ~HomeWindow() override;
-
-    void setDelegate(HomeWindowDelegate* delegate) { _delegate = delegate; }
-    HomeWindowDelegate* delegate() const { return _delegate; }
 
     void openAction();
     void recentFilesButtonPressed();
@@ -76,6 +73,12 @@ public:
     QPushButton* openButton() const { return _openButton; }
     QPushButton* optionsButton() const { return _optionsButton; }
     OptionsWindow* optionsWindow() const { return _optionsWindow; }
+
+signals:
+    // An empty path asks for the Open panel; otherwise the file to open.
+    void openRequested(const QString& path);
+    // The user closed the window.
+    void closed();
 
 protected:
     // The styled hub's accent: the Open button and the hovered commands.
@@ -109,11 +112,8 @@ private:
     void thumbnailDidLoad(const QString& path, const QImage& image, const QVariantMap& properties);
     void fillCells(const QString& path, const Thumbnail& thumbnail);
 
-    void optionsWindowSaved(OptionsWindow* window) override;
-    void optionsWindowCanceled(OptionsWindow* window) override;
     void closeOptionsWindow(OptionsWindow* window);
 
-    HomeWindowDelegate* _delegate = nullptr;
     QList<RecentPhoto> _savedArray;
     QCache<QString, Thumbnail> _thumbCache{kThumbnailCacheCount};
     int _hoveredCellIndex = -1;

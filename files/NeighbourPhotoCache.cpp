@@ -1,21 +1,14 @@
 #include "NeighbourPhotoCache.h"
 
-#include "MainQueue.h"
+#include "LatestJob.h"
 
 #include <QFileInfo>
-#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
 
 namespace tessivo {
-
-namespace {
-
-// Behind the open the user waits for, which runs at the background priority.
-constexpr int kDecodeAheadPriority = -2;
-
-} // namespace
 
 NeighbourPhotoCache::NeighbourPhotoCache(QObject* parent) : QObject(parent) {
 }
@@ -58,19 +51,18 @@ void NeighbourPhotoCache::decodeNext() {
 
 void NeighbourPhotoCache::startDecode(const QUrl& url) {
     _decoding = url;
-    // The worker sees only the path; the application outlives this cache.
-    backgroundPool().start(
-        [self = QPointer<NeighbourPhotoCache>(this), url = _decoding] {
+    // Behind the open the user waits for.
+    runInBackground(
+        this,
+        [url] {
             // Read before the pixels: a change during the decode shows as a new stamp.
             const Stamp stamp = stampOf(url);
-            LoadedImage photo = loadPhoto(url.toLocalFile());
-            dispatchAsyncMain(QCoreApplication::instance(),
-                              [self, url, stamp, photo = std::move(photo)] {
-                                  if (self)
-                                      self->decodeDidFinish(url, stamp, photo);
-                              });
+            return Entry{url, stamp, loadPhoto(url.toLocalFile())};
         },
-        kDecodeAheadPriority);
+        [this](const Entry& decoded) {
+            decodeDidFinish(decoded.url, decoded.stamp, decoded.photo);
+        },
+        JobPriority::Speculative);
 }
 
 void NeighbourPhotoCache::decodeDidFinish(const QUrl& url, const Stamp& stamp,
@@ -94,8 +86,7 @@ void NeighbourPhotoCache::decodeDidFinish(const QUrl& url, const Stamp& stamp,
 }
 
 bool NeighbourPhotoCache::takePhoto(const QUrl& url, Delivery delivery) {
-    _deliveryURL.clear();
-    _delivery = {};
+    dropDelivery();
     const auto held = std::find_if(_entries.begin(), _entries.end(),
                                    [&](const Entry& entry) { return entry.url == url; });
     if (held != _entries.end()) {
@@ -103,9 +94,12 @@ bool NeighbourPhotoCache::takePhoto(const QUrl& url, Delivery delivery) {
         _entries.erase(held);
         if (entry.stamp != stampOf(url))
             return takePhoto(url, std::move(delivery));
+        _deliveryURL = url;
+        _delivery = std::move(delivery);
         // Later, as a decode would answer: callers expect no answer within the request.
-        dispatchAsyncMain(this, [delivery = std::move(delivery), photo = std::move(entry.photo)] {
-            delivery(photo);
+        QTimer::singleShot(0, this, [this, url, photo = std::move(entry.photo)] {
+            if (_deliveryURL == url)
+                deliver(photo);
         });
         return true;
     }
@@ -114,6 +108,11 @@ bool NeighbourPhotoCache::takePhoto(const QUrl& url, Delivery delivery) {
     _deliveryURL = url;
     _delivery = std::move(delivery);
     return true;
+}
+
+void NeighbourPhotoCache::dropDelivery() {
+    _deliveryURL.clear();
+    _delivery = {};
 }
 
 void NeighbourPhotoCache::deliver(const LoadedImage& photo) {

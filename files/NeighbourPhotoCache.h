@@ -35,6 +35,8 @@ public:
     // held, or the one being decoded when that ends. False when there is
     // neither; `delivery` is then dropped. Replaces any earlier delivery.
     bool takePhoto(const QUrl& url, Delivery delivery);
+    // The delivery of takePhoto() never comes.
+    void dropDelivery();
     // Lets go of every photo held or wanted; a delivery under way still comes.
     void clear();
     // Nothing decoding: every wanted photo is held or failed.

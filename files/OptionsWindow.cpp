@@ -83,16 +83,4 @@ void OptionsWindow::cancelButtonPressed() {
     reject();
 }
 
-void OptionsWindow::accept() {
-    if (_delegate)
-        _delegate->optionsWindowSaved(this);
-    QDialog::accept();
-}
-
-void OptionsWindow::reject() {
-    if (_delegate)
-        _delegate->optionsWindowCanceled(this);
-    QDialog::reject();
-}
-
 } // namespace tessivo

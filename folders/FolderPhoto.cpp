@@ -1,7 +1,7 @@
 #include "FolderPhoto.h"
 
 #include "ImageRotated.h"
-#include "MainQueue.h"
+#include "LatestJob.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>
@@ -34,7 +34,9 @@ public:
     int pending() const { return _running + static_cast<int>(_waiting.size()); }
 
     // A small low-priority pool of its own: hundreds of previews never queue
-    // ahead of the photo being opened or re-blurred on the background pool.
+    // ahead of the photo being opened or re-blurred on the background pool,
+    // nor hold its threads, which priorities cannot take back once a decode
+    // has started (a dual-core machine has but two).
     static QThreadPool& pool() {
         static QThreadPool* threads = [] {
             auto* created = new QThreadPool(QCoreApplication::instance());
@@ -92,20 +94,25 @@ void FolderPhoto::requestPreviewImage() {
 }
 
 void FolderPhoto::loadPreview() {
-    FolderPhotoPreviewQueue::pool().start([url = _url, self = QPointer<FolderPhoto>(this)] {
+    struct Loaded {
+        QImage preview;
         QVariantMap properties;
-        QImage preview = previewImageWithURL(url, kPreviewMaxPixelSize, &properties);
-        // The application object outlives every file: the queue hears of the end
-        // even when the file has gone meanwhile.
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application)
-            return;
-        dispatchAsyncMain(application, [self, preview = std::move(preview), properties] {
+    };
+    // The application object outlives every file: the queue hears of the end
+    // even when the file has gone meanwhile.
+    runInBackground(
+        QCoreApplication::instance(),
+        [url = _url] {
+            Loaded loaded;
+            loaded.preview = previewImageWithURL(url, kPreviewMaxPixelSize, &loaded.properties);
+            return loaded;
+        },
+        [self = QPointer<FolderPhoto>(this)](const Loaded& loaded) {
             FolderPhotoPreviewQueue::shared().loadDidEnd();
             if (self)
-                self->previewDidArrive(preview, properties);
-        });
-    });
+                self->previewDidArrive(loaded.preview, loaded.properties);
+        },
+        JobPriority::Awaited, FolderPhotoPreviewQueue::pool());
 }
 
 void FolderPhoto::previewDidArrive(const QImage& preview, const QVariantMap& properties) {

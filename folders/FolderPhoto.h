@@ -15,9 +15,6 @@ namespace tessivo {
 class FolderPhoto : public QObject {
     Q_OBJECT
 public:
-    // The name under which the filmstrip hears of a loaded preview.
-    static inline const QString DidLoadPreviewNotification =
-        QStringLiteral("FolderPhotoDidLoadPreview");
     static constexpr int kPreviewMaxPixelSize = 160;
     // Decodes at once on the preview pool, which all files share; the rest
     // wait in line, newest first.

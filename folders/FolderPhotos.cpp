@@ -3,9 +3,7 @@
 #include "FolderPhoto.h"
 #include "FolderWatcher.h"
 #include "ImageTypes.h"
-#include "MainQueue.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -45,20 +43,12 @@ void FolderPhotos::stopWatchingFolder() {
 }
 
 void FolderPhotos::startOrRestartFileTreeScan() {
-    const quint64 generation = ++_scanGeneration;
-    dispatchAsyncBackground(
-        [self = QPointer<FolderPhotos>(this), generation, folder = _rootURL.toLocalFile()] {
-            ScanResult result = scanFolder(folder);
-            dispatchAsyncMain(QCoreApplication::instance(),
-                              [self, generation, result = std::move(result)] {
-                                  if (self && self->_scanGeneration == generation)
-                                      self->applyScan(result);
-                              });
-        });
+    _scan.run([folder = _rootURL.toLocalFile()] { return scanFolder(folder); },
+              [this](const ScanResult& result) { applyScan(result); });
 }
 
 void FolderPhotos::stopFileTreeScan() {
-    ++_scanGeneration;
+    _scan.cancel();
 }
 
 FolderPhotos::ScanResult FolderPhotos::scanFolder(const QString& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderPhoto.h"
+#include "LatestJob.h"
 
 #include <QHash>
 #include <QList>
@@ -76,7 +77,7 @@ private:
     QHash<QUrl, FolderPhoto*> _imageFilesByURL;
     QPointer<FolderWatcher> _fileTreeWatcherThread;
     // Only the newest scan's result is taken in.
-    quint64 _scanGeneration = 0;
+    LatestJob<ScanResult> _scan;
     FolderState _folderState = FolderState::Listed;
 };
 

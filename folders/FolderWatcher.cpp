@@ -1,9 +1,8 @@
 #include "FolderWatcher.h"
 
-#include "MainQueue.h"
-
 #include <QMutexLocker>
 #include <QPointer>
+#include <QTimer>
 
 namespace tessivo {
 
@@ -45,7 +44,7 @@ void FolderWatcher::invokeChangeHandler() {
     QMutexLocker locker(&_handlerLock);
     if (!_handler)
         return;
-    dispatchAsyncMain(this, [self = QPointer<FolderWatcher>(this)] {
+    QTimer::singleShot(0, this, [self = QPointer<FolderWatcher>(this)] {
         if (!self)
             return;
         std::function<void()> handler;

@@ -5,6 +5,7 @@
 #include "BusyIndicator.h"
 #include "Canvas.h"
 #include "CanvasImageLayer.h"
+#include "CanvasOverlay.h"
 #include "CutoutEngine.h"
 #include "Document.h"
 #include "Filmstrip.h"
@@ -12,10 +13,9 @@
 #include "FolderPhotos.h"
 #include "HistoryBar.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
+#include "MontageSection.h"
 #include "NavigatorPanel.h"
 #include "NavigatorThumbnail.h"
-#include "NotificationCenter.h"
 #include "StepPreviewCard.h"
 #include "StrokeLayer.h"
 #include "ToolPanel.h"
@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,8 +70,8 @@ EditorWindow::EditorWindow(Document& document, CutoutRunner& runner, QWidget* pa
 
 EditorWindow::~EditorWindow() {
     // The runner outlives this window: its results must not reach it any more.
-    _runner.cancelOperation();
-    _runner.setDelegate(nullptr);
+    _runner.cancel();
+    disconnect(&_runner, nullptr, this, nullptr);
     // Focus leaves a side-panel field while the widgets below tear down, and
     // the field would commit its value to this half-destroyed window.
     if (_sidePanel)
@@ -85,8 +86,7 @@ void EditorWindow::awakeFromNib() {
     setWindowIcon(bundledIcon(QStringLiteral("tessivo")));
     setupUi();
     followDocument();
-    connect(tileManager(), &CutoutEngine::secondPassProgress, this,
-            &EditorWindow::showRefiningProgress);
+    followRunner();
     load();
 }
 
@@ -117,7 +117,6 @@ void EditorWindow::setupUi() {
     _mainPanelTopBarContainer = region("mainPanelTopBarContainer", _mainPanelContainerView);
     _mainPanelTopBarContainer->setFixedHeight(kTopBarHeight);
     _scrollView = new Canvas(_document, _mainPanelContainerView);
-    _scrollView->setHost(this);
     _mainPanelBottomBarContainer = region("mainPanelBottomBarContainer", _mainPanelContainerView);
     _mainPanelBottomBarContainer->setFixedHeight(kBottomBarHeight);
     main->addWidget(_mainPanelTopBarContainer);
@@ -153,12 +152,14 @@ void EditorWindow::setupActions() {
     setupPanelActions();
 }
 
-// The bottom bar's commands, each also on a key; its tooltip names the key.
+// The bottom bar's commands, each from its button and on a key; the button's
+// tooltip names the key.
 void EditorWindow::setupPanelActions() {
     using Window = EditorWindow;
     using Bar = ZoomBar;
     auto add = [this](const QList<QKeySequence>& keys, void (Window::*command)(),
-                      QToolButton* (Bar::*button)() const) {
+                      void (Bar::*clicked)(), QToolButton* (Bar::*button)() const) {
+        connect(_mainPanelBottomBar, clicked, this, command);
         auto* action = new QAction(this);
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, command);
@@ -167,18 +168,20 @@ void EditorWindow::setupPanelActions() {
         shown->setToolTip(QStringLiteral("%1 (%2)").arg(
             shown->toolTip(), keys.first().toString(QKeySequence::NativeText)));
     };
-    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Window::zoomFitButtonPressed, &Bar::zoomFitButton);
+    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Window::zoomFitButtonPressed, &Bar::zoomFitClicked,
+        &Bar::zoomFitButton);
     add({QKeySequence(Qt::CTRL | Qt::Key_1)}, &Window::originalSizeButtonPressed,
-        &Bar::originalSizeButton);
+        &Bar::originalSizeClicked, &Bar::originalSizeButton);
     add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-        &Window::zoomInButtonPressed, &Bar::zoomInButton);
+        &Window::zoomInButtonPressed, &Bar::zoomInClicked, &Bar::zoomInButton);
     add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Window::zoomOutButtonPressed,
-        &Bar::zoomOutButton);
-    add({QKeySequence(Qt::Key_N)}, &Window::panZoomButtonPressed, &Bar::panAndZoomButton);
+        &Bar::zoomOutClicked, &Bar::zoomOutButton);
+    add({QKeySequence(Qt::Key_N)}, &Window::panZoomButtonPressed, &Bar::navigatorClicked,
+        &Bar::panAndZoomButton);
     add({QKeySequence(Qt::Key_F7)}, &Window::showHideSidePanelButtonPressed,
-        &Bar::showHideSidePanelButton);
+        &Bar::sidePanelToggleClicked, &Bar::showHideSidePanelButton);
     add({QKeySequence(Qt::Key_F6)}, &Window::showHideBottomPanelButtonPressed,
-        &Bar::showHideBottomPanelButton);
+        &Bar::filmstripToggleClicked, &Bar::showHideBottomPanelButton);
 }
 
 ToolPanel* EditorWindow::makeSidePanel() {
@@ -192,7 +195,7 @@ Filmstrip* EditorWindow::makeBottomPanel() {
 void EditorWindow::followDocument() {
     connect(&_document, &Document::grabcutNeeded, this, &EditorWindow::startGrabcut);
     connect(&_document, &Document::operationShouldCancel, this, [this] {
-        cancelOperation();
+        cancel();
         hideActivity();
     });
     connect(&_document, &Document::historyWillStep, this, [this] {
@@ -217,19 +220,19 @@ void EditorWindow::followDocument() {
 }
 
 void EditorWindow::load() {
-    _runner.setDelegate(this);
     _sidePanel = makeSidePanel();
     auto* sideLayout = new QVBoxLayout(_sidePanelContainerView);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->addWidget(_sidePanel);
-    _sidePanel->setEdgeBlurSliderValue(tileManager()->edgeBlurRadius());
-    _sidePanel->setQualitySliderValue(tileManager()->firstPassQuality());
+    _sidePanel->setEdgeBlurSliderValue(engine()->edgeBlurRadius());
+    _sidePanel->setQualitySliderValue(engine()->firstPassQuality());
     _bottomPanel = makeBottomPanel();
     auto* bottomLayout = new QVBoxLayout(_bottomPanelContainerView);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     bottomLayout->addWidget(_bottomPanel);
     setupTopBar();
     setupStepping();
+    connectPanels();
     // The window always holds a document image, even before a photo is opened.
     QImage empty(kEmptyDocumentSize, QImage::Format_RGBA8888_Premultiplied);
     empty.fill(Qt::transparent);
@@ -238,12 +241,11 @@ void EditorWindow::load() {
 }
 
 HistoryBar* EditorWindow::makeTopBar() {
-    return new HistoryBar(*_scrollView);
+    return new HistoryBar();
 }
 
 void EditorWindow::setupTopBar() {
     _topBar = makeTopBar();
-    _topBar->setDelegate(this);
     auto* layout = new QVBoxLayout(_mainPanelTopBarContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_topBar);
@@ -253,19 +255,53 @@ void EditorWindow::setupTopBar() {
     connect(&_document, &Document::canRedoChanged, _topBar->redoButton(), &QToolButton::setEnabled);
 }
 
-void EditorWindow::saveButtonPressed() {
-    NotificationCenter::defaultCenter().post(EditorWindowDelegate::SaveImageNotification, {}, this);
+void EditorWindow::connectPanels() {
+    connect(_scrollView, &Canvas::zoomPercentageChanged, _mainPanelBottomBar,
+            &ZoomBar::setZoomPercentage);
+    connect(_scrollView, &Canvas::hideNavigatorRequested, this, &EditorWindow::hidePanZoomView);
+    connect(_scrollView, &Canvas::busyRequested, this,
+            [this](bool blockInterface) { showBusy(blockInterface); });
+    connect(_scrollView->eventView(), &PhotoDropArea::photoDropped, this,
+            &EditorWindow::photoDropped);
+    connect(_scrollView->squiggleView(), &StrokeLayer::canEraseChanged, _sidePanel,
+            &ToolPanel::eraseButtonStateChanged);
+    connect(_sidePanel->photoMontageSection(), &MontageSection::saveMontagePressed, this,
+            &EditorWindow::saveRequested);
+
+    // The top bar's Undo and Redo are the document's own commands.
+    connect(_topBar, &HistoryBar::undoRequested, _undoAction, &QAction::trigger);
+    connect(_topBar, &HistoryBar::redoRequested, _redoAction, &QAction::trigger);
+    connect(_topBar, &HistoryBar::saveRequested, this, &EditorWindow::saveRequested);
+
+    connect(_bottomPanel, &Filmstrip::folderChanged, this, &EditorWindow::folderDidChange);
+    connect(_bottomPanel, &Filmstrip::previousPhotoRequested, this,
+            &EditorWindow::showPreviousImageButtonPressed);
+    connect(_bottomPanel, &Filmstrip::nextPhotoRequested, this,
+            &EditorWindow::showNextImageButtonPressed);
+    connect(_bottomPanel, &Filmstrip::openRequested, this, &EditorWindow::openRequested);
+    connect(_bottomPanel, &Filmstrip::openPanelRequested, this, &EditorWindow::openPanelRequested);
 }
 
-CutoutEngine* EditorWindow::tileManager() const {
-    return _runner.tileManager();
+CutoutEngine* EditorWindow::engine() const {
+    return _runner.engine();
 }
 
 // ---- cut-out runs
 
+void EditorWindow::followRunner() {
+    connect(&_runner, &CutoutRunner::firstCutoutReady, this,
+            &EditorWindow::cutoutRunDidProduceImage);
+    connect(&_runner, &CutoutRunner::secondPassStarted, this,
+            &EditorWindow::cutoutRunDidStartSecondPass);
+    connect(&_runner, &CutoutRunner::finished, this, &EditorWindow::cutoutRunDidFinish);
+    connect(&_runner, &CutoutRunner::failed, this, &EditorWindow::cutoutRunDidFail);
+    connect(&_runner, &CutoutRunner::reblurred, this, &EditorWindow::cutoutRunDidReblur);
+    connect(engine(), &CutoutEngine::secondPassProgress, this, &EditorWindow::showRefiningProgress);
+}
+
 void EditorWindow::startGrabcut() {
     _grabcutQueued = true;
-    dispatchAsyncMain(this, [this] { startCutout(); });
+    QTimer::singleShot(0, this, [this] { startCutout(); });
 }
 
 void EditorWindow::startCutout() {
@@ -276,7 +312,7 @@ void EditorWindow::startCutout() {
         announceWhenSettled();
         return;
     }
-    cancelOperation();
+    cancel();
     showBusy(false, qtTrId("Activity_CuttingOut"));
     document.needsGrabcutUpdateCheck();
     // The marks image is drawn whether or not the overlay shows, so the
@@ -291,7 +327,7 @@ void EditorWindow::cutoutRunDidProduceImage(const QImage& image) {
 }
 
 void EditorWindow::cutoutRunDidStartSecondPass() {
-    showRefiningProgress(0, tileManager()->lastEdgeTileCount());
+    showRefiningProgress(0, engine()->lastEdgeTileCount());
 }
 
 void EditorWindow::showRefiningProgress(int done, int total) {
@@ -316,13 +352,13 @@ void EditorWindow::cutoutRunDidFail(WorkFailure failure) {
     _runFailed = true;
     const char* reason = failure == WorkFailure::OutOfMemory ? QT_TRID_NOOP("CutOutFailed_NoMemory")
                                                              : QT_TRID_NOOP("CutOutFailed");
-    dispatchAsyncMain(this, [this, reason] {
+    QTimer::singleShot(0, this, [this, reason] {
         Alert::runWarning(QT_TRID_NOOP("Warning"), reason, {QT_TRID_NOOP("OK")}, this);
     });
 }
 
-void EditorWindow::cancelOperation() {
-    _runner.cancelOperation();
+void EditorWindow::cancel() {
+    _runner.cancel();
     // Whoever waits for the cut-out must not wait forever for a run that is gone.
     announceWhenSettled();
 }
@@ -338,19 +374,19 @@ bool EditorWindow::isCutoutRunning() const {
 
 void EditorWindow::announceWhenSettled() {
     // Queued: a cancel is often followed at once by the request for a new run.
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         if (!isCutoutRunning())
             emit cutoutDidFinish();
     });
 }
 
 void EditorWindow::edgeBlurValueChanged(double radius) {
-    tileManager()->setEdgeBlurRadius(radius);
+    engine()->setEdgeBlurRadius(radius);
     refinishResult();
 }
 
 void EditorWindow::edgeColourCleaningChanged(bool clean) {
-    tileManager()->setCleansEdgeColours(clean);
+    engine()->setCleansEdgeColours(clean);
     refinishResult();
 }
 
@@ -373,14 +409,21 @@ void EditorWindow::cutoutRunDidReblur(const QImage& blurred) {
 }
 
 void EditorWindow::qualityValueChanged(double quality) {
-    cancelOperation();
+    cancel();
     hideActivity();
-    tileManager()->setFirstPassQuality(quality);
+    engine()->setFirstPassQuality(quality);
     if (_document.canUndo())
         _document.startGrabcut();
 }
 
 // ---- photos
+
+void EditorWindow::setCurrentURL(const QUrl& url) {
+    if (url == _currentURL)
+        return;
+    _currentURL = url;
+    emit currentURLChanged(url);
+}
 
 void EditorWindow::setCurrentPath(const QString& path) {
     _currentPath = path;
@@ -396,9 +439,9 @@ void EditorWindow::updateWindowTitle() {
 }
 
 void EditorWindow::openImage(const QImage& image) {
-    if (_delegate)
-        setCurrentPath(_delegate->currentURL().toLocalFile());
-    cancelOperation();
+    if (!_currentURL.isEmpty())
+        setCurrentPath(_currentURL.toLocalFile());
+    cancel();
     hideActivity();
     _scrollView->reset();
     const QImage photo = pixelSizeImage(image);
@@ -485,19 +528,18 @@ void EditorWindow::mousePressEvent(QMouseEvent* event) {
 void EditorWindow::closeEvent(QCloseEvent* event) {
     // The user's close button leads back to the home hub; closes that come
     // from quitting go through.
-    if (!_delegate || !event->spontaneous()) {
+    if (!event->spontaneous()) {
         QMainWindow::closeEvent(event);
         return;
     }
     event->ignore();
-    _delegate->showHomeWindowMenuAction();
+    emit homeRequested();
 }
 
 // ---- bottom bar, panels and navigator
 
 void EditorWindow::setupBottomBar() {
-    _mainPanelBottomBar = new ZoomBar(_scrollView);
-    _mainPanelBottomBar->setDelegate(this);
+    _mainPanelBottomBar = new ZoomBar();
     auto* barLayout = new QVBoxLayout(_mainPanelBottomBarContainer);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->addWidget(_mainPanelBottomBar);
@@ -562,7 +604,6 @@ void EditorWindow::zoomFitButtonPressed() {
 
 void EditorWindow::panZoomButtonPressed() {
     if (_panZoomContainerView->isHidden()) {
-        _mapViewImageNeedsUpdate = false;
         setPanZoomViewConstraintsForImage(*_scrollView->imageView());
         _panZoomView->mapView()->refresh();
         _panZoomContainerView->show();
@@ -655,7 +696,6 @@ void EditorWindow::layOutNow() {
 // ---- photo stepping
 
 void EditorWindow::setupStepping() {
-    _bottomPanel->setDelegate(this);
     setupImageButtons();
     _imageTooltipView = new StepPreviewCard(_mainPanelContainerView);
     _imageTooltipView->hide();
@@ -709,10 +749,15 @@ void EditorWindow::showSaveAlertForClickedButton(const QAbstractButton* button) 
         self->_lastNavigationButton = button;
         self->openImageWithLastSender();
     };
-    if (_delegate)
-        _delegate->askToSaveChangesThen(step, {});
+    askToSaveChangesThen(step, {});
+}
+
+void EditorWindow::askToSaveChangesThen(const std::function<void()>& proceed,
+                                        const std::function<void()>& cancelled) {
+    if (_saveQuestion)
+        _saveQuestion(proceed, cancelled);
     else
-        step();
+        proceed();
 }
 
 void EditorWindow::openImageWithLastSender() {
@@ -744,8 +789,7 @@ void EditorWindow::openImageForButton(const QAbstractButton* button) {
     _bottomPanel->previousImageButton()->setEnabled(true);
     _bottomPanel->nextImageButton()->setEnabled(true);
     const QUrl url = urls[target];
-    if (_delegate)
-        _delegate->setCurrentURL(url);
+    setCurrentURL(url);
     setCurrentPath(url.toLocalFile());
     // The card under the pointer now tells of the photo after that one.
     const qsizetype beyond = target + step;
@@ -758,8 +802,7 @@ void EditorWindow::openImageForButton(const QAbstractButton* button) {
                                                       : QT_TRID_NOOP("Command_PreviousImageText")),
                                           urls[beyond]);
     }
-    NotificationCenter::defaultCenter().post(EditorWindowDelegate::OpenImageNotification, url,
-                                             this);
+    emit openRequested(url);
 }
 
 void EditorWindow::folderDidChange() {

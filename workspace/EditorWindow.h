@@ -1,17 +1,15 @@
 #pragma once
 
 #include "CutoutRunner.h"
-#include "EditingHost.h"
-#include "EditorWindowDelegate.h"
-#include "FilmstripDelegate.h"
-#include "HistoryBarDelegate.h"
-#include "ZoomBarDelegate.h"
 
 #include <QColor>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 class QAbstractButton;
 class QAction;
@@ -33,16 +31,17 @@ class Document;
 // The editing window and the driver of the editing workflow: turns every
 // request for a cut-out into one cancellable run whose results go to the
 // document, re-blurs or re-runs when the side panel's values change, opens
-// photos and keeps undo and redo enabled as the history allows.
-class EditorWindow : public QMainWindow,
-                     public EditingHost,
-                     public CutoutRunnerDelegate,
-                     public HistoryBarDelegate,
-                     public ZoomBarDelegate,
-                     public FilmstripDelegate {
+// photos and keeps undo and redo enabled as the history allows. What it
+// cannot do itself (open, save, go home) it signals to the menu controller.
+class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kBottomPanelHeight = 250;
+    // Asks about unsaved changes: runs `proceed` once they are saved or
+    // discarded (at once when there are none), `cancelled` when the user
+    // keeps them.
+    using SaveQuestion = std::function<void(const std::function<void()>& proceed,
+                                            const std::function<void()>& cancelled)>;
 
     // Edits `document`, cutting it out through `runner`; both outlive the window.
     EditorWindow(Document& document, CutoutRunner& runner, QWidget* parent = nullptr);
@@ -52,16 +51,12 @@ public:
     // engine. Runs once; the constructor runs it unless a subclass defers it.
     void awakeFromNib();
 
-    // EditingHost
-    void hidePanZoomView() override;
-    void setMapViewImageNeedsUpdate(bool needsUpdate) override {
-        _mapViewImageNeedsUpdate = needsUpdate;
-    }
-
-    void cancelOperation();
+    void hidePanZoomView();
+    void cancel();
     void hideActivity();
-    // `label` says what is being done.
-    void showBusy(bool blockInterface, const QString& label = {}) override;
+    // `blockInterface` makes the busy box cover and block the window; `label`
+    // says what is being done.
+    void showBusy(bool blockInterface, const QString& label = {});
     void showCutOutView();
     Canvas* scrollView() const { return _scrollView; }
     Document& document() const { return _document; }
@@ -79,44 +74,45 @@ public:
     void qualityValueChanged(double quality);
     ToolPanel* toolPanel() const { return _sidePanel; }
     Filmstrip* filmstrip() const { return _bottomPanel; }
-    CutoutEngine* tileManager() const;
+    CutoutEngine* engine() const;
     CutoutRunner* cutoutRunner() const { return &_runner; }
     BusyIndicator* activityIndicator() const;
-    void setDelegate(EditorWindowDelegate* delegate) { _delegate = delegate; }
-    EditorWindowDelegate* delegate() const { return _delegate; }
+    // Leaving the photo (stepping, choosing another in the filmstrip) asks
+    // this first; without it the window just goes on.
+    void setSaveQuestion(SaveQuestion question) { _saveQuestion = std::move(question); }
+    void askToSaveChangesThen(const std::function<void()>& proceed,
+                              const std::function<void()>& cancelled);
+    // The photo being edited as the menu controller knows it, also a file that
+    // failed to open: the filmstrip marks it, and opening an image names the
+    // window after it. Stepping moves it on.
+    QUrl currentURL() const { return _currentURL; }
+    void setCurrentURL(const QUrl& url);
     QString currentPath() const { return _currentPath; }
     // Also names the window after the photo.
     void setCurrentPath(const QString& path);
     void windowDidResize();
 
     // Panels and zoom, from the bottom bar, the menus and their shortcuts.
-    void zoomInButtonPressed() override;
-    void zoomOutButtonPressed() override;
-    void originalSizeButtonPressed() override;
-    void zoomFitButtonPressed() override;
-    void panZoomButtonPressed() override;
-    void showHideSidePanelButtonPressed() override;
-    void showHideBottomPanelButtonPressed() override;
+    void zoomInButtonPressed();
+    void zoomOutButtonPressed();
+    void originalSizeButtonPressed();
+    void zoomFitButtonPressed();
+    void panZoomButtonPressed();
+    void showHideSidePanelButtonPressed();
+    void showHideBottomPanelButtonPressed();
     void showBottomPanel();
     void hideBottomPanel();
     void setPanZoomViewConstraintsForImage(const CanvasImageLayer& image);
     ZoomBar* mainPanelBottomBar() const { return _mainPanelBottomBar; }
     NavigatorPanel* panZoomView() const { return _panZoomView; }
     // Photo stepping through the filmstrip's folder.
-    void showNextImageButtonPressed() override;
-    void showPreviousImageButtonPressed() override;
-    void browseButtonPressed() override { folderDidChange(); }
-    void previousFolderButtonPressed() override { folderDidChange(); }
-    void nextFolderButtonPressed() override { folderDidChange(); }
-    void goUpFolderButtonPressed() override { folderDidChange(); }
-    void pathControlPressed() override { folderDidChange(); }
+    void showNextImageButtonPressed();
+    void showPreviousImageButtonPressed();
     void openImageForButton(const QAbstractButton* button);
     void enableDisablePreviousAndNextButton();
     void showImageTooltipViewForButton(const QAbstractButton* button);
     void hideImageTooltipView();
     StepPreviewCard* imageTooltipView() const { return _imageTooltipView; }
-    // The top bar's save.
-    void saveButtonPressed() override;
     HistoryBar* historyBar() const { return _topBar; }
 
     QAction* undoMenuItem() const { return _undoAction; }
@@ -137,6 +133,18 @@ signals:
     void cutoutDidFinish();
     // The filmstrip went to another folder.
     void shownFolderDidChange();
+    // Open this photo of the filmstrip's folder (unsaved changes are dealt with).
+    void openRequested(const QUrl& url);
+    // The filmstrip's Open button: the Open panel.
+    void openPanelRequested();
+    // A photo or folder dropped on the canvas: opens as a request from outside.
+    void photoDropped(const QUrl& url);
+    // The top bar's or the photomontage's Save.
+    void saveRequested();
+    // The user's close button: back to the home hub, after asking about
+    // unsaved changes.
+    void homeRequested();
+    void currentURLChanged(const QUrl& url);
 
 protected:
     struct DeferLoad {};
@@ -167,14 +175,17 @@ protected:
 private:
     void refinishResult();
     void showRefiningProgress(int done, int total);
-    // CutoutRunnerDelegate
-    void cutoutRunDidProduceImage(const QImage& image) override;
-    void cutoutRunDidStartSecondPass() override;
-    void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) override;
-    void cutoutRunDidReblur(const QImage& blurred) override;
-    void cutoutRunDidFail(WorkFailure failure) override;
+    // The runner's results.
+    void followRunner();
+    void cutoutRunDidProduceImage(const QImage& image);
+    void cutoutRunDidStartSecondPass();
+    void cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage);
+    void cutoutRunDidReblur(const QImage& blurred);
+    void cutoutRunDidFail(WorkFailure failure);
 
     void setupUi();
+    // The panels, the canvas and the window tell each other what happened.
+    void connectPanels();
     void setupTopBar();
     void setupStepping();
     void setupImageButtons();
@@ -200,7 +211,7 @@ private:
     // Announces cutoutDidFinish() on the next turn, unless a run is under way by then.
     void announceWhenSettled();
 
-    EditorWindowDelegate* _delegate = nullptr;
+    SaveQuestion _saveQuestion;
     Document& _document;
     CutoutRunner& _runner;
     ToolPanel* _sidePanel = nullptr;
@@ -222,10 +233,10 @@ private:
     const QAbstractButton* _lastNavigationButton = nullptr;
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
+    QUrl _currentURL;
     QString _currentPath;
     // Created by activityIndicator() on first use.
     mutable QPointer<BusyIndicator> _activityIndicator;
-    bool _mapViewImageNeedsUpdate = false;
     // Between a request for a run and its start on the next turn of the event loop.
     bool _runFailed = false;
     bool _grabcutQueued = false;

@@ -2,17 +2,14 @@
 
 #include "Alert.h"
 #include "BundledFiles.h"
-#include "CallbackTimer.h"
 #include "EditorWindow.h"
 #include "FilePanels.h"
-#include "FilmstripDelegate.h"
 #include "FilmstripItemDelegate.h"
 #include "FilmstripModel.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
-#include "MainQueue.h"
-#include "NotificationCenter.h"
 #include "PathBar.h"
+#include "SamplePhotos.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Translations.h"
@@ -26,6 +23,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -219,9 +217,10 @@ void Filmstrip::observeCollection() {
     connect(_collectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (!_marking && !selected.indexes().isEmpty())
-                    dispatchAsyncMain(this, [this, row = selected.indexes().constFirst().row()] {
-                        thumbnailChosen(row);
-                    });
+                    QTimer::singleShot(0, this,
+                                       [this, row = selected.indexes().constFirst().row()] {
+                                           thumbnailChosen(row);
+                                       });
             });
     connect(_model, &QAbstractItemModel::rowsInserted, this, [this] {
         refreshSelectedVisibleItems();
@@ -261,9 +260,8 @@ void Filmstrip::currentURLCheck() {
 // ---- highlight and image buttons
 
 QUrl Filmstrip::editedURL() const {
-    if (const EditorWindowDelegate* delegate = _window.delegate();
-        delegate && !delegate->currentURL().isEmpty())
-        return delegate->currentURL();
+    if (!_window.currentURL().isEmpty())
+        return _window.currentURL();
     return _window.currentPath().isEmpty() ? QUrl() : QUrl::fromLocalFile(_window.currentPath());
 }
 
@@ -284,7 +282,7 @@ void Filmstrip::refreshSelectedVisibleItems() {
     if (_refreshQueued)
         return;
     _refreshQueued = true;
-    dispatchAsyncMain(this, [this] {
+    QTimer::singleShot(0, this, [this] {
         _refreshQueued = false;
         markEditedItem();
     });
@@ -337,22 +335,16 @@ void Filmstrip::thumbnailChosen(int row) {
         if (self)
             self->refreshSelectedVisibleItems();
     };
-    if (EditorWindowDelegate* delegate = _window.delegate())
-        delegate->askToSaveChangesThen(open, cancelled);
-    else
-        open();
+    _window.askToSaveChangesThen(open, cancelled);
 }
 
 void Filmstrip::selectImageAtRow(int row) {
     FolderPhoto* file = _model ? _model->imageFileAt(row) : nullptr;
     if (!file)
         return;
-    EditorWindowDelegate* delegate = _window.delegate();
-    if (delegate && delegate->samplesEnabled() &&
-        !BundledFiles::isBundledSample(file->url().toLocalFile()))
-        delegate->disableSamples();
-    NotificationCenter::defaultCenter().post(EditorWindowDelegate::OpenImageNotification,
-                                             file->url(), this);
+    if (samplesShown() && !BundledFiles::isBundledSample(file->url().toLocalFile()))
+        _samples->disable();
+    emit openRequested(file->url());
 }
 
 // ---- scrolling to the edited photo
@@ -362,8 +354,7 @@ void Filmstrip::scrollToCurrentItem() {
         return;
     _isOpenedFromHome = false;
     _scrollPending = true;
-    CallbackTimer::start(
-        kScrollDelay, [this] { scrollWhenDelivered(); }, false, this);
+    QTimer::singleShot(kScrollDelay, this, [this] { scrollWhenDelivered(); });
 }
 
 void Filmstrip::scrollWhenDelivered() {
@@ -377,10 +368,9 @@ void Filmstrip::scrollWhenDelivered() {
 
 // ---- folder history
 
-void Filmstrip::folderDidChangeBy(void (FilmstripDelegate::*message)()) {
+void Filmstrip::folderDidChange() {
     setTooltips();
-    if (_delegate)
-        (_delegate->*message)();
+    emit folderChanged();
 }
 
 void Filmstrip::goUpFolderButtonPressed() {
@@ -394,7 +384,7 @@ void Filmstrip::goUpFolderButtonPressed() {
         _nextURL = parentURL;
     }
     _previousFolderButton->setEnabled(!_previousURL.isEmpty());
-    folderDidChangeBy(&FilmstripDelegate::goUpFolderButtonPressed);
+    folderDidChange();
 }
 
 void Filmstrip::previousFolderButtonPressed() {
@@ -402,14 +392,14 @@ void Filmstrip::previousFolderButtonPressed() {
         return;
     openPath(_previousURL);
     _nextFolderButton->setEnabled(!_nextURL.isEmpty());
-    folderDidChangeBy(&FilmstripDelegate::previousFolderButtonPressed);
+    folderDidChange();
 }
 
 void Filmstrip::nextFolderButtonPressed() {
     if (_nextURL.isEmpty())
         return;
     openPath(_nextURL);
-    folderDidChangeBy(&FilmstripDelegate::nextFolderButtonPressed);
+    folderDidChange();
 }
 
 void Filmstrip::pathControlPressed(const QUrl& folderURL) {
@@ -419,7 +409,7 @@ void Filmstrip::pathControlPressed(const QUrl& folderURL) {
     openPath(folderURL);
     _nextURL = folderURL;
     _previousFolderButton->setEnabled(true);
-    folderDidChangeBy(&FilmstripDelegate::pathControlPressed);
+    folderDidChange();
 }
 
 void Filmstrip::browseButtonPressed() {
@@ -429,22 +419,18 @@ void Filmstrip::browseButtonPressed() {
     if (folder.isEmpty())
         return;
     if (FolderPhotos::scanFolder(folder.toLocalFile()).paths.isEmpty()) {
-        CallbackTimer::start(
-            kScrollDelay,
-            [this] {
-                Alert::runWarning(QT_TRID_NOOP("Warning"),
-                                  QT_TRID_NOOP("Empty_Image_Folder_Warning"), {QT_TRID_NOOP("OK")},
-                                  window());
-            },
-            false, this);
+        QTimer::singleShot(kScrollDelay, this, [this] {
+            Alert::runWarning(QT_TRID_NOOP("Warning"), QT_TRID_NOOP("Empty_Image_Folder_Warning"),
+                              {QT_TRID_NOOP("OK")}, window());
+        });
         return;
     }
-    if (EditorWindowDelegate* delegate = _window.delegate())
-        delegate->disableSamples();
+    if (_samples)
+        _samples->disable();
     _previousURL = _currentURL;
     openPath(folder);
     _previousFolderButton->setEnabled(!_previousURL.isEmpty());
-    folderDidChangeBy(&FilmstripDelegate::browseButtonPressed);
+    folderDidChange();
 }
 
 void Filmstrip::refreshButtonPressed() {
@@ -452,19 +438,16 @@ void Filmstrip::refreshButtonPressed() {
 }
 
 void Filmstrip::openAction() {
-    NotificationCenter::defaultCenter().post(EditorWindowDelegate::FileOpenDialogNotification, {},
-                                             this);
+    emit openPanelRequested();
 }
 
 void Filmstrip::showPreviousImageButtonPressed() {
-    if (_delegate)
-        _delegate->showPreviousImageButtonPressed();
+    emit previousPhotoRequested();
     refreshSelectedVisibleItems();
 }
 
 void Filmstrip::showNextImageButtonPressed() {
-    if (_delegate)
-        _delegate->showNextImageButtonPressed();
+    emit nextPhotoRequested();
     refreshSelectedVisibleItems();
 }
 
@@ -472,8 +455,7 @@ void Filmstrip::showNextImageButtonPressed() {
 
 void Filmstrip::refreshFavorites() {
     _favoriteFoldersArray.clear();
-    const EditorWindowDelegate* delegate = _window.delegate();
-    if (delegate && delegate->samplesEnabled())
+    if (samplesShown())
         return;
     const QStringList stored = storedFavorites();
     fillFavoritesPopUp(stored);
@@ -527,9 +509,12 @@ void Filmstrip::showFavoritesButtonPressed(int choice) {
 
 // ---- samples and tooltips
 
+bool Filmstrip::samplesShown() const {
+    return _samples && _samples->enabled();
+}
+
 void Filmstrip::samplesEnabledCheck() {
-    const EditorWindowDelegate* delegate = _window.delegate();
-    const bool samples = delegate && delegate->samplesEnabled();
+    const bool samples = samplesShown();
     _filePathControl->setEnabled(!samples);
     _favoritesButton->setEnabled(!samples && !_currentURL.isEmpty());
     _showFavoritesButton->setEnabled(!samples && _showFavoritesButton->count() > 0);

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class QComboBox;
@@ -16,11 +17,11 @@ class QToolButton;
 namespace tessivo {
 
 class FolderPhotos;
-class FilmstripDelegate;
 class EditorWindow;
 class PathBar;
 class FilmstripItemDelegate;
 class FilmstripModel;
+class SamplePhotos;
 
 // The filmstrip along the bottom of the editing window: the photos of one
 // folder as thumbnails, the edited one highlighted; a click opens another
@@ -29,7 +30,7 @@ class FilmstripModel;
 class Filmstrip : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double kScrollDelay = 0.1;
+    static constexpr std::chrono::milliseconds kScrollDelay{100};
 
     explicit Filmstrip(EditorWindow& window, QWidget* parent = nullptr);
     ~Filmstrip() override;
@@ -45,7 +46,9 @@ public:
     void currentURLCheck();
     void deselect();
 
-    void setDelegate(FilmstripDelegate* delegate) { _delegate = delegate; }
+    // Whether the home hub shows its samples; while it does, the folder
+    // controls stay off. It outlives the filmstrip; none means never.
+    void setSamples(SamplePhotos* samples) { _samples = samples; }
     bool didSelectImage() const { return _didSelectImage; }
     FolderPhotos* imageCollection() const;
     QUrl currentURL() const { return _currentURL; }
@@ -78,6 +81,17 @@ public:
     void showPreviousImageButtonPressed();
     void showNextImageButtonPressed();
 
+signals:
+    // The shown folder changed through back, forward, up, the path bar or browse.
+    void folderChanged();
+    // Steps to the neighbouring photo of the folder.
+    void previousPhotoRequested();
+    void nextPhotoRequested();
+    // Open this photo of the folder (unsaved changes are already dealt with).
+    void openRequested(const QUrl& url);
+    // The Open button: the Open panel.
+    void openPanelRequested();
+
 protected:
     struct DeferLoad {};
     Filmstrip(EditorWindow& window, QWidget* parent, DeferLoad);
@@ -105,10 +119,11 @@ private:
     void setStar(bool filled);
     void setTooltips();
     void showFolderState();
-    void folderDidChangeBy(void (FilmstripDelegate::*message)());
+    void folderDidChange();
+    bool samplesShown() const;
 
     EditorWindow& _window;
-    FilmstripDelegate* _delegate = nullptr;
+    SamplePhotos* _samples = nullptr;
     QPointer<FolderPhotos> _imageCollection;
     FilmstripModel* _model = nullptr;
     QUrl _currentURL;

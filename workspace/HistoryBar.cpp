@@ -1,10 +1,6 @@
 #include "HistoryBar.h"
 
 #include "BundledImages.h"
-#include "Canvas.h"
-#include "HistoryBarDelegate.h"
-#include "NotificationCenter.h"
-#include "StrokeLayer.h"
 #include "Translations.h"
 #include <QtGlobal>
 
@@ -23,12 +19,11 @@ constexpr int kSeparatorHeight = 20;
 
 } // namespace
 
-HistoryBar::HistoryBar(Canvas& canvas, QWidget* parent) : HistoryBar(canvas, parent, DeferLoad{}) {
+HistoryBar::HistoryBar(QWidget* parent) : HistoryBar(parent, DeferLoad{}) {
     awakeFromNib();
 }
 
-HistoryBar::HistoryBar(Canvas& canvas, QWidget* parent, DeferLoad)
-    : QWidget(parent), _canvas(canvas) {
+HistoryBar::HistoryBar(QWidget* parent, DeferLoad) : QWidget(parent) {
 }
 
 void HistoryBar::awakeFromNib() {
@@ -52,12 +47,9 @@ void HistoryBar::awakeFromNib() {
     // Nothing to undo or redo until the document says so.
     _undoButton->setEnabled(false);
     _redoButton->setEnabled(false);
-    connect(_undoButton, &QToolButton::clicked, this, &HistoryBar::undoButtonPressed);
-    connect(_redoButton, &QToolButton::clicked, this, &HistoryBar::redoButtonPressed);
-    connect(_saveButton, &QToolButton::clicked, this, &HistoryBar::saveButtonPressed);
-    NotificationCenter::defaultCenter().addObserver(
-        this, Canvas::ToggleScrollNotification,
-        [this](const QVariant&) { toggleScrollNotificationReceived(); });
+    connect(_undoButton, &QToolButton::clicked, this, &HistoryBar::undoRequested);
+    connect(_redoButton, &QToolButton::clicked, this, &HistoryBar::redoRequested);
+    connect(_saveButton, &QToolButton::clicked, this, &HistoryBar::saveRequested);
 }
 
 // The normal image "<name>_normal", the pressed one "<name>" (or the styled bar's).
@@ -78,23 +70,6 @@ QWidget* HistoryBar::makeSeparator() {
     separator->setAttribute(Qt::WA_StyledBackground);
     separator->setStyleSheet(QStringLiteral("background: #b0b0b0;"));
     return separator;
-}
-
-void HistoryBar::undoButtonPressed() {
-    NotificationCenter::defaultCenter().post(StrokeLayer::UndoNotification, {}, this);
-}
-
-void HistoryBar::redoButtonPressed() {
-    NotificationCenter::defaultCenter().post(StrokeLayer::RedoNotification, {}, this);
-}
-
-void HistoryBar::saveButtonPressed() {
-    if (_delegate)
-        _delegate->saveButtonPressed();
-}
-
-void HistoryBar::toggleScrollNotificationReceived() {
-    _canvas.setScrollEnabled(!_canvas.scrollEnabled());
 }
 
 } // namespace tessivo

@@ -6,18 +6,16 @@
 #include "ImageFileIO.h"
 #include "ImageRotated.h"
 #include "ImageTypes.h"
-#include "MainQueue.h"
+#include "LatestJob.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Translations.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
@@ -169,14 +167,10 @@ void MontageSection::requestThumbnail(BackdropTile* cell) {
         return;
     }
     const int maxPixelSize = int(2 * BackdropTile::kItemSize * devicePixelRatioF());
-    dispatchAsyncBackground([self = QPointer<MontageSection>(this), path, maxPixelSize] {
-        const QImage image = makeThumbnail(path, maxPixelSize);
-        // The section may be going meanwhile: only the main thread looks at it.
-        dispatchAsyncMain(QCoreApplication::instance(), [self, path, image] {
-            if (self)
-                self->thumbnailDidLoad(path, image);
-        });
-    });
+    // The section may be going meanwhile: only the main thread looks at it.
+    runInBackground(
+        this, [path, maxPixelSize] { return makeThumbnail(path, maxPixelSize); },
+        [this, path](const QImage& image) { thumbnailDidLoad(path, image); });
 }
 
 // Cells are re-made on every reload: the thumbnail goes to whichever cells
@@ -201,23 +195,16 @@ void MontageSection::showSelectedBackdrop() {
 // A large photo of the user's takes a good part of a second to decode; the
 // built-in backdrops are small and come at once.
 void MontageSection::setScrollViewImageWithPath(const QString& path) {
-    const quint64 generation = ++_backdropGeneration;
     if (path.isEmpty() || !isUserItem(path)) {
-        backdropDidLoad(path.isEmpty() ? QImage() : loadBackdrop(path), generation);
+        _backdropJob.cancel();
+        backdropDidLoad(path.isEmpty() ? QImage() : loadBackdrop(path));
         return;
     }
-    dispatchAsyncBackground([self = QPointer<MontageSection>(this), path, generation] {
-        const QImage image = loadBackdrop(path);
-        dispatchAsyncMain(QCoreApplication::instance(), [self, image, generation] {
-            if (self)
-                self->backdropDidLoad(image, generation);
-        });
-    });
+    _backdropJob.run([path] { return loadBackdrop(path); },
+                     [this](const QImage& image) { backdropDidLoad(image); });
 }
 
-void MontageSection::backdropDidLoad(const QImage& image, quint64 generation) {
-    if (generation != _backdropGeneration)
-        return;
+void MontageSection::backdropDidLoad(const QImage& image) {
     if (image.isNull()) {
         // The file is gone: the canvas keeps its image.
         removeNonExistentMontageItems();

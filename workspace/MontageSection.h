@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LatestJob.h"
+
 #include <QCache>
 #include <QColor>
 #include <QImage>
@@ -63,7 +65,7 @@ signals:
 private:
     // A user's photo is decoded in the background; only the latest choice is shown.
     void setScrollViewImageWithPath(const QString& path);
-    void backdropDidLoad(const QImage& image, quint64 generation);
+    void backdropDidLoad(const QImage& image);
     void addBackdropFromOpenPanel(int index);
     void requestThumbnail(BackdropTile* cell);
     void thumbnailDidLoad(const QString& path, const QImage& image);
@@ -71,7 +73,7 @@ private:
     QStringList _items;
     int _selectedIndex = 0;
     int _lastSelectedIndex = 0;
-    quint64 _backdropGeneration = 0;
+    LatestJob<QImage> _backdropJob;
     QCache<QString, QImage> _thumbCache{100};
     QColor _accent;
     QLabel* photomontageViewTitleLabel = nullptr;

@@ -1,11 +1,9 @@
 #include "StepPreviewCard.h"
 
 #include "ImageRotated.h"
-#include "MainQueue.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tessivo {
@@ -45,21 +43,11 @@ void StepPreviewCard::setupWithTitle(const QString& title, const QUrl& url) {
     _url = url;
     _imageLabel->clear();
     // Only the answer for the file still shown is taken.
-    dispatchAsyncBackground([self = QPointer<StepPreviewCard>(this), url] {
-        const QImage thumbnail = previewImageWithURL(url, kThumbnailMaxPixelSize);
-        // The application outlives the card; the card may be gone by then.
-        dispatchAsyncMain(QCoreApplication::instance(), [self, url, thumbnail] {
-            if (self)
-                self->thumbnailArrived(url, thumbnail);
-        });
-    });
-}
-
-void StepPreviewCard::thumbnailArrived(const QUrl& url, const QImage& thumbnail) {
-    if (url != _url)
-        return;
-    _imageLabel->setPixmap(QPixmap::fromImage(thumbnail));
-    emit thumbnailDidLoad();
+    _thumbnailJob.run([url] { return previewImageWithURL(url, kThumbnailMaxPixelSize); },
+                      [this](const QImage& thumbnail) {
+                          _imageLabel->setPixmap(QPixmap::fromImage(thumbnail));
+                          emit thumbnailDidLoad();
+                      });
 }
 
 QString StepPreviewCard::title() const {

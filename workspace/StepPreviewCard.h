@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LatestJob.h"
+
 #include <QUrl>
 #include <QWidget>
 
@@ -29,12 +31,11 @@ signals:
     void thumbnailDidLoad();
 
 private:
-    void thumbnailArrived(const QUrl& url, const QImage& thumbnail);
-
     QLabel* _titleLabel = nullptr;
     QLabel* _imageLabel = nullptr;
     QLabel* _nameLabel = nullptr;
     QUrl _url;
+    LatestJob<QImage> _thumbnailJob;
 };
 
 } // namespace tessivo

@@ -32,7 +32,7 @@ EditorWindow::BottomBarStyle StyledEditorWindow::bottomBarStyle() const {
 }
 
 HistoryBar* StyledEditorWindow::makeTopBar() {
-    return new StyledHistoryBar(*scrollView());
+    return new StyledHistoryBar();
 }
 
 QString StyledEditorWindow::alternateImageName(const QString& name) const {

@@ -2,8 +2,7 @@
 
 namespace tessivo {
 
-StyledHistoryBar::StyledHistoryBar(Canvas& canvas, QWidget* parent)
-    : HistoryBar(canvas, parent, DeferLoad{}) {
+StyledHistoryBar::StyledHistoryBar(QWidget* parent) : HistoryBar(parent, DeferLoad{}) {
     awakeFromNib();
 }
 

@@ -8,7 +8,7 @@ namespace tessivo {
 class StyledHistoryBar : public HistoryBar {
     Q_OBJECT
 public:
-    explicit StyledHistoryBar(Canvas& canvas, QWidget* parent = nullptr);
+    explicit StyledHistoryBar(QWidget* parent = nullptr);
 
 protected:
     QString alternateImageName(const QString& name) const override;

@@ -8,7 +8,6 @@
 #include "Document.h"
 #include "EditorWindow.h"
 #include "MontageSection.h"
-#include "NotificationCenter.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Stroke.h"
@@ -111,11 +110,8 @@ ToolPanel::ToolPanel(EditorWindow* controller, QWidget* parent)
 
     backgroundPressed();
     if (_controller)
-        _controller->tileManager()->setCleansEdgeColours(_cleanEdgeColours->isChecked());
+        _controller->engine()->setCleansEdgeColours(_cleanEdgeColours->isChecked());
     setupCropView();
-    NotificationCenter::defaultCenter().addObserver(
-        this, StrokeLayer::EraseButtonStateNotification,
-        [this](const QVariant& object) { eraseButtonStateChanged(object.toBool()); });
     collapseAllSections();
     setBrushSizeValue(kDefaultBrushSize);
     brushSizeValueChanged();
@@ -331,7 +327,7 @@ void ToolPanel::showHideCropView() {
         return;
     }
     if (_controller) {
-        _controller->cancelOperation();
+        _controller->cancel();
         _controller->hideActivity();
     }
     if (Canvas* canvas = scrollView(); canvas && canvas->mode() != Canvas::CropMode) {
@@ -347,7 +343,7 @@ void ToolPanel::showHideCutOutView() {
         return;
     }
     if (_controller) {
-        _controller->cancelOperation();
+        _controller->cancel();
         _controller->hideActivity();
     }
     if (Canvas* canvas = scrollView()) {
@@ -365,7 +361,7 @@ void ToolPanel::showHidePhotoMontageView() {
         return;
     }
     if (_controller) {
-        _controller->cancelOperation();
+        _controller->cancel();
         _controller->hideActivity();
     }
     if (Canvas* canvas = scrollView(); canvas && canvas->mode() != Canvas::MontageMode) {
@@ -387,7 +383,7 @@ QWidget* ToolPanel::makePhotoMontageBody() {
     _photoMontage = new MontageSection(this);
     connect(_photoMontage, &MontageSection::willChooseBackdrop, this, [this] {
         if (_controller) {
-            _controller->cancelOperation();
+            _controller->cancel();
             _controller->hideActivity();
         }
     });
@@ -396,9 +392,6 @@ QWidget* ToolPanel::makePhotoMontageBody() {
         Canvas* canvas = scrollView();
         if (canvas && canvas->mode() == Canvas::MontageMode)
             canvas->setImage(image);
-    });
-    connect(_photoMontage, &MontageSection::saveMontagePressed, this, [] {
-        NotificationCenter::defaultCenter().post(EditorWindowDelegate::SaveImageNotification);
     });
     _photoMontage->setupPhotoMontageView();
     _photoMontage->saveButton()->setText(capitalizedWords(qtTrId("SaveAnyChanges_Save").toLower()));

@@ -1,9 +1,6 @@
 #include "ZoomBar.h"
 
-#include "Canvas.h"
-#include "NotificationCenter.h"
 #include "Translations.h"
-#include "ZoomBarDelegate.h"
 #include <QtGlobal>
 
 #include <QHBoxLayout>
@@ -19,42 +16,39 @@ constexpr int kPercentageWidth = 48;
 
 } // namespace
 
-ZoomBar::ZoomBar(const QObject* zoomSource, QWidget* parent) : QWidget(parent) {
+ZoomBar::ZoomBar(QWidget* parent) : QWidget(parent) {
     setupUi();
-    NotificationCenter::defaultCenter().addObserver(
-        this, Canvas::ZoomPercentageChangeNotification, zoomSource,
-        [this](const QVariant& object) { zoomPercentageChanged(object); });
 }
 
 QToolButton* ZoomBar::makeButton(const char* name, const char* tooltipKey,
-                                 void (ZoomBar::*command)()) {
+                                 void (ZoomBar::*clicked)()) {
     auto* button = new QToolButton(this);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
     button->setIconSize(kIconSize);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(qtTrId(tooltipKey));
-    connect(button, &QToolButton::clicked, this, command);
+    connect(button, &QToolButton::clicked, this, clicked);
     return button;
 }
 
 void ZoomBar::setupUi() {
     using Bar = ZoomBar;
     _zoomOutButton =
-        makeButton("zoomOutButton", QT_TRID_NOOP("Zoom_Out_Tooltip"), &Bar::zoomOutButtonPressed);
+        makeButton("zoomOutButton", QT_TRID_NOOP("Zoom_Out_Tooltip"), &Bar::zoomOutClicked);
     _zoomInButton =
-        makeButton("zoomInButton", QT_TRID_NOOP("Zoom_In_Tooltip"), &Bar::zoomInButtonPressed);
+        makeButton("zoomInButton", QT_TRID_NOOP("Zoom_In_Tooltip"), &Bar::zoomInClicked);
     _originalSizeButton = makeButton("originalSizeButton", QT_TRID_NOOP("Actual_Size_Tooltip"),
-                                     &Bar::originalSizeButtonPressed);
+                                     &Bar::originalSizeClicked);
     _zoomFitButton =
-        makeButton("zoomFitButton", QT_TRID_NOOP("Fit_Screen_Tooltip"), &Bar::zoomFitButtonPressed);
+        makeButton("zoomFitButton", QT_TRID_NOOP("Fit_Screen_Tooltip"), &Bar::zoomFitClicked);
     _panAndZoomButton =
-        makeButton("panAndZoomButton", QT_TRID_NOOP("PanAndZoom"), &Bar::panZoomButtonPressed);
+        makeButton("panAndZoomButton", QT_TRID_NOOP("PanAndZoom"), &Bar::navigatorClicked);
     _showHideSidePanelButton = makeButton("showHideSidePanelButton", QT_TRID_NOOP("Panels_Tooltip"),
-                                          &Bar::showHideSidePanelButtonPressed);
+                                          &Bar::sidePanelToggleClicked);
     _showHideBottomPanelButton =
         makeButton("showHideBottomPanelButton", QT_TRID_NOOP("Filmstrip_Tooltip"),
-                   &Bar::showHideBottomPanelButtonPressed);
+                   &Bar::filmstripToggleClicked);
     _showHideBottomPanelButton->setCheckable(true);
     _zoomPercentageLabel = new QLabel(this);
     _zoomPercentageLabel->setObjectName(QStringLiteral("zoomPercentageLabel"));
@@ -74,41 +68,8 @@ void ZoomBar::setupUi() {
         row->addWidget(control);
 }
 
-void ZoomBar::zoomPercentageChanged(const QVariant& object) {
-    _zoomPercentageLabel->setText(object.toString() + QLatin1Char('%'));
-}
-
-void ZoomBar::forward(void (ZoomBarDelegate::*message)()) {
-    if (_delegate)
-        (_delegate->*message)();
-}
-
-void ZoomBar::zoomInButtonPressed() {
-    forward(&ZoomBarDelegate::zoomInButtonPressed);
-}
-
-void ZoomBar::zoomOutButtonPressed() {
-    forward(&ZoomBarDelegate::zoomOutButtonPressed);
-}
-
-void ZoomBar::originalSizeButtonPressed() {
-    forward(&ZoomBarDelegate::originalSizeButtonPressed);
-}
-
-void ZoomBar::zoomFitButtonPressed() {
-    forward(&ZoomBarDelegate::zoomFitButtonPressed);
-}
-
-void ZoomBar::panZoomButtonPressed() {
-    forward(&ZoomBarDelegate::panZoomButtonPressed);
-}
-
-void ZoomBar::showHideSidePanelButtonPressed() {
-    forward(&ZoomBarDelegate::showHideSidePanelButtonPressed);
-}
-
-void ZoomBar::showHideBottomPanelButtonPressed() {
-    forward(&ZoomBarDelegate::showHideBottomPanelButtonPressed);
+void ZoomBar::setZoomPercentage(int percentage) {
+    _zoomPercentageLabel->setText(QString::number(percentage) + QLatin1Char('%'));
 }
 
 } // namespace tessivo

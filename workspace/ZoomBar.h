@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QVariant>
 #include <QWidget>
 
 class QLabel;
@@ -8,28 +7,16 @@ class QToolButton;
 
 namespace tessivo {
 
-class ZoomBarDelegate;
-
 // The thin bar under the canvas: zoom buttons, the zoom percentage, the
-// navigator button and the side-panel and filmstrip toggles. Every button
-// goes to the delegate, which also gives the buttons their images.
+// navigator button and the side-panel and filmstrip toggles. Every button is
+// signalled to the window, which also gives the buttons their images.
 class ZoomBar : public QWidget {
     Q_OBJECT
 public:
-    // Shows the zoom of the canvas `zoomSource`.
-    explicit ZoomBar(const QObject* zoomSource, QWidget* parent = nullptr);
+    explicit ZoomBar(QWidget* parent = nullptr);
 
-    void setDelegate(ZoomBarDelegate* delegate) { _delegate = delegate; }
-
-    void zoomInButtonPressed();
-    void zoomOutButtonPressed();
-    void originalSizeButtonPressed();
-    void zoomFitButtonPressed();
-    void panZoomButtonPressed();
-    void showHideSidePanelButtonPressed();
-    void showHideBottomPanelButtonPressed();
-    // The object is the zoom in percent, a whole number.
-    void zoomPercentageChanged(const QVariant& object);
+    // Shows the canvas's zoom, a whole number of percent.
+    void setZoomPercentage(int percentage);
 
     QToolButton* filmstripToggleButton() const { return _showHideBottomPanelButton; }
     QLabel* zoomPercentageLabel() const { return _zoomPercentageLabel; }
@@ -41,12 +28,19 @@ public:
     QToolButton* originalSizeButton() const { return _originalSizeButton; }
     QToolButton* zoomFitButton() const { return _zoomFitButton; }
 
-private:
-    QToolButton* makeButton(const char* name, const char* tooltipKey, void (ZoomBar::*command)());
-    void setupUi();
-    void forward(void (ZoomBarDelegate::*message)());
+signals:
+    void zoomInClicked();
+    void zoomOutClicked();
+    void originalSizeClicked();
+    void zoomFitClicked();
+    void navigatorClicked();
+    void sidePanelToggleClicked();
+    void filmstripToggleClicked();
 
-    ZoomBarDelegate* _delegate = nullptr;
+private:
+    QToolButton* makeButton(const char* name, const char* tooltipKey, void (ZoomBar::*clicked)());
+    void setupUi();
+
     QLabel* _zoomPercentageLabel = nullptr;
     QToolButton* _panAndZoomButton = nullptr;
     QToolButton* _showHideSidePanelButton = nullptr;

@@ -7,7 +7,7 @@ namespace tessivo {
 namespace {
 
 QImage filled(int w, int h, QColor color) {
-    return imageWithColor(color, QSizeF(w, h));
+    return filledImage(QSizeF(w, h), color);
 }
 
 // Every pixel gets a distinct, position-derived colour.
@@ -65,7 +65,7 @@ TEST(MaskImage, AlphaIsTheInverseOfTheMaskRed) {
         int alpha;
     } cases[] = {{0, 255}, {255, 0}, {128, 127}};
     for (const auto& c : cases) {
-        const QImage out = maskImageWithMask(photo, grey(40, 30, c.mask));
+        const QImage out = maskedImage(photo, grey(40, 30, c.mask));
         ASSERT_EQ(out.size(), photo.size());
         ASSERT_EQ(out.format(), QImage::Format_RGBA8888_Premultiplied);
         for (const QPoint p : {QPoint(0, 0), QPoint(39, 29), QPoint(17, 11)}) {
@@ -82,7 +82,7 @@ TEST(MaskImage, ReadsTheRedByteOfAColourMaskAndScalesAnOtherSize) {
     const QImage photo = filled(40, 30, QColor(10, 200, 30));
     // Red 255 with green 0: removed, whatever the other channels say.
     const QImage colourMask = filled(20, 15, QColor(255, 0, 0));
-    EXPECT_EQ(maskImageWithMask(photo, colourMask).pixelColor(5, 5).alpha(), 0);
+    EXPECT_EQ(maskedImage(photo, colourMask).pixelColor(5, 5).alpha(), 0);
 }
 
 TEST(MatrixBridge, FourChannelRoundTripKeepsColourAndMakesItOpaque) {
@@ -134,7 +134,7 @@ TEST(Tile, RectanglesAreMeasuredFromTheLowerLeftCorner) {
 // A view shares the photo's pixels yet behaves as a copy: same pixels as the
 // copied tile, and writing to it leaves the photo alone. Off the photo it is a copy.
 TEST(Tile, ViewsShowTheTilesPixelsAndNeverWriteThroughToThePhoto) {
-    const QImage image = CGImage(gradient(200, 100));
+    const QImage image = inWorkingFormat(gradient(200, 100));
     for (const QRect& rect : {QRect(100, 60, 50, 40), QRect(180, -10, 40, 40)}) {
         QImage view = tileViewAt(image, rect);
         EXPECT_TRUE(view == tileAt(image, rect));
@@ -174,10 +174,10 @@ TEST(PixelSize, DropsTheDevicePixelRatio) {
 }
 
 TEST(Fill, ColourAndTruncatedSize) {
-    const QImage clear = imageWithColor(QColor(0, 0, 0, 0), QSizeF(10.9, 4.2));
+    const QImage clear = filledImage(QSizeF(10.9, 4.2), QColor(0, 0, 0, 0));
     EXPECT_EQ(clear.size(), QSize(10, 4));
     EXPECT_EQ(clear.pixelColor(3, 3).alpha(), 0);
-    EXPECT_EQ(imageWithColor(Qt::black, QSizeF(2, 2)).pixelColor(1, 1), QColor(Qt::black));
+    EXPECT_EQ(filledImage(QSizeF(2, 2), Qt::black).pixelColor(1, 1), QColor(Qt::black));
 }
 
 } // namespace tessivo

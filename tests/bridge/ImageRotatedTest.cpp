@@ -301,8 +301,7 @@ class OrientationFix : public ::testing::TestWithParam<ExactCase> {};
 TEST_P(OrientationFix, MapsEveryPixelExactly) {
     const ExactCase& c = GetParam();
     const QImage source = distinctPixels(5, 3);
-    expectExactMapping(orientationFixForThumbnail(source, c.tagOrAngle), source, c.sourceOf,
-                       c.swapsSides);
+    expectExactMapping(uprightImage(source, c.tagOrAngle), source, c.sourceOf, c.swapsSides);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Orientation, NothingToDoReturnsTheSameImage) {
     const QImage image = distinctPixels(5, 3);
     for (const int tag : {0, 1, 9, -1})
-        EXPECT_EQ(orientationFixForThumbnail(image, tag).cacheKey(), image.cacheKey()) << tag;
+        EXPECT_EQ(uprightImage(image, tag).cacheKey(), image.cacheKey()) << tag;
     for (const float angle : {0.0f, 360.0f, -720.0f})
         EXPECT_EQ(rotatedImage(image, angle).cacheKey(), image.cacheKey()) << angle;
 }

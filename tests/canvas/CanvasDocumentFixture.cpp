@@ -1,17 +1,8 @@
 #include "CanvasDocumentFixture.h"
 
-#include "NotificationCenter.h"
-
 #include <algorithm>
 
 namespace tessivo {
-
-NotificationRecorder::NotificationRecorder(const QString& name) {
-    NotificationCenter::defaultCenter().addObserver(this, name, [this](const QVariant& object) {
-        ++count;
-        last = object;
-    });
-}
 
 RunRecorder::RunRecorder(Document& document) {
     connect(&document, &Document::grabcutNeeded, this, [this] { ++count; });

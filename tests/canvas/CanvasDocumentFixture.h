@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QSignalSpy>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace tessivo {
-
-// Counts the posts of one notification and keeps the last object.
-class NotificationRecorder : public QObject {
-public:
-    explicit NotificationRecorder(const QString& name);
-    int count = 0;
-    QVariant last;
-};
 
 // Counts the document's requests for a cut-out.
 class RunRecorder : public QObject {
@@ -52,10 +45,15 @@ protected:
     Document document;
     StrokeLayer view{document};
     RunRecorder runs{document};
-    NotificationRecorder eraseState{StrokeLayer::EraseButtonStateNotification};
+    QSignalSpy eraseState{&view, &StrokeLayer::canEraseChanged};
 };
 
 bool fullyTransparent(const QImage& image);
+
+// The first argument of the last signal `spy` recorded; invalid when there was none.
+inline QVariant lastArgument(const QSignalSpy& spy) {
+    return spy.isEmpty() ? QVariant() : spy.last().value(0);
+}
 
 inline void PrintTo(const QPointF& p, std::ostream* os) {
     *os << "(" << p.x() << ", " << p.y() << ")";

@@ -2,8 +2,6 @@
 
 #include "BrushCursor.h"
 #include "CanvasOverlay.h"
-#include "EditingHost.h"
-#include "NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -19,20 +17,6 @@ namespace {
 
 constexpr QSize kViewport(800, 600);
 constexpr QSize kPhotoSize(4000, 3000);
-
-// A window that shows the canvas and lets scrolling be toggled like its top
-// bar does.
-class CanvasHost : public QObject, public EditingHost {
-public:
-    explicit CanvasHost(Canvas& canvas) : _canvas(canvas) {
-        NotificationCenter::defaultCenter().addObserver(
-            this, Canvas::ToggleScrollNotification,
-            [this](const QVariant&) { _canvas.setScrollEnabled(!_canvas.scrollEnabled()); });
-    }
-
-private:
-    Canvas& _canvas;
-};
 
 // Red grows to the right, green downwards: every pixel tells where it is,
 // and averaging in reduced copies keeps it so.
@@ -68,10 +52,7 @@ std::vector<QPointF> pathPoints(const QPainterPath& path) {
 
 class CanvasTest : public ::testing::Test {
 protected:
-    CanvasTest() {
-        canvas.setHost(&host);
-        canvas.resize(kViewport);
-    }
+    CanvasTest() { canvas.resize(kViewport); }
 
     // Opens a photo the way the editing window does.
     void open(const QImage& photo) {
@@ -88,8 +69,7 @@ protected:
 
     Document document;
     Canvas canvas{document};
-    CanvasHost host{canvas};
-    NotificationRecorder zoomPercentage{Canvas::ZoomPercentageChangeNotification};
+    QSignalSpy zoomPercentage{&canvas, &Canvas::zoomPercentageChanged};
     RunRecorder grabcutRuns{document};
 };
 
@@ -97,7 +77,7 @@ TEST_F(CanvasTest, ZoomStaysBetweenFittingScaleAndFourfold) {
     open(gradientPhoto());
     EXPECT_DOUBLE_EQ(canvas.fitScale(), 0.1425);
     EXPECT_DOUBLE_EQ(canvas.scale(), canvas.fitScale());
-    EXPECT_EQ(zoomPercentage.last.toInt(), 14);
+    EXPECT_EQ(lastArgument(zoomPercentage).toInt(), 14);
 
     canvas.zoomOut();
     EXPECT_DOUBLE_EQ(canvas.scale(), 0.1425);
@@ -107,7 +87,7 @@ TEST_F(CanvasTest, ZoomStaysBetweenFittingScaleAndFourfold) {
     for (int step = 0; step < 10; ++step)
         canvas.zoomIn();
     EXPECT_DOUBLE_EQ(canvas.scale(), Canvas::kMaximumScale);
-    EXPECT_EQ(zoomPercentage.last.toInt(), 400);
+    EXPECT_EQ(lastArgument(zoomPercentage).toInt(), 400);
 }
 
 struct ViewCase {

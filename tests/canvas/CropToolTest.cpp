@@ -1,7 +1,6 @@
 #include "CanvasDocumentFixture.h"
 
 #include "CropTool.h"
-#include "EditingHost.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -240,16 +239,19 @@ TEST(CropView, PixelLabelMovesAboveASmallFrame) {
 
 // ---- on the canvas
 
-class BusyRecorder : public EditingHost {
+// The canvas's requests for the busy box.
+class BusyRecorder : public QObject {
 public:
-    void showBusy(bool blockInterface, const QString&) override { calls.push_back(blockInterface); }
+    explicit BusyRecorder(Canvas& canvas) {
+        connect(&canvas, &Canvas::busyRequested, this,
+                [this](bool blockInterface) { calls.push_back(blockInterface); });
+    }
     std::vector<bool> calls;
 };
 
 class CanvasCropTest : public ::testing::Test {
 protected:
     CanvasCropTest() {
-        canvas.setHost(&host);
         canvas.resize(800, 600);
         photo.fill(Qt::darkCyan);
         document.setOriginalImage(photo);
@@ -271,7 +273,7 @@ protected:
     QImage photo{1200, 900, QImage::Format_RGBA8888_Premultiplied};
     Document document;
     Canvas canvas{document};
-    BusyRecorder host;
+    BusyRecorder busy{canvas};
 };
 
 // Zooming and panning move the frame with the image: the same image pixels
@@ -336,7 +338,7 @@ TEST_F(CanvasCropTest, DraggedFrameBecomesTheCrop) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.cropIndex() == 0; }, 5000));
     EXPECT_EQ(document.cropRect(0), QRectF(360, 0, 690, 690));
     EXPECT_EQ(document.originalImage().size(), QSize(690, 690));
-    EXPECT_EQ(host.calls, std::vector<bool>{false});
+    EXPECT_EQ(busy.calls, std::vector<bool>{false});
 }
 
 // Right after a wheel zoom the crop waits, with the window blocked, for the
@@ -349,10 +351,10 @@ TEST_F(CanvasCropTest, CropRightAfterAZoomWaitsWithTheWindowBlocked) {
     QCoreApplication::sendEvent(&canvas, &wheel);
     canvas.crop();
     QCoreApplication::processEvents();
-    EXPECT_EQ(host.calls, std::vector<bool>{true});
+    EXPECT_EQ(busy.calls, std::vector<bool>{true});
     EXPECT_EQ(document.cropIndex(), -1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.cropIndex() == 0; }, 5000));
-    EXPECT_EQ(host.calls, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(busy.calls, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(document.originalImage().size(), QSize(1200, 900));
 }
 

@@ -1,11 +1,11 @@
 #include "CanvasDocumentFixture.h"
 
-#include "EditingHost.h"
 #include "NavigatorPanel.h"
 #include "NavigatorThumbnail.h"
 
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -19,19 +19,11 @@ constexpr QSize kPhotoSize(4000, 3000);
 // Shows a quarter of the photo's width (and height) in the viewport.
 constexpr double kQuarterScale = 0.8;
 
-// Counts the canvas's requests to close the navigator.
-class CountingHost : public EditingHost {
-public:
-    void hidePanZoomView() override { ++hides; }
-    int hides = 0;
-};
-
 // The canvas with the navigator floating over its top left corner, as a
 // window, so that the pointer finds its way by hit-testing.
 class NavigatorThumbnailTest : public ::testing::Test {
 protected:
     NavigatorThumbnailTest() {
-        canvas->setHost(&host);
         canvas->setGeometry(QRect(QPoint(0, 0), kViewport));
         window.resize(kViewport);
         QImage photo(kPhotoSize, QImage::Format_RGBA8888_Premultiplied);
@@ -80,7 +72,8 @@ protected:
     Canvas* canvas = new Canvas(document, &window);
     NavigatorPanel* panel = new NavigatorPanel(*canvas, &window);
     NavigatorThumbnail& map = *panel->mapView();
-    CountingHost host;
+    // The canvas's requests to close the navigator.
+    QSignalSpy hideRequests{canvas, &Canvas::hideNavigatorRequested};
 };
 
 TEST_F(NavigatorThumbnailTest, AtFitTheRectangleCoversTheThumbnailAndClicksDoNotPan) {
@@ -94,7 +87,7 @@ TEST_F(NavigatorThumbnailTest, AtFitTheRectangleCoversTheThumbnailAndClicksDoNot
     EXPECT_EQ(canvas->anchorPoint(), QPointF(0.5, 0.5));
     EXPECT_EQ(canvas->visibleRect(), visibleBefore);
     EXPECT_EQ(map.visibleRectFrame(), QRectF(QPointF(0, 0), map.thumbnailSize()));
-    EXPECT_EQ(host.hides, 0);
+    EXPECT_EQ(hideRequests.count(), 0);
 }
 
 // The rectangle lies over the part of the photo the canvas shows.
@@ -128,7 +121,7 @@ TEST_F(NavigatorThumbnailTest, AClickPansTheCanvasToThatPlace) {
     const QRectF vis = canvas->visibleRect();
     EXPECT_NEAR(vis.right(), tr.right(), 0.01);
     EXPECT_NEAR(map.visibleRectFrame().right(), 200.0, 0.001);
-    EXPECT_EQ(host.hides, 0);
+    EXPECT_EQ(hideRequests.count(), 0);
 }
 
 TEST_F(NavigatorThumbnailTest, PointerOffTheThumbnailIsIgnoredAndStaysOffTheCanvas) {
@@ -148,7 +141,7 @@ TEST_F(NavigatorThumbnailTest, PointerOffTheThumbnailIsIgnoredAndStaysOffTheCanv
 
     EXPECT_EQ(canvas->anchorPoint(), anchor);
     EXPECT_EQ(map.visibleRectFrame(), frame);
-    EXPECT_EQ(host.hides, 0);
+    EXPECT_EQ(hideRequests.count(), 0);
 }
 
 TEST_F(NavigatorThumbnailTest, DraggingInTheThumbnailFollowsThePointer) {
@@ -189,7 +182,7 @@ TEST_P(MapSliderTest, WheelAndPinchKeepTheSliderBetweenFitAndFourfold) {
     EXPECT_LE(map.sliderValue(), Canvas::kMaximumScale);
     EXPECT_NEAR(canvas->scale(), bound, 1.0 / NavigatorThumbnail::kSliderStepsPerScale);
     // Zooming from the navigator leaves it open.
-    EXPECT_EQ(host.hides, 0);
+    EXPECT_EQ(hideRequests.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, MapSliderTest,

@@ -36,7 +36,7 @@ protected:
 
     QTemporaryDir folder;
     PhotoDropArea view;
-    NotificationRecorder opened{PhotoDropArea::ApplicationOpenFileNotification};
+    QSignalSpy opened{&view, &PhotoDropArea::photoDropped};
 };
 
 TEST_P(PhotoDropAreaTest, DropOpensPhotosAndFoldersOnly) {
@@ -52,8 +52,8 @@ TEST_P(PhotoDropAreaTest, DropOpensPhotosAndFoldersOnly) {
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &items, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(opened.count, 1);
-    EXPECT_EQ(opened.last.toUrl(), url);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.last().at(0).toUrl(), url);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -201,18 +201,18 @@ TEST_F(Strokes, EveryDragAsksToRepaintAllItChanged) {
 TEST_F(Strokes, UndoingEveryStrokeEmptiesTheOverlayAndDisablesTheEraser) {
     draw(Stroke::Keep, kLine, 10);
     const QImage keepOnly = view.image();
-    EXPECT_EQ(eraseState.last, QVariant(true));
+    EXPECT_EQ(lastArgument(eraseState), QVariant(true));
     draw(Stroke::Erase, {{70, 0}, {70, 100}}, 16);
-    EXPECT_EQ(eraseState.last, QVariant(true));
+    EXPECT_EQ(lastArgument(eraseState), QVariant(true));
 
     postUndo();
     EXPECT_EQ(view.image(), keepOnly);
     postUndo();
     EXPECT_TRUE(fullyTransparent(view.image()));
-    EXPECT_EQ(eraseState.last, QVariant(false));
+    EXPECT_EQ(lastArgument(eraseState), QVariant(false));
 
     postRedo();
-    EXPECT_EQ(eraseState.last, QVariant(true));
+    EXPECT_EQ(lastArgument(eraseState), QVariant(true));
 }
 
 } // namespace tessivo

@@ -1,7 +1,6 @@
 #include "CutoutEngine.h"
 
 #include "ImageOpenCV.h"
-#include "NotificationCenter.h"
 #include "TestImages.h"
 
 #include <QSignalSpy>
@@ -9,26 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace tessivo {
 
 namespace {
 
 QImage blankPhoto(const QSize& size) {
-    return imageWithColor(QColor(90, 120, 150), QSizeF(size));
+    return filledImage(QSizeF(size), QColor(90, 120, 150));
 }
 
 QImage noMarks(const QSize& size) {
-    return imageWithColor(QColor(0, 0, 0, 0), QSizeF(size));
-}
-
-QImage greyWithCounts(int black, int white) {
-    QImage mask(30, 20, QImage::Format_Grayscale8);
-    mask.fill(128);
-    for (int i = 0; i < black + white; ++i)
-        mask.scanLine(i / 30)[i % 30] = i < black ? 0 : 255;
-    return mask;
+    return filledImage(QSizeF(size), QColor(0, 0, 0, 0));
 }
 
 } // namespace
@@ -50,18 +39,19 @@ class TileGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(TileGeometry, FirstPassBudgetAndTileGrid) {
     const GeometryCase& c = GetParam();
-    CutoutEngine manager;
-    manager.setFirstPassQuality(c.quality);
+    CutoutEngine engine;
+    engine.setFirstPassQuality(c.quality);
     // Unmarked: GrabCut is skipped, only the geometry is planned.
-    manager.grabcutImage(blankPhoto(c.size), noMarks(c.size));
-    EXPECT_EQ(manager.needsTiling(), c.tiling);
-    EXPECT_EQ(manager.reducedSize(), c.reduced);
+    engine.runFirstPass(blankPhoto(c.size), noMarks(c.size));
+    EXPECT_EQ(engine.needsTiling(), c.tiling);
+    EXPECT_EQ(engine.reducedSize(), c.reduced);
     if (!c.tiling)
         return;
-    EXPECT_EQ(manager.horizontalCount(), c.columns);
-    EXPECT_EQ(manager.verticalCount(), c.rows);
-    EXPECT_EQ(manager.tileSize(), c.tile);
-    EXPECT_EQ(manager.lastTileSize(), c.lastTile);
+    const TilePlan plan = engine.tilePlan();
+    EXPECT_EQ(plan.columns(), c.columns);
+    EXPECT_EQ(plan.rows(), c.rows);
+    EXPECT_EQ(plan.tileSize(), c.tile);
+    EXPECT_EQ(plan.lastTileSize(), c.lastTile);
     // The tiles cover the image exactly.
     EXPECT_EQ(c.tile.width() * (c.columns - 1) + c.lastTile.width(), c.size.width());
     EXPECT_EQ(c.tile.height() * (c.rows - 1) + c.lastTile.height(), c.size.height());
@@ -78,45 +68,28 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{{4031, 3000}, 0, true, {579, 430}, 10, 7, {403, 428}, {404, 432}},
         GeometryCase{{300, 5000}, 0, true, {122, 2041}, 1, 12, {300, 416}, {300, 424}}));
 
-TEST(TileClassification, CountsOfPureBlackAndWhite) {
-    using C = CutoutEngine::TileClass;
-    struct {
-        int black, white;
-        C expected;
-    } cases[] = {{5, 5, C::Edge},
-                 {4, 500, C::Background},
-                 {4, 0, C::Background},
-                 {5, 4, C::Foreground},
-                 {0, 0, C::Background}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CutoutEngine::classifyMaskTile(greyWithCounts(c.black, c.white)), c.expected)
-            << c.black << " black, " << c.white << " white";
-    EXPECT_EQ(CutoutEngine::classifyMaskTile(QImage()), C::Background);
-}
-
 TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
     const QSize size(4000, 3000);
-    CutoutEngine manager;
-    manager.setEdgeBlurRadius(4);
+    CutoutEngine engine;
+    engine.setEdgeBlurRadius(4);
     const QImage photo = blankPhoto(size);
-    manager.grabcutImage(photo, noMarks(size));
-    ASSERT_TRUE(manager.needsTiling());
+    engine.runFirstPass(photo, noMarks(size));
+    ASSERT_TRUE(engine.needsTiling());
 
-    // The owner hears of it by signal; the app-wide announcement names its sender.
-    QSignalSpy finished(&manager, &CutoutEngine::secondPassDidFinish);
-    auto observer = std::make_unique<QObject>();
+    // The assembly is announced while the tiles are still there; the owner hears after.
+    QSignalSpy finished(&engine, &CutoutEngine::secondPassFinished);
+    QObject observer;
     int announcements = 0;
     int completedAtFinish = -1;
-    NotificationCenter::defaultCenter().addObserver(
-        observer.get(), CutoutEngine::FinishGrabcutNotification, &manager, [&](const QVariant&) {
-            ++announcements;
-            completedAtFinish = manager.completedTileCount();
-        });
-    manager.startSecondPass();
-    EXPECT_EQ(manager.lastTileCount(), 70);
-    EXPECT_EQ(manager.lastEdgeTileCount(), 0);
-    for (const auto& tile : manager.tiles()) {
-        EXPECT_FALSE(tile->shouldNotDraw());
+    QObject::connect(&engine, &CutoutEngine::secondPassAssembled, &observer, [&] {
+        ++announcements;
+        completedAtFinish = engine.completedTileCount();
+    });
+    engine.startSecondPass();
+    EXPECT_EQ(engine.lastTileCount(), 70);
+    EXPECT_EQ(engine.lastEdgeTileCount(), 0);
+    for (const auto& tile : engine.tiles()) {
+        EXPECT_FALSE(tile->isBackground());
         EXPECT_TRUE(tile->maskImage().isNull());
     }
     ASSERT_TRUE(finished.wait(60000));
@@ -128,18 +101,18 @@ TEST(SecondPass, UnusableMarksKeepTheWholeImageAndFinishOnceAfterEveryTile) {
     ASSERT_EQ(finalImage.size(), size);
     EXPECT_EQ(finalImage.pixelColor(0, 0).alpha(), 255);
     EXPECT_EQ(finalImage.pixelColor(3999, 2999).alpha(), 255);
-    const QImage assembled = manager.secondPassMask();
+    const QImage assembled = engine.secondPassMask();
     EXPECT_EQ(assembled.size(), size);
-    EXPECT_TRUE(manager.firstPassMask().isNull());
-    EXPECT_TRUE(manager.tiles().empty());
-    EXPECT_EQ(manager.completedTileCount(), 0);
+    EXPECT_TRUE(engine.firstPassMask().isNull());
+    EXPECT_TRUE(engine.tiles().empty());
+    EXPECT_EQ(engine.completedTileCount(), 0);
 }
 
 TEST(FirstPass, RemoveColourEverywhereGivesATransparentCutout) {
     const QSize size(300, 200);
-    CutoutEngine manager;
+    CutoutEngine engine;
     const QImage cutout =
-        manager.grabcutImage(blankPhoto(size), imageWithColor(QColor(204, 0, 0), QSizeF(size)))
+        engine.runFirstPass(blankPhoto(size), filledImage(QSizeF(size), QColor(204, 0, 0)))
             .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     ASSERT_EQ(cutout.size(), size);
     int opaque = 0;
@@ -154,17 +127,17 @@ TEST(SecondPass, PutsRightMostOfTheOutlineTheEnlargedFirstPassGotWrong) {
     const QSize size(1200, 900);
     QImage truth;
     const QImage photo = TestImages::wavyScene(size, &truth);
-    CutoutEngine manager;
-    manager.setEdgeBlurRadius(0);
-    manager.grabcutImage(photo, TestImages::discSceneMarks(size));
-    ASSERT_TRUE(manager.needsTiling());
-    const QImage enlarged = manager.firstPassMask();
-    QSignalSpy finished(&manager, &CutoutEngine::secondPassDidFinish);
-    manager.startSecondPass();
-    ASSERT_GT(manager.lastEdgeTileCount(), 0);
+    CutoutEngine engine;
+    engine.setEdgeBlurRadius(0);
+    engine.runFirstPass(photo, TestImages::discSceneMarks(size));
+    ASSERT_TRUE(engine.needsTiling());
+    const QImage enlarged = engine.firstPassMask();
+    QSignalSpy finished(&engine, &CutoutEngine::secondPassFinished);
+    engine.startSecondPass();
+    ASSERT_GT(engine.lastEdgeTileCount(), 0);
     ASSERT_TRUE(finished.wait(180000));
     const double missedBefore = 1.0 - TestImages::maskIoU(enlarged, truth);
-    const double missedAfter = 1.0 - TestImages::maskIoU(manager.secondPassMask(), truth);
+    const double missedAfter = 1.0 - TestImages::maskIoU(engine.secondPassMask(), truth);
     EXPECT_LT(missedAfter, 0.6 * missedBefore)
         << "first pass enlarged " << missedBefore << ", refined " << missedAfter;
 }

@@ -1,9 +1,9 @@
 #include "CutoutRunner.h"
 
 #include "CutoutEngine.h"
-#include "NotificationCenter.h"
 #include "TestImages.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,57 +17,53 @@ namespace tessivo {
 namespace {
 
 // Records what a run hands back, like the editing window would.
-struct Recorder : CutoutRunnerDelegate {
+struct Recorder : QObject {
     QImage firstImage;
     QImage finalImage;
     int finishes = 0;
     int secondPassStarts = 0;
     bool hadSecondPass = false;
     std::function<void()> onSecondPassStart;
-
-    void cutoutRunDidProduceImage(const QImage& image) override { firstImage = image; }
-    void cutoutRunDidStartSecondPass() override {
-        ++secondPassStarts;
-        if (onSecondPassStart)
-            onSecondPassStart();
-    }
-    void cutoutRunDidFinish(bool secondPass, const QImage& image) override {
-        ++finishes;
-        hadSecondPass = secondPass;
-        finalImage = secondPass && !image.isNull() ? image : firstImage;
-    }
     std::vector<QImage> reblurs;
-    void cutoutRunDidReblur(const QImage& image) override { reblurs.push_back(image); }
+    std::vector<WorkFailure> failures;
+
+    void follow(CutoutRunner& runner) {
+        connect(&runner, &CutoutRunner::firstCutoutReady, this,
+                [this](const QImage& image) { firstImage = image; });
+        connect(&runner, &CutoutRunner::secondPassStarted, this, [this] {
+            ++secondPassStarts;
+            if (onSecondPassStart)
+                onSecondPassStart();
+        });
+        connect(&runner, &CutoutRunner::finished, this,
+                [this](bool secondPass, const QImage& image) {
+                    ++finishes;
+                    hadSecondPass = secondPass;
+                    finalImage = secondPass && !image.isNull() ? image : firstImage;
+                });
+        connect(&runner, &CutoutRunner::reblurred, this,
+                [this](const QImage& image) { reblurs.push_back(image); });
+        connect(&runner, &CutoutRunner::failed, this,
+                [this](WorkFailure failure) { failures.push_back(failure); });
+    }
     bool waitForFinish(int count = 1) {
         return QTest::qWaitFor([&] { return finishes >= count; }, 180000);
     }
 };
 
-// Counts the engine's announcements while alive: all of them, or one
-// engine's only.
-struct FinishCounter {
-    std::unique_ptr<QObject> observer = std::make_unique<QObject>();
-    int count = 0;
-    explicit FinishCounter(const CutoutEngine* sender = nullptr) {
-        auto count = [this](const QVariant&) { ++this->count; };
-        auto& center = NotificationCenter::defaultCenter();
-        if (sender)
-            center.addObserver(observer.get(), CutoutEngine::FinishGrabcutNotification, sender,
-                               count);
-        else
-            center.addObserver(observer.get(), CutoutEngine::FinishGrabcutNotification, count);
-    }
-};
-
-QImage cutOut(const QSize& size, double quality, bool* tiled = nullptr) {
+QImage cutOut(const QSize& size, double quality, bool* tiled = nullptr,
+              qsizetype* assembled = nullptr) {
     CutoutRunner runner;
     Recorder recorder;
-    runner.setDelegate(&recorder);
-    runner.tileManager()->setFirstPassQuality(quality);
+    recorder.follow(runner);
+    QSignalSpy announced(runner.engine(), &CutoutEngine::secondPassAssembled);
+    runner.engine()->setFirstPassQuality(quality);
     runner.startRun(TestImages::discScene(size), TestImages::discSceneMarks(size));
     EXPECT_TRUE(recorder.waitForFinish());
     if (tiled)
         *tiled = recorder.hadSecondPass;
+    if (assembled)
+        *assembled = announced.count();
     return recorder.finalImage;
 }
 
@@ -88,11 +84,11 @@ TEST(CutoutRun, LargePhotoIsRefinedByTilesAndAgreesWithTheUntiledCut) {
     const QSize size(1640, 1220);
     QImage subject;
     TestImages::discScene(size, &subject);
-    FinishCounter counter;
     bool tiled = false;
-    const QImage tiledResult = cutOut(size, 0, &tiled);
+    qsizetype assembled = 0;
+    const QImage tiledResult = cutOut(size, 0, &tiled, &assembled);
     EXPECT_TRUE(tiled);
-    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(assembled, 1);
     // A budget above the photo's size cuts it out in one full-resolution pass.
     bool untiledRun = true;
     const QImage untiled = cutOut(size, 3, &untiledRun);
@@ -108,29 +104,29 @@ TEST(CutoutRun, ANewRunCancelsTheRunningSecondPass) {
     const QImage marks = TestImages::discSceneMarks(size);
     CutoutRunner runner;
     Recorder recorder;
-    runner.setDelegate(&recorder);
-    FinishCounter counter;
+    recorder.follow(runner);
+    QSignalSpy assembled(runner.engine(), &CutoutEngine::secondPassAssembled);
     int completedAtRestart = -1;
     recorder.onSecondPassStart = [&] {
         if (recorder.secondPassStarts == 1) {
             runner.startRun(photo, marks);
-            EXPECT_FALSE(runner.tileManager()->tiles().size());
-            completedAtRestart = runner.tileManager()->completedTileCount();
+            EXPECT_FALSE(runner.engine()->tiles().size());
+            completedAtRestart = runner.engine()->completedTileCount();
         }
     };
     runner.startRun(photo, marks);
     ASSERT_TRUE(recorder.waitForFinish());
     EXPECT_EQ(recorder.secondPassStarts, 2);
     EXPECT_EQ(completedAtRestart, 0);
-    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(assembled.count(), 1);
     EXPECT_EQ(recorder.finishes, 1);
     EXPECT_FALSE(runner.isRunInProgress());
     // The cancelled pass's queue goes away once its running jobs have
     // returned; nothing late from it arrives.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return runner.tileManager()->findChildren<JobQueue*>().size() == 1; }, 60000));
+        [&] { return runner.engine()->findChildren<JobQueue*>().size() == 1; }, 60000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(assembled.count(), 1);
     EXPECT_EQ(recorder.finishes, 1);
 }
 
@@ -156,8 +152,8 @@ TEST(CutoutRun, ARestartDuringTheSecondPassAssemblesOnlyTheNewRunsRefinedTiles) 
     const QSize oldSize(4000, 3000), size(1600, 1200);
     CutoutRunner runner;
     Recorder recorder;
-    runner.setDelegate(&recorder);
-    CutoutEngine& engine = *runner.tileManager();
+    recorder.follow(runner);
+    CutoutEngine& engine = *runner.engine();
     engine.setEdgeBlurRadius(0);
     runner.startRun(TestImages::discScene(oldSize), TestImages::discSceneMarks(oldSize));
     ASSERT_TRUE(TestImages::waitFor([&] { return engine.completedTileCount() >= 4; }));
@@ -180,9 +176,9 @@ TEST(CutoutRun, CancellingBeforeTheFirstPassReturnsDropsTheResult) {
     const QSize size(300, 200);
     CutoutRunner runner;
     Recorder recorder;
-    runner.setDelegate(&recorder);
+    recorder.follow(runner);
     runner.startRun(TestImages::discScene(size), TestImages::discSceneMarks(size));
-    runner.cancelOperation();
+    runner.cancel();
     EXPECT_FALSE(runner.isRunInProgress());
     // A second run still completes, and only once.
     runner.startRun(TestImages::discScene(size), TestImages::discSceneMarks(size));
@@ -191,16 +187,17 @@ TEST(CutoutRun, CancellingBeforeTheFirstPassReturnsDropsTheResult) {
     EXPECT_EQ(recorder.finishes, 1);
 }
 
-TEST(CutoutRun, TwoRunnersAtOnceEachHandTheirOwnResultToTheirOwnDelegateOnce) {
+TEST(CutoutRun, TwoRunnersAtOnceEachSignalTheirOwnResultOnce) {
     // Both above the first-pass budget, and of different sizes so that a
-    // result reaching the wrong delegate shows.
+    // result coming from the wrong runner shows.
     const QSize sizes[] = {{900, 600}, {760, 700}};
     CutoutRunner runners[2];
     Recorder recorders[2];
-    std::unique_ptr<FinishCounter> announcements[2];
+    std::unique_ptr<QSignalSpy> announcements[2];
     for (int i = 0; i < 2; ++i) {
-        runners[i].setDelegate(&recorders[i]);
-        announcements[i] = std::make_unique<FinishCounter>(runners[i].tileManager());
+        recorders[i].follow(runners[i]);
+        announcements[i] =
+            std::make_unique<QSignalSpy>(runners[i].engine(), &CutoutEngine::secondPassAssembled);
     }
     for (int i = 0; i < 2; ++i)
         runners[i].startRun(TestImages::discScene(sizes[i]), TestImages::discSceneMarks(sizes[i]));
@@ -218,8 +215,8 @@ TEST(CutoutRun, TwoRunnersAtOnceEachHandTheirOwnResultToTheirOwnDelegateOnce) {
         EXPECT_GE(
             TestImages::maskIoU(TestImages::subjectFromAlpha(recorders[i].finalImage), subject),
             0.97);
-        // The app-wide announcement names its engine.
-        EXPECT_EQ(announcements[i]->count, 1);
+        // Each engine announces its own assembly only.
+        EXPECT_EQ(announcements[i]->count(), 1);
     }
 }
 
@@ -232,9 +229,9 @@ const QSize kTiledSize(900, 600);
 struct FinishedRun {
     CutoutRunner runner;
     Recorder recorder;
-    CutoutEngine& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.engine();
     FinishedRun() {
-        runner.setDelegate(&recorder);
+        recorder.follow(runner);
         engine.setEdgeBlurRadius(4);
         runner.startRun(TestImages::discScene(kTiledSize), TestImages::discSceneMarks(kTiledSize));
         EXPECT_TRUE(recorder.waitForFinish());
@@ -277,7 +274,7 @@ TEST(Reblur, QuickRequestsAreAnsweredAtTheLastRadiusOnly) {
 TEST(Reblur, WithoutAResultTheAnswerIsNull) {
     CutoutRunner runner;
     Recorder recorder;
-    runner.setDelegate(&recorder);
+    recorder.follow(runner);
     runner.requestReblur();
     ASSERT_TRUE(TestImages::waitFor([&] { return !recorder.reblurs.empty(); }));
     EXPECT_TRUE(recorder.reblurs.front().isNull());
@@ -338,20 +335,18 @@ class ReblurDuringARun : public ::testing::TestWithParam<ChangeMoment> {};
 TEST_P(ReblurDuringARun, TheRunEndsWithItsFinalImageAtTheNewRadius) {
     CutoutRunner runner;
     Recorder recorder;
-    runner.setDelegate(&recorder);
-    CutoutEngine& engine = *runner.tileManager();
+    recorder.follow(runner);
+    CutoutEngine& engine = *runner.engine();
     engine.setEdgeBlurRadius(2);
     auto change = [&] {
         engine.setEdgeBlurRadius(10);
         runner.requestReblur();
     };
-    auto observer = std::make_unique<QObject>();
+    QObject observer;
     if (GetParam() == ChangeMoment::SecondPassStart)
         recorder.onSecondPassStart = change;
     else
-        NotificationCenter::defaultCenter().addObserver(
-            observer.get(), CutoutEngine::FinishGrabcutNotification, &engine,
-            [&](const QVariant&) { change(); });
+        QObject::connect(&engine, &CutoutEngine::secondPassAssembled, &observer, change);
     runner.startRun(TestImages::discScene(kTiledSize), TestImages::discSceneMarks(kTiledSize));
     ASSERT_TRUE(recorder.waitForFinish());
     ASSERT_TRUE(TestImages::waitFor([&] { return !runner.isReblurring(); }));
@@ -387,7 +382,7 @@ TEST_P(ReblurInterrupted, APendingReblurIsDropped) {
     // Another photo, so that the old result cannot pass for the new run's.
     const QSize newSize(800, 700);
     if (GetParam() == Interruption::Cancel) {
-        run.runner.cancelOperation();
+        run.runner.cancel();
     } else {
         run.runner.startRun(TestImages::discScene(newSize), TestImages::discSceneMarks(newSize));
         ASSERT_TRUE(run.recorder.waitForFinish(2));
@@ -438,12 +433,9 @@ class FailedStep : public ::testing::TestWithParam<FailingStep> {};
 TEST_P(FailedStep, EndsTheRunWithoutAResult) {
     const FailingStep& c = GetParam();
     CutoutRunner runner;
-    struct : Recorder {
-        std::vector<WorkFailure> failures;
-        void cutoutRunDidFail(WorkFailure failure) override { failures.push_back(failure); }
-    } recorder;
-    runner.setDelegate(&recorder);
-    runner.tileManager()->setStepHook([&c](CutoutEngine::Step step) {
+    Recorder recorder;
+    recorder.follow(runner);
+    runner.engine()->setStepHook([&c](CutoutEngine::Step step) {
         if (step == c.step)
             throwIt(c.thrown);
     });

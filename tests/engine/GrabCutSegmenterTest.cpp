@@ -164,8 +164,8 @@ TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
         {"keep all but 41", {100, 100}, {{kKeep, 9959}}, true, cv::GC_PR_BGD},
     };
     for (const MarksCase& c : cases) {
-        GrabCutSegmenter manager;
-        const cv::Mat labels = manager.labelsFromMarks(marksWith(c.size, c.runs));
+        GrabCutSegmenter segmenter;
+        const cv::Mat labels = segmenter.labelsFromMarks(marksWith(c.size, c.runs));
         ASSERT_EQ(!labels.empty(), c.usable) << c.name;
         if (!c.usable)
             continue;
@@ -193,14 +193,14 @@ TEST(GrabCutMarks, PixelClassesInColourAndBlackAndWhiteModes) {
     };
     for (const auto& c : cases) {
         // Five of the pixel under test, plus enough of the other kinds to be usable.
-        GrabCutSegmenter manager;
-        manager.setBlackAndWhiteMask(c.blackAndWhite);
+        GrabCutSegmenter segmenter;
+        segmenter.setBlackAndWhiteMask(c.blackAndWhite);
         const Bytes remove = c.blackAndWhite ? Bytes{255, 255, 255, 255} : kRemove;
         const Bytes keep = c.blackAndWhite ? Bytes{0, 0, 0, 255} : kKeep;
         const Bytes filler = c.blackAndWhite ? Bytes{128, 128, 128, 255} : Bytes{0, 0, 0, 0};
         const QImage marks =
             marksWith({20, 20}, {{c.bytes, 1}, {remove, 10}, {keep, 10}, {filler, 379}});
-        const cv::Mat labels = manager.labelsFromMarks(marks);
+        const cv::Mat labels = segmenter.labelsFromMarks(marks);
         ASSERT_FALSE(labels.empty());
         const int label = labels.at<uchar>(0, 0);
         const bool probable = label == cv::GC_PR_FGD || label == cv::GC_PR_BGD;
@@ -213,8 +213,8 @@ TEST(GrabCutMarks, PixelClassesInColourAndBlackAndWhiteModes) {
 TEST(GrabCutSegmentation, SegmentsASceneIntoTwoBytePatterns) {
     QImage truth;
     const QImage photo = TestImages::discScene({160, 120}, &truth);
-    GrabCutSegmenter manager;
-    const cv::Mat result = manager.segment(photo, TestImages::discSceneMarks({160, 120}), 5);
+    GrabCutSegmenter segmenter;
+    const cv::Mat result = segmenter.segment(photo, TestImages::discSceneMarks({160, 120}), 5);
     ASSERT_EQ(result.type(), CV_8UC4);
     ASSERT_EQ(result.size(), cv::Size(160, 120));
     for (int y = 0; y < result.rows; ++y)
@@ -307,9 +307,9 @@ TEST(GrabCutSegmentation, ABlackAndWhiteMaskIsDecidedAlongItsGreyBand) {
                 mask.scanLine(y)[x] =
                     kept.at<uchar>(y, x) ? 0 : (reached.at<uchar>(y, x) ? 128 : 255);
 
-        GrabCutSegmenter manager;
-        manager.setBlackAndWhiteMask(true);
-        const cv::Mat result = manager.segment(photo, mask, 5);
+        GrabCutSegmenter segmenter;
+        segmenter.setBlackAndWhiteMask(true);
+        const cv::Mat result = segmenter.segment(photo, mask, 5);
         ASSERT_FALSE(result.empty()) << c.name;
         const QImage subject = keptSubject(result);
         if (c.hairline == 0) {

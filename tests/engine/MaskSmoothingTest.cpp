@@ -16,11 +16,8 @@ namespace {
 
 // Left half kept, right half removed.
 QImage halfMask(const QSize& size) {
-    QImage mask(size, QImage::Format_Grayscale8);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            mask.scanLine(y)[x] = x < size.width() / 2 ? 0 : 255;
-    return mask;
+    return TestImages::greyMask(size,
+                                [&](int x, int) { return uchar(x < size.width() / 2 ? 0 : 255); });
 }
 
 // Pixels of row `y` that are neither kept nor removed.
@@ -32,12 +29,12 @@ int partialPixels(const QImage& mask, int y) {
     return count;
 }
 
-// A tile manager whose guide is `photo`, as after a run on it.
-std::unique_ptr<CutoutEngine> managerFor(const QImage& photo, double radius) {
-    auto manager = std::make_unique<CutoutEngine>();
-    manager->setEdgeBlurRadius(radius);
-    manager->grabcutImage(photo, imageWithColor(QColor(0, 0, 0, 0), QSizeF(photo.size())));
-    return manager;
+// A tile engine whose guide is `photo`, as after a run on it.
+std::unique_ptr<CutoutEngine> engineFor(const QImage& photo, double radius) {
+    auto engine = std::make_unique<CutoutEngine>();
+    engine->setEdgeBlurRadius(radius);
+    engine->runFirstPass(photo, filledImage(QSizeF(photo.size()), QColor(0, 0, 0, 0)));
+    return engine;
 }
 
 } // namespace
@@ -66,24 +63,24 @@ TEST(MaskSmoothing, NearEdgeFilterMatchesTheWholeImageFourChannelFilter) {
 
 TEST(MaskSmoothing, RadiusZeroReturnsTheSameMaskAndBlackStaysBlack) {
     const QImage photo = TestImages::discScene({200, 150});
-    const QImage black = imageWithColor(Qt::black, QSizeF(200, 150));
-    EXPECT_EQ(managerFor(photo, 0)->smoothMaskWithMask(black).cacheKey(), black.cacheKey());
-    const QImage smoothed = managerFor(photo, 4)->smoothMaskWithMask(black);
+    const QImage black = filledImage(QSizeF(200, 150), Qt::black);
+    EXPECT_EQ(engineFor(photo, 0)->smoothedMask(black).cacheKey(), black.cacheKey());
+    const QImage smoothed = engineFor(photo, 4)->smoothedMask(black);
     EXPECT_EQ(CVMat1(smoothed).at<uchar>(75, 100), 0);
     EXPECT_EQ(cv::countNonZero(CVMat1(smoothed)), 0);
 }
 
 TEST(MaskSmoothing, FeathersAcrossUniformColourButHoldsAtAColourEdge) {
     const QSize size(120, 40);
-    const QImage uniform = imageWithColor(QColor(120, 120, 120), QSizeF(size));
+    const QImage uniform = filledImage(QSizeF(size), QColor(120, 120, 120));
     QImage split = uniform;
     split = split.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < size.height(); ++y)
         for (int x = size.width() / 2; x < size.width(); ++x)
             split.setPixelColor(x, y, QColor(20, 200, 40));
     const QImage mask = halfMask(size);
-    const int soft = partialPixels(managerFor(uniform, 4)->smoothMaskWithMask(mask), 20);
-    const int tight = partialPixels(managerFor(split, 4)->smoothMaskWithMask(mask), 20);
+    const int soft = partialPixels(engineFor(uniform, 4)->smoothedMask(mask), 20);
+    const int tight = partialPixels(engineFor(split, 4)->smoothedMask(mask), 20);
     EXPECT_GE(soft, 4);
     EXPECT_LE(soft, 4 * 4 + 1); // a box of boxes: at most 4r + 1 wide
     EXPECT_LE(tight, 2) << soft;

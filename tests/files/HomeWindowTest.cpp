@@ -1,6 +1,5 @@
 #include "HomeCard.h"
 #include "HomeSandbox.h"
-#include "HomeWindowDelegate.h"
 #include "RecentPhotos.h"
 #include "StyledHomeWindow.h"
 #include "Translations.h"
@@ -19,11 +18,15 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 
-struct DelegateSpy : HomeWindowDelegate {
+// What the hub asks of the menu controller.
+struct RequestRecorder : QObject {
     QStringList opened;
     int closes = 0;
-    void openImage(const QString& path) override { opened.append(path); }
-    void homeWindowDidClose() override { ++closes; }
+    explicit RequestRecorder(HomeWindow& home) {
+        connect(&home, &HomeWindow::openRequested, this,
+                [this](const QString& path) { opened.append(path); });
+        connect(&home, &HomeWindow::closed, this, [this] { ++closes; });
+    }
 };
 
 QStringList cellPaths(const HomeWindow& home) {
@@ -93,26 +96,25 @@ TEST(HomeWindow, DeletingTheLastRecordBringsBackTheSamples) {
     EXPECT_TRUE(sandbox.storedPaths().isEmpty());
 }
 
-TEST(HomeWindow, DelegateHearsOpenRequestsAndTheClosing) {
+TEST(HomeWindow, SignalsOpenRequestsAndTheClosing) {
     HomeSandbox sandbox;
     const QString a = sandbox.writePhoto(QStringLiteral("a.jpg"));
     const QString b = sandbox.writePhoto(QStringLiteral("b.jpg"));
     sandbox.open(a);
     sandbox.open(b);
-    DelegateSpy delegate;
     StyledHomeWindow home(sandbox.samples);
-    home.setDelegate(&delegate);
+    RequestRecorder requests(home);
     home.show();
 
     QTest::mouseClick(home.openButton(), Qt::LeftButton);
-    EXPECT_EQ(delegate.opened, QStringList{QString()});
+    EXPECT_EQ(requests.opened, QStringList{QString()});
 
     QTest::mouseClick(home.recentCells().at(1), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.opened.size() == 2; }, kTimeoutMs));
-    EXPECT_EQ(delegate.opened.last(), a);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.opened.size() == 2; }, kTimeoutMs));
+    EXPECT_EQ(requests.opened.last(), a);
 
     home.close();
-    EXPECT_EQ(delegate.closes, 1);
+    EXPECT_EQ(requests.closes, 1);
 }
 
 TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
@@ -132,9 +134,8 @@ TEST(HomeWindow, OneClickAnywhereOnAHoveredCardOpensIt) {
     HomeSandbox sandbox;
     const QString photo = sandbox.writePhoto(QStringLiteral("a.jpg"));
     sandbox.open(photo);
-    DelegateSpy delegate;
     StyledHomeWindow home(sandbox.samples);
-    home.setDelegate(&delegate);
+    RequestRecorder requests(home);
     home.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
 
@@ -150,15 +151,15 @@ TEST(HomeWindow, OneClickAnywhereOnAHoveredCardOpensIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        delegate.opened.clear();
+        requests.opened.clear();
         hover(cell);
         ASSERT_EQ(cell->metadataHeight(), HomeCard::kHoveredMetadataHeight);
         const QPoint inWindow = cell->mapTo(&home, c.point);
         const QWidget* hit = home.childAt(inWindow);
         ASSERT_TRUE(hit == cell || cell->isAncestorOf(hit));
         QTest::mouseClick(home.windowHandle(), Qt::LeftButton, {}, inWindow);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.opened.isEmpty(); }, kTimeoutMs));
-        EXPECT_EQ(delegate.opened, QStringList{photo});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.opened.isEmpty(); }, kTimeoutMs));
+        EXPECT_EQ(requests.opened, QStringList{photo});
     }
 }
 

@@ -1,12 +1,15 @@
 #include "MenuTestFixture.h"
 
+#include "ApplicationRoot.h"
 #include "DesktopRequests.h"
 #include "Document.h"
+#include "StyledEditorWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace tessivo {
@@ -75,6 +78,25 @@ TEST_F(MenuTest, QuittingWithUnsavedChangesOffersSaveDontSaveAndCancel) {
         else
             EXPECT_EQ(catcher.quits, 0);
     }
+}
+
+// As wired at start-up, the desktop's open and reopen requests reach the menu.
+TEST_F(MenuTest, TheDesktopsOpenAndReopenRequestsReachTheMenu) {
+    ApplicationRoot root;
+    root.start({});
+    AppController& rootMenu = root.menuController();
+    QSignalSpy rootOpened(&rootMenu, &AppController::imageOpened);
+    const QString photo = writePhoto(QStringLiteral("beach.jpg"), {60, 40});
+
+    root.delegate().applicationOpenFile(photo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rootOpened.count() == 1; }, 30000));
+    EXPECT_EQ(rootOpened.first().first().toUrl(), QUrl::fromLocalFile(photo));
+    EXPECT_EQ(rootMenu.homeWindowController(), nullptr);
+
+    rootMenu.mainWindowController()->hide();
+    root.delegate().applicationShouldHandleReopen();
+    EXPECT_NE(rootMenu.homeWindowController(), nullptr);
+    EXPECT_TRUE(opened.isEmpty()) << "another menu controller heard it";
 }
 
 TEST_F(MenuTest, QuittingAndNotSavingLetsTheApplicationGo) {

@@ -221,6 +221,8 @@ TEST_F(FilmstripTest, UpBackAndForwardWalkTheFolders) {
 
     click(panel()->goUpFolderButton());
     EXPECT_EQ(shownFolder(), root);
+    // The window learns of it at once: the edited photo is not in this folder.
+    EXPECT_FALSE(panel()->nextImageButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return panel()->imageCollection()->imageFiles().size() == 1 &&

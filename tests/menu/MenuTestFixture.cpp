@@ -2,8 +2,6 @@
 
 #include "Document.h"
 #include "HomeWindow.h"
-#include "NotificationCenter.h"
-#include "PhotoDropArea.h"
 #include "Settings.h"
 #include "Stroke.h"
 #include "StyledEditorWindow.h"
@@ -35,10 +33,10 @@ MenuTest::MenuTest() {
                      [this](const QUrl& url) { opened.append(url); });
     QObject::connect(menu.get(), &AppController::imageOpenFailed,
                      [this](const QUrl& url) { openFailed.append(url); });
-    for (const QString& name : {AppController::SaveImageDidFinishWithSaveNotification,
-                                AppController::SaveImageDidFinishNotification})
-        NotificationCenter::defaultCenter().addObserver(
-            &saveObserver, name, [this, name](const QVariant&) { savesAnnounced << name; });
+    QObject::connect(menu.get(), &AppController::imageSaved,
+                     [this] { savesAnnounced << QStringLiteral("imageSaved"); });
+    QObject::connect(menu.get(), &AppController::saveFinished,
+                     [this] { savesAnnounced << QStringLiteral("saveFinished"); });
     menu->awakeFromNib();
 }
 
@@ -67,7 +65,7 @@ void MenuTest::openFromOutside(const QString& filePath) {
     const QUrl url = QUrl::fromLocalFile(filePath);
     opened.clear();
     openFailed.clear();
-    NotificationCenter::defaultCenter().post(PhotoDropArea::ApplicationOpenFileNotification, url);
+    menu->openOutsideRequest(url);
     ASSERT_TRUE(waitForOpen(url));
     ASSERT_TRUE(opened.contains(url));
     ASSERT_TRUE(editingWindowShown());

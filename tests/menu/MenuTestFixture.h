@@ -59,9 +59,8 @@ protected:
     // What the menu controller reported, in order.
     QList<QUrl> opened;
     QList<QUrl> openFailed;
-    // The save notifications posted, in order.
+    // The menu controller's save signals ("imageSaved", "saveFinished"), in order.
     QStringList savesAnnounced;
-    QObject saveObserver;
 };
 
 } // namespace tessivo

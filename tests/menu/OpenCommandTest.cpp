@@ -3,23 +3,26 @@
 #include "BusyIndicator.h"
 #include "Canvas.h"
 #include "Document.h"
+#include "LatestJob.h"
 #include "MainMenu.h"
-#include "MainQueue.h"
-#include "NotificationCenter.h"
 #include "StyledEditorWindow.h"
+#include "StyledHomeWindow.h"
 #include "TestImages.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -133,9 +136,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
         {"too large, from outside", huge.fileName(),
          [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
         {"undecodable, stepping in the folder", broken.fileName(),
-         [&](const QUrl& url) {
-             NotificationCenter::defaultCenter().post(AppController::OpenImageNotification, url);
-         }},
+         [&](const QUrl& url) { emit menu->mainWindowController()->openRequested(url); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +185,7 @@ TEST_F(MenuTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
     });
     ticker.start();
 
-    NotificationCenter::defaultCenter().post(AppController::OpenImageNotification, large);
+    emit menu->mainWindowController()->openRequested(large);
 
     EXPECT_FALSE(opened.contains(large)) << "the decode runs behind the event loop";
     ASSERT_TRUE(waitForOpen(large));
@@ -218,7 +219,7 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
 
-    NotificationCenter::defaultCenter().post(AppController::OpenImageNotification, large);
+    emit menu->mainWindowController()->openRequested(large);
     menu->mainMenu().homeMenuItem()->trigger();
     ASSERT_TRUE(backgroundPool().waitForDone(30000));
     QCoreApplication::sendPostedEvents();
@@ -270,6 +271,31 @@ TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
     }
 }
 
+// The hub's Open asks for a photo; closing the hub lets it go.
+TEST_F(MenuTest, TheHubsOpenButtonAsksForAPhotoAndItsClosingIsHeard) {
+    ASSERT_NE(menu->homeWindowController(), nullptr);
+    QTest::mouseClick(menu->homeWindowController()->openButton(), Qt::LeftButton);
+    EXPECT_EQ(openPanels, 1);
+    menu->homeWindowController()->close();
+    EXPECT_EQ(menu->homeWindowController(), nullptr);
+}
+
+// The title bar's close button leads back to the hub, after the save question.
+TEST_F(MenuTest, TheCloseButtonGoesBackToTheHub) {
+    openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+    makeUnsavedChange();
+    alertAnswer = Alert::SecondButton;
+    EditorWindow* window = menu->mainWindowController();
+
+    // As the window system sends it: to the native window, which passes it on.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+
+    EXPECT_TRUE(wasAsked("SaveAnyChanges_Message"));
+    EXPECT_NE(menu->homeWindowController(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+}
+
 // The tick shows whether the wheel pans; opening a photo turns panning off.
 TEST_F(MenuTest, ToggleScrollingIsTickedWhileTheWheelPans) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
@@ -289,6 +315,20 @@ TEST_F(MenuTest, ToggleScrollingIsTickedWhileTheWheelPans) {
     openFromOutside(writePhoto(QStringLiteral("pier.png"), {30, 70}));
     EXPECT_FALSE(menu->mainWindowController()->scrollView()->scrollEnabled());
     EXPECT_FALSE(ticked());
+}
+
+TEST_F(MenuTest, TwoScrollTogglesLeaveScrollingAsItWas) {
+    openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+    QAction* toggle = menu->mainMenu().toogleScrollMenuitem();
+    Canvas& canvas = *menu->mainWindowController()->scrollView();
+    for (const bool initial : {false, true}) {
+        SCOPED_TRACE(initial);
+        canvas.setScrollEnabled(initial);
+        toggle->trigger();
+        EXPECT_EQ(canvas.scrollEnabled(), !initial);
+        toggle->trigger();
+        EXPECT_EQ(canvas.scrollEnabled(), initial);
+    }
 }
 
 } // namespace tessivo

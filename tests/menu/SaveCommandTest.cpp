@@ -5,8 +5,6 @@
 #include "Document.h"
 #include "MainMenu.h"
 #include "MontageSection.h"
-#include "NotificationCenter.h"
-#include "PhotoDropArea.h"
 #include "StyledEditorWindow.h"
 #include "ToolPanel.h"
 
@@ -73,7 +71,7 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("out/beach_Tessivo.png")));
     QDir().mkpath(path(QStringLiteral("out")));
 
-    NotificationCenter::defaultCenter().post(AppController::SaveImageNotification);
+    emit menu->mainWindowController()->saveRequested();
     // Written in the background: until the file is complete the photo is not saved.
     EXPECT_TRUE(menu->isSaving());
     EXPECT_TRUE(document.shouldSave());
@@ -94,8 +92,7 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     QFile file(saveAnswer.toLocalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("pHYs")) << "no resolution metadata";
-    EXPECT_EQ(savesAnnounced, QStringList({AppController::SaveImageDidFinishWithSaveNotification,
-                                           AppController::SaveImageDidFinishNotification}));
+    EXPECT_EQ(savesAnnounced, QStringList({"imageSaved", "saveFinished"}));
     EXPECT_FALSE(document.shouldSave());
     EXPECT_TRUE(alerts.isEmpty());
 }
@@ -175,6 +172,12 @@ TEST_F(SaveCommandTest, AFailedSaveWarnsKeepsTheWorkAndTheOldFile) {
             EXPECT_FALSE(old.exists());
         }
     }
+    // The failed saves dropped Home: a later save that works does not go there.
+    saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("beach_Tessivo.png")));
+    menu->saveImage();
+    ASSERT_TRUE(waitForSaveToEnd());
+    EXPECT_TRUE(QFileInfo::exists(saveAnswer.toLocalFile()));
+    EXPECT_TRUE(editingWindowShown());
 }
 
 TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
@@ -189,10 +192,7 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
         {"Open", [&] { menu->mainMenu().openMenuItem()->trigger(); },
          [&] { return openPanels == 1; }},
         {"outside open",
-         [&] {
-             NotificationCenter::defaultCenter().post(
-                 PhotoDropArea::ApplicationOpenFileNotification, QUrl::fromLocalFile(other));
-         },
+         [&] { emit menu->mainWindowController()->photoDropped(QUrl::fromLocalFile(other)); },
          [&] {
              return waitForOpen(QUrl::fromLocalFile(other)) &&
                     menu->currentURL().toLocalFile() == other &&

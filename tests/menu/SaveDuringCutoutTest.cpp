@@ -2,10 +2,9 @@
 
 #include "BusyIndicator.h"
 #include "CanvasImageLayer.h"
+#include "CanvasOverlay.h"
 #include "CutoutEngine.h"
 #include "MainMenu.h"
-#include "NotificationCenter.h"
-#include "PhotoDropArea.h"
 #include "StyledEditorWindow.h"
 #include "TestImages.h"
 #include "WindowTestSupport.h"
@@ -69,7 +68,7 @@ class SaveDuringARun : public SaveDuringCutoutTest,
 TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("disc_Tessivo.png")));
     paintStrokes();
-    CutoutEngine& engine = *runner.tileManager();
+    CutoutEngine& engine = *runner.engine();
     if (GetParam().moment == Moment::SecondPass) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.tiles().empty(); }, 120000));
     }
@@ -87,8 +86,7 @@ TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !savesAnnounced.isEmpty(); }, 180000));
     QCoreApplication::processEvents();
     EXPECT_EQ(saveRequests.size(), 1);
-    EXPECT_EQ(savesAnnounced, QStringList({AppController::SaveImageDidFinishWithSaveNotification,
-                                           AppController::SaveImageDidFinishNotification}));
+    EXPECT_EQ(savesAnnounced, QStringList({"imageSaved", "saveFinished"}));
     EXPECT_FALSE(document.shouldSave());
     ASSERT_TRUE(waitForFinishedCutout());
     expectFinishedCutoutOnScreen();
@@ -109,8 +107,7 @@ TEST_F(SaveDuringCutoutTest, AnOpenRequestAnsweredCancelLeavesTheRunToFinish) {
     paintStrokes();
     // Under way, not just asked for.
     ASSERT_TRUE(QTest::qWaitFor([&] { return runner.isRunInProgress(); }, 120000));
-    NotificationCenter::defaultCenter().post(PhotoDropArea::ApplicationOpenFileNotification,
-                                             QUrl::fromLocalFile(other));
+    emit window().scrollView()->eventView()->photoDropped(QUrl::fromLocalFile(other));
     EXPECT_TRUE(wasAsked("SaveAnyChanges_Message"));
     ASSERT_TRUE(waitForFinishedCutout());
     expectFinishedCutoutOnScreen();

@@ -3,8 +3,6 @@
 #include "CutoutRunner.h"
 #include "DesktopRequests.h"
 #include "Document.h"
-#include "NotificationCenter.h"
-#include "PhotoDropArea.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -33,12 +31,10 @@ protected:
                          &DesktopRequests::applicationOpenFile);
         QObject::connect(&running, &SingleInstance::reopenRequested, &delegate,
                          &DesktopRequests::applicationShouldHandleReopen);
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.addObserver(
-            &observer, PhotoDropArea::ApplicationOpenFileNotification,
-            [this](const QVariant& object) { received << object.toUrl().toLocalFile(); });
-        center.addObserver(&observer, AppController::ApplicationReopenNotification,
-                           [this](const QVariant&) { received << QStringLiteral("reopen"); });
+        QObject::connect(&delegate, &DesktopRequests::openRequested, &observer,
+                         [this](const QUrl& url) { received << url.toLocalFile(); });
+        QObject::connect(&delegate, &DesktopRequests::reopenRequested, &observer,
+                         [this] { received << QStringLiteral("reopen"); });
     }
 
     QTemporaryDir folder;

@@ -2,11 +2,13 @@
 
 #include "Filmstrip.h"
 #include "FolderPhotos.h"
+#include "MainMenu.h"
 #include "NeighbourPhotoCache.h"
 #include "StepPreviewCard.h"
 #include "StyledEditorWindow.h"
 #include "Translations.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
@@ -85,6 +87,15 @@ TEST_F(SteppingTest, AStepToTheEndOfTheFolderTurnsThatWayOff) {
         EXPECT_EQ(strip()->nextImageButton()->isEnabled(), c.to != 3);
         EXPECT_EQ(strip()->previousImageButton()->isEnabled(), c.to != 0);
     }
+}
+
+// The menu's current photo moves on with the step, before the photo shows.
+TEST_F(SteppingTest, AStepMovesTheCurrentPhotoOnAtOnce) {
+    show(photos[1]);
+    window()->openImageForButton(strip()->nextImageButton());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(menu->currentURL(), QUrl::fromLocalFile(photos[2]));
+    ASSERT_TRUE(waitForShown(photos[2]));
 }
 
 TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {
@@ -213,6 +224,31 @@ TEST_F(SteppingTest, AStepToAPhotoDecodedAheadShowsItUnlessItsFileChangedSince) 
 
         ASSERT_TRUE(waitForShown(second));
         EXPECT_EQ(document.originalImage().pixelColor(3, 3), c.shown);
+    }
+}
+
+// A photo decoded ahead still comes a turn later, as a decode would: a newer
+// request within that turn, for another photo or for home, drops it.
+TEST_F(SteppingTest, ANewerRequestDropsAPhotoDecodedAheadStillOnItsWay) {
+    const QString elsewhere = writePhoto(QStringLiteral("elsewhere/x.png"), {10, 6});
+    const QUrl aheadURL = QUrl::fromLocalFile(photos[1]);
+    for (const bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home" : "another photo");
+        show(photos[0]);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return menu->neighbourPhotos().holds(aheadURL); }, kTimeoutMs));
+
+        menu->openImage(photos[1]);
+        if (home) {
+            menu->mainMenu().homeMenuItem()->trigger();
+        } else {
+            menu->openImage(elsewhere);
+            ASSERT_TRUE(waitForShown(elsewhere));
+        }
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(opened.contains(aheadURL));
+        EXPECT_EQ(editingWindowShown(), !home);
     }
 }
 

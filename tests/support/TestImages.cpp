@@ -101,6 +101,14 @@ QImage discSceneMarks(const QSize& size) {
     return marks;
 }
 
+QImage greyMask(const QSize& size, const std::function<uchar(int x, int y)>& value) {
+    QImage mask(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            mask.scanLine(y)[x] = value(x, y);
+    return mask;
+}
+
 double maskIoU(const QImage& a, const QImage& b) {
     const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
     const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);

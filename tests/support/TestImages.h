@@ -27,6 +27,9 @@ QImage wavyScene(const QSize& size, QImage* subject = nullptr);
 // frame near the border, drawn like the brushes draw them.
 QImage discSceneMarks(const QSize& size);
 
+// A grey mask (Grayscale8) whose pixel at (x, y) is `value(x, y)`.
+QImage greyMask(const QSize& size, const std::function<uchar(int x, int y)>& value);
+
 // Intersection over union of the subjects (pixels below 128) of two grey masks.
 double maskIoU(const QImage& a, const QImage& b);
 

@@ -4,7 +4,6 @@
 #include "CanvasImageLayer.h"
 #include "CutoutEngine.h"
 #include "Document.h"
-#include "NotificationCenter.h"
 #include "StrokeLayer.h"
 #include "StyledEditorWindow.h"
 #include "StyledToolPanel.h"
@@ -125,7 +124,7 @@ TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     // Read after the window has passed each step of the refinement on.
     std::vector<std::pair<int, int>> progress;
     QString refiningLabel;
-    QObject::connect(session.controller.tileManager(), &CutoutEngine::secondPassProgress, indicator,
+    QObject::connect(session.controller.engine(), &CutoutEngine::secondPassProgress, indicator,
                      [&] {
                          progress.emplace_back(indicator->done(), indicator->total());
                          refiningLabel = indicator->label();
@@ -135,14 +134,14 @@ TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.controller.isRunInProgress(); }, 30000));
     EXPECT_TRUE(indicator->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.controller.isRunInProgress(); }, 120000));
-    EXPECT_GT(session.controller.tileManager()->lastTileCount(), 1);
+    EXPECT_GT(session.controller.engine()->lastTileCount(), 1);
     EXPECT_FALSE(indicator->isVisible());
     EXPECT_FALSE(indicator->isAnimating());
 
     ASSERT_FALSE(shown.labels.isEmpty());
     EXPECT_EQ(shown.labels.front(), qtTrId("Activity_CuttingOut"));
     EXPECT_EQ(refiningLabel, qtTrId("Activity_RefiningEdges"));
-    const int edgeTiles = session.controller.tileManager()->lastEdgeTileCount();
+    const int edgeTiles = session.controller.engine()->lastEdgeTileCount();
     ASSERT_EQ(progress.size(), size_t(edgeTiles));
     for (size_t i = 0; i < progress.size(); ++i)
         EXPECT_EQ(progress[i], std::make_pair(int(i) + 1, edgeTiles));
@@ -151,7 +150,7 @@ TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
 TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     EditingSession session({600, 400});
     session.controller.edgeBlurValueChanged(8); // nothing painted: only stored
-    EXPECT_EQ(session.controller.tileManager()->edgeBlurRadius(), 8.0);
+    EXPECT_EQ(session.controller.engine()->edgeBlurRadius(), 8.0);
     EXPECT_EQ(session.runRequests, 0);
 
     session.keepStroke();
@@ -180,7 +179,7 @@ TEST(EditingWindow, ACutOutThatRunsOutOfMemorySaysSoAndKeepsTheStrokes) {
         shown << request.informativeKey;
         return int(Alert::FirstButton);
     });
-    session.controller.tileManager()->setStepHook([](CutoutEngine::Step step) {
+    session.controller.engine()->setStepHook([](CutoutEngine::Step step) {
         if (step == CutoutEngine::Step::FirstPass)
             throw std::bad_alloc();
     });
@@ -188,7 +187,7 @@ TEST(EditingWindow, ACutOutThatRunsOutOfMemorySaysSoAndKeepsTheStrokes) {
     session.removeStroke();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
     Alert::setAnswerProvider({});
-    session.controller.tileManager()->setStepHook({});
+    session.controller.engine()->setStepHook({});
 
     EXPECT_EQ(shown, QStringList{QStringLiteral("CutOutFailed_NoMemory")});
     EXPECT_EQ(session.document.squiggles().size(), 2u);

@@ -1,10 +1,8 @@
 #include "HistoryBar.h"
-#include "Canvas.h"
 #include "Document.h"
-#include "NotificationCenter.h"
-#include "StrokeLayer.h"
 #include "WindowTestSupport.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -60,7 +58,7 @@ TEST(TopBar, AnUndoRequestWithNothingToUndoChangesNothing) {
     const int runsBefore = session.runRequests;
     const QImage shown = session.document.currentImage();
 
-    NotificationCenter::defaultCenter().post(StrokeLayer::UndoNotification);
+    emit session.bar.undoRequested();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(session.document.index(), -1);
@@ -70,29 +68,13 @@ TEST(TopBar, AnUndoRequestWithNothingToUndoChangesNothing) {
     EXPECT_EQ(session.document.currentImage().cacheKey(), shown.cacheKey());
 }
 
-TEST(TopBar, TwoToggleScrollPostsLeaveScrollingAsItWas) {
-    TopBarSession session;
-    for (const bool initial : {false, true}) {
-        SCOPED_TRACE(initial);
-        session.canvas.setScrollEnabled(initial);
-        NotificationCenter::defaultCenter().post(Canvas::ToggleScrollNotification);
-        EXPECT_EQ(session.canvas.scrollEnabled(), !initial);
-        NotificationCenter::defaultCenter().post(Canvas::ToggleScrollNotification);
-        EXPECT_EQ(session.canvas.scrollEnabled(), initial);
-    }
-}
-
 TEST(TopBar, SaveAsksTheMenuToSaveAndEveryButtonExplainsItself) {
     TopBarSession session;
-    QObject observer;
-    int saves = 0;
-    NotificationCenter::defaultCenter().addObserver(&observer,
-                                                    EditorWindowDelegate::SaveImageNotification,
-                                                    [&saves](const QVariant&) { ++saves; });
+    QSignalSpy saves(&session.controller, &EditorWindow::saveRequested);
 
     clickThroughWindow(session.controller, *session.bar.saveButton());
 
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves.count(), 1);
     for (const QToolButton* button :
          {session.bar.undoButton(), session.bar.redoButton(), session.bar.saveButton()})
         EXPECT_FALSE(button->toolTip().isEmpty());

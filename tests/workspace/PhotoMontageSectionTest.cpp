@@ -1,6 +1,6 @@
 #include "BackdropTile.h"
 #include "FilePanels.h"
-#include "MainQueue.h"
+#include "LatestJob.h"
 #include "MontageSection.h"
 #include "Settings.h"
 #include "SettingsKeys.h"

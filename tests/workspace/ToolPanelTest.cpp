@@ -3,9 +3,8 @@
 #include "CutoutEngine.h"
 #include "Document.h"
 #include "ImageOpenCV.h"
-#include "MainQueue.h"
+#include "LatestJob.h"
 #include "MontageSection.h"
-#include "NotificationCenter.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Stepper.h"
@@ -158,7 +157,7 @@ TEST(SidePanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     w.controller.undoMenuItem()->trigger();
     EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
     EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
-    w.controller.cancelOperation();
+    w.controller.cancel();
 }
 
 TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
@@ -187,14 +186,14 @@ TEST(SidePanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
         QCheckBox& box = *w.panel.edgeColourCleaningBox();
         ASSERT_TRUE(box.isVisible());
         EXPECT_TRUE(box.isChecked());
-        EXPECT_TRUE(w.runner.tileManager()->cleansEdgeColours());
+        EXPECT_TRUE(w.runner.engine()->cleansEdgeColours());
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
         EXPECT_FALSE(box.isChecked());
-        EXPECT_FALSE(w.runner.tileManager()->cleansEdgeColours());
+        EXPECT_FALSE(w.runner.engine()->cleansEdgeColours());
     }
     Window next;
     EXPECT_FALSE(next.panel.edgeColourCleaningBox()->isChecked());
-    EXPECT_FALSE(next.runner.tileManager()->cleansEdgeColours());
+    EXPECT_FALSE(next.runner.engine()->cleansEdgeColours());
     Settings::setValue(SettingsKeys::CleanEdgeColours, true);
 }
 

@@ -1,0 +1,53 @@
+#include "Feathering.h"
+
+#include "EdgeColourCleaning.h"
+#include "ImageOpenCV.h"
+#include "MaskSmoothing.h"
+
+#include <algorithm>
+
+namespace tessivo {
+
+QImage featheredMask(const QImage& mask, const cv::Mat& guide, double radius) {
+    if (radius == 0.0 || mask.isNull())
+        return mask;
+    const cv::Mat source = CVMat1(mask);
+    if (guide.rows != source.rows || guide.cols != source.cols)
+        return mask;
+    // Bounded before the conversion: a double beyond int's range has no int value.
+    const double longer = std::max(source.cols, source.rows);
+    return imageFromCVMat(
+        guidedFilterNearEdges(guide, source, int(std::min(radius, longer)), kEdgeBlurEps));
+}
+
+QImage cutOut(const QImage& image, const cv::Mat& guide, const QImage& mask, bool cleanEdges) {
+    if (!cleanEdges || mask.isNull() || guide.empty() ||
+        guide.size() != cv::Size(mask.width(), mask.height()))
+        return maskedImage(image, mask);
+    QImage cutout = maskedImage(image, mask);
+    if (cutout.format() != QImage::Format_RGBA8888_Premultiplied)
+        return cutout;
+    cv::Mat pixels(cutout.height(), cutout.width(), CV_8UC4, cutout.bits(),
+                   size_t(cutout.bytesPerLine()));
+    const cv::Mat alpha = cv::Scalar::all(255) - CVMat1(mask);
+    cleanEdgeColours(guide, alpha, pixels);
+    return cutout;
+}
+
+QImage featheredCutout(const BlurSource& source, double radius) {
+    // A mask of another photo (a run stopped half-way) is no result for this one.
+    if (source.mask.isNull() || source.image.isNull() || source.mask.size() != source.image.size())
+        return {};
+    const bool whole = source.area.isNull() || source.area == source.image.rect();
+    const QRect& a = source.area;
+    const QImage image = whole ? source.image : source.image.copy(a);
+    const QImage mask = whole ? source.mask : source.mask.copy(a);
+    cv::Mat guide = source.guide;
+    if (guide.empty())
+        guide = CVMat3(image);
+    else if (!whole)
+        guide = guide(cv::Rect(a.x(), a.y(), a.width(), a.height())).clone();
+    return cutOut(image, guide, featheredMask(mask, guide, radius), source.cleanEdges);
+}
+
+} // namespace tessivo
