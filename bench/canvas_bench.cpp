@@ -129,7 +129,7 @@ void recordStrokes(Document& document) {
             point += kStrokeStep * QPointF(std::cos(heading), std::sin(heading));
             stroke->addPoint(point);
         }
-        document.newActionWithSquiggle(stroke);
+        document.addStroke(stroke);
     }
 }
 
@@ -227,16 +227,15 @@ void timeDrag(Canvas& canvas, const Document& document, const PaintCounter& coun
 void timeCropDrag(Canvas& canvas, const PaintCounter& counter) {
     canvas.zoomToFit();
     canvas.setMode(Canvas::CropMode);
-    CropTool& crop = *canvas.cropView();
+    CropTool& crop = *canvas.cropTool();
     crop.setCurrentRatioIndex(2);
     crop.unlockFrame();
-    canvas.updateCropView();
+    canvas.updateCropFrame();
     canvas.repaint();
     const QRectF tr = canvas.transformRect();
     const QRectF vis = canvas.visibleRect();
     const QPointF middle = crop.clippingRect().center();
-    const QPointF start(tr.x() + middle.x() - vis.x(),
-                        vis.y() + vis.height() - tr.y() - middle.y());
+    const QPointF start = tr.topLeft() + middle - vis.topLeft();
     const double ms = medianDragMs(canvas, counter, start,
                                    [](int i) { return QPointF(i % 2 ? -7 : 7, i % 2 ? 3 : -3); });
     report("crop frame drag event + repaint, fit", ms, kFrameTargetMs);

@@ -88,10 +88,9 @@ double peakMb() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// A document-plane point (y up) in the canvas's viewport.
+// A document-plane point in the canvas's viewport.
 QPoint viewportPoint(const Canvas& canvas, const QPointF& p) {
-    const QRectF vis = canvas.visibleRect();
-    return QPointF(p.x() - vis.x(), vis.y() + vis.height() - p.y()).toPoint();
+    return (p - canvas.visibleRect().topLeft()).toPoint();
 }
 
 // Presses at `from`, then times move events along `step`, each with the
@@ -132,7 +131,7 @@ int main(int argc, char** argv) {
     canvas.setMode(Canvas::MontageMode);
     const double shown = elapsedMs([&] { canvas.setImage(backdrop); });
     std::printf("%-50s %9.2f ms\n", "backdrop shown, layer and preview set up", shown);
-    MontageTool& montage = *canvas.montageView();
+    MontageTool& montage = *canvas.montageTool();
     // Same size: the layer stays and only its preview copy is made again.
     const QImage nextCutout = document.currentImage().copy();
     const double refreshed = elapsedMs([&] { document.setCurrentImage(nextCutout); });

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     NavigatorThumbnail& map = *panel->mapView();
-    const double open = medianMs(11, [&] { map.updateWithImage(*canvas->imageView()); });
+    const double open = medianMs(11, [&] { map.setImage(*canvas->imageView()); });
     report("open: thumbnail from the reduced copies", open, kFrameTargetMs);
     const QSize size = map.thumbnailSize().toSize();
     panel->setGeometry(10, 10, size.width() + NavigatorPanel::kHorizontalMargin,

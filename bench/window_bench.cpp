@@ -180,7 +180,7 @@ struct BenchWindow {
 // stroke, so that the window re-blurs and crops the result. Returns seconds.
 double cutOutInWindow(QApplication& app, BenchWindow& bench, const Scene& scene) {
     StyledEditorWindow& window = bench.window;
-    bench.document.newActionWithSquiggle(
+    bench.document.addStroke(
         std::make_shared<Stroke>(QPointF(scene.photo.width() / 2.0, scene.photo.height() / 2.0)));
     QTimer poll;
     poll.setInterval(kTickMs);
@@ -318,7 +318,7 @@ int saveBench(const Scene& scene) {
     if (measureOpen(menu, photoFile).shownS < 0)
         return 2;
     document.setCurrentImage(benchCutout(scene.photo));
-    document.newActionWithSquiggle(std::make_shared<Stroke>(QPointF(1, 1)));
+    document.addStroke(std::make_shared<Stroke>(QPointF(1, 1)));
     // The canvas first prepares its copies of the new cut-out.
     QEventLoop settle;
     QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);

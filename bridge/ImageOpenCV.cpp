@@ -211,19 +211,21 @@ QRect imageRectToQtRect(const QRectF& rect, int imageHeight) {
     return QRect(x, imageHeight - y - h, w, h);
 }
 
-QImage tileWithRect(const QImage& image, const QRectF& rect) {
+QImage tileAt(const QImage& image, const QRect& rect) {
     if (image.isNull())
         return {};
     // Cut first, convert after: only the tile's pixels are converted.
-    const QImage tile = image.copy(imageRectToQtRect(rect, image.height()));
-    return greyOrWorkingFormat(tile);
+    return greyOrWorkingFormat(image.copy(rect));
 }
 
-QImage tileViewWithRect(const QImage& image, const QRectF& rect) {
-    const QRect area = imageRectToQtRect(rect, image.height());
+QImage tileWithRect(const QImage& image, const QRectF& rect) {
+    return tileAt(image, imageRectToQtRect(rect, image.height()));
+}
+
+QImage tileViewAt(const QImage& image, const QRect& area) {
     if (image.isNull() || image.format() != kStandardFormat || area.isEmpty() ||
         !image.rect().contains(area))
-        return tileWithRect(image, rect);
+        return tileAt(image, area);
     // The view keeps the image's pixels alive for as long as it lives.
     auto* owner = new QImage(image);
     return QImage(

@@ -7,7 +7,8 @@
 // - Matrices are CV_8U, row 0 = top row, continuous, and always own their
 //   pixels (every conversion is a copy; no matrix shares memory with an image).
 // - Channel order is R, G, B (, X); the fourth byte carries nothing.
-// - Rectangles are image coordinates: origin at the lower-left corner, y up.
+// - QRect rectangles are Qt's: origin at the top left, y down. QRectF ones are
+//   the engine's tile coordinates: origin at the lower-left corner, y up.
 // - The standard rendering is Format_RGBA8888_Premultiplied. Grey images
 //   (Format_Grayscale8, used for cut-out masks) stay grey through resizing and
 //   tiling, which keeps full-resolution masks at one byte per pixel.
@@ -58,11 +59,12 @@ QImage resizedToSize(const QImage& image, const QSizeF& size);
 // Null when the image is null.
 QImage resizeImageToSize(const QImage& image, const QSizeF& size, int interpolation);
 // Null when the image is null. Areas outside the image come out transparent.
+QImage tileAt(const QImage& image, const QRect& rect);
 QImage tileWithRect(const QImage& image, const QRectF& rect);
 // The same tile without copying a pixel when the image is in the working form
 // and holds the whole rectangle: it reads the image's own pixels (writing to
 // it makes it a copy first).
-QImage tileViewWithRect(const QImage& image, const QRectF& rect);
+QImage tileViewAt(const QImage& image, const QRect& rect);
 // Colour unchanged, alpha multiplied by (255 - mask red) / 255.
 QImage maskedImage(const QImage& image, const QImage& mask);
 QImage filledImage(const QSizeF& size, const QColor& color);

@@ -122,7 +122,7 @@ void BrushTool::setPointerInside(bool inside) {
 
 void BrushTool::startStroke(const QPointF& point) {
     _recorded = false;
-    _heldBack = _canvas.squiggleView()->squiggleWithPoint(point);
+    _heldBack = _canvas.squiggleView()->newStroke(point);
     recordIfOnPhoto();
 }
 
@@ -148,7 +148,7 @@ void BrushTool::extendStroke(const QPointF& point) {
     if (squiggles.empty())
         return;
     const QPointF previous = squiggles.back()->path().currentPosition();
-    _strokeLayers.keeping([&] { _canvas.squiggleView()->drawSquiggleWithPoint(point); });
+    _strokeLayers.keeping([&] { _canvas.squiggleView()->extendStroke(point); });
     drawStrokeSegment(previous, point);
 }
 

@@ -56,12 +56,12 @@ Canvas::Canvas(Document& document, QWidget* parent)
     connect(_scrollIndicators, &ScrollIndicators::needsDisplay, this,
             qOverload<const QRect&>(&Canvas::update));
     _tools[BrushMode] = std::make_unique<BrushTool>(*this, _strokeLayers);
-    auto cropView = std::make_unique<CropTool>(this);
-    _cropView = cropView.get();
-    _tools[CropMode] = std::move(cropView);
-    auto montageView = std::make_unique<MontageTool>(this);
-    _montageView = montageView.get();
-    _tools[MontageMode] = std::move(montageView);
+    auto cropTool = std::make_unique<CropTool>(this);
+    _cropTool = cropTool.get();
+    _tools[CropMode] = std::move(cropTool);
+    auto montageTool = std::make_unique<MontageTool>(this);
+    _montageTool = montageTool.get();
+    _tools[MontageMode] = std::move(montageTool);
     _tool = toolForMode(_mode);
 }
 
@@ -71,13 +71,13 @@ void Canvas::followDocument() {
     // In montage mode the canvas shows the backdrop; the cut-out is the layer over it.
     connect(&_document, &Document::workingImageChanged, this, [this](const QImage& image) {
         if (_mode == MontageMode)
-            _montageView->cutoutChanged();
+            _montageTool->cutoutChanged();
         else
             setImage(image);
     });
     connect(&_document, &Document::currentImageChanged, this, [this](const QImage& image) {
         if (_mode == MontageMode) {
-            _montageView->cutoutChanged();
+            _montageTool->cutoutChanged();
             return;
         }
         _imageView->setImage(image);
@@ -106,10 +106,9 @@ CanvasGeometry& Canvas::geometry() const {
 void Canvas::setImage(const QImage& image) {
     const QImage pixelImage = pixelSizeImage(image);
     geometry().setImageSize(pixelImage.size());
-    _cropView->setImageWidth(pixelImage.width());
-    _cropView->setImageHeight(pixelImage.height());
-    _cropView->unlockFrame();
-    _montageView->unlockFrame();
+    _cropTool->setImageSize(pixelImage.size());
+    _cropTool->unlockFrame();
+    _montageTool->unlockFrame();
     // The document usually has shown this image already: its reduced copies
     // are made once and shared.
     _imageView->setImage(pixelImage);
@@ -200,7 +199,7 @@ void Canvas::scrollToAnchorPoint() {
 }
 
 CanvasTool::Pointer Canvas::pointerAt(const QPointF& viewportPoint) const {
-    return {translatedSquiggleFromPoint(viewportPoint), viewportPoint};
+    return {imagePointAt(viewportPoint), viewportPoint, geometry().documentPoint(viewportPoint)};
 }
 
 void Canvas::squiggleFix() {
@@ -210,7 +209,7 @@ void Canvas::squiggleFix() {
     });
 }
 
-void Canvas::windowDidResize() {
+void Canvas::viewportResized() {
     const Clock::time_point now = Clock::now();
     // A burst of resizes keeps the anchor it started with, whatever centring
     // did to it on the way.
@@ -223,8 +222,8 @@ void Canvas::windowDidResize() {
     scrollToAnchorPoint();
 }
 
-void Canvas::updateCropView() {
-    _cropView->setTransformRect(transformRect());
+void Canvas::updateCropFrame() {
+    _cropTool->setTransformRect(transformRect());
 }
 
 void Canvas::crop() {
@@ -241,31 +240,33 @@ void Canvas::crop() {
     QTimer::singleShot(0, this, [this] { applyCrop(); });
 }
 
-// The frame in working-image pixels, rounded outwards but kept inside the image.
+// The frame in working-image pixels, kept inside the image: its left and
+// bottom edges are rounded outwards, its size up.
 void Canvas::applyCrop() {
     const QRectF tr = transformRect();
     const QSizeF image = geometry().imageSize();
     if (!hasImage() || tr.isEmpty())
         return;
-    const QRectF c = _cropView->clippingRect();
+    const QRectF c = _cropTool->clippingRect();
     const double fx = image.width() / tr.width();
     const double fy = image.height() / tr.height();
     // A hair above a whole number is that number.
     constexpr double kSlack = 1e-6;
     const double x = std::clamp(std::floor(c.x() * fx + kSlack), 0.0, image.width() - 1.0);
-    const double y = std::clamp(std::floor(c.y() * fy + kSlack), 0.0, image.height() - 1.0);
+    const double below =
+        std::clamp(std::floor((tr.height() - c.bottom()) * fy + kSlack), 0.0, image.height() - 1.0);
     const double w = std::clamp(std::ceil(c.width() * fx - kSlack), 1.0, image.width() - x);
-    const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - y);
-    _document.newActionWithCropRect(QRectF(x, y, w, h));
+    const double h = std::clamp(std::ceil(c.height() * fy - kSlack), 1.0, image.height() - below);
+    _document.addCrop(QRectF(x, image.height() - below - h, w, h));
     QTimer::singleShot(0, this, [this] {
-        _cropView->unlockFrame();
-        updateCropView();
-        emit cropDidApply();
+        _cropTool->unlockFrame();
+        updateCropFrame();
+        emit cropApplied();
     });
 }
 
 void Canvas::resizeEvent(QResizeEvent*) {
-    windowDidResize();
+    viewportResized();
 }
 
 // --- Scrolling and zooming ------------------------------------------------
@@ -296,8 +297,7 @@ void Canvas::wheelEvent(QWheelEvent* event) {
         return;
     }
     _zoomGesture.wheelTurned(gestureBegins);
-    zoomWithEvent(scale() + ZoomGesture::zoomDelta(*event, delta), event->position(),
-                  gestureBegins);
+    zoomAt(scale() + ZoomGesture::zoomDelta(*event, delta), event->position(), gestureBegins);
 }
 
 void Canvas::panWithDelta(const QPointF& delta) {
@@ -342,10 +342,10 @@ void Canvas::updateCursor() {
     _eventView->setCursor(_handPan.cursor());
 }
 
-void Canvas::zoomWithEvent(double scale, const QPointF& position, bool gestureBegins) {
+void Canvas::zoomAt(double scale, const QPointF& position, bool gestureBegins) {
     _lastZoomEventDate = Clock::now();
     setScale(scale);
-    const QPointF aimed = anchorPointWithLocation(geometry().documentPoint(position));
+    const QPointF aimed = anchorPointAt(geometry().documentPoint(position));
     const QPointF target = _zoomGesture.targetFor(aimed, gestureBegins, Clock::now());
     setAnchorPoint(geometry().driftedAnchorPoint(target));
     scrollToAnchorPoint();
@@ -354,10 +354,10 @@ void Canvas::zoomWithEvent(double scale, const QPointF& position, bool gestureBe
         _tool->move(pointerAt(position), false);
 }
 
-void Canvas::magnifyWithEvent(double magnification, const QPointF& position) {
+void Canvas::magnifyAt(double magnification, const QPointF& position) {
     enableScroll();
     hidePanZoomView();
-    zoomWithEvent(scale() + magnification, position, _zoomGesture.takePinchBegin());
+    zoomAt(scale() + magnification, position, _zoomGesture.takePinchBegin());
 }
 
 bool Canvas::event(QEvent* event) {
@@ -367,7 +367,7 @@ bool Canvas::event(QEvent* event) {
     if (gesture->gestureType() == Qt::BeginNativeGesture)
         _zoomGesture.pinchBegins();
     else if (gesture->gestureType() == Qt::ZoomNativeGesture)
-        magnifyWithEvent(gesture->value(), gesture->position());
+        magnifyAt(gesture->value(), gesture->position());
     return true;
 }
 

@@ -31,8 +31,7 @@ class Document;
 
 // The editing canvas: the image on display over a checkerboard, zoom and pan
 // about an anchor point, and the editing overlays stacked on the image.
-// Geometry: image pixels have a lower-left origin; the document plane too;
-// the viewport (this widget) a top-left one.
+// Geometry: see CanvasGeometry.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
@@ -63,20 +62,22 @@ public:
     QPointF centerAnchorPoint(const QPointF& anchor) const {
         return geometry().centerAnchorPoint(anchor);
     }
-    QPointF anchorPointWithLocation(const QPointF& documentPoint) const {
-        return geometry().anchorPointWithLocation(documentPoint);
+    QPointF anchorPointAt(const QPointF& documentPoint) const {
+        return geometry().anchorPointAt(documentPoint);
     }
     QRectF transformRect() const { return geometry().transformRect(); }
     QRectF visibleRect() const { return geometry().visibleRect(); }
     QPointF contentOffset() const { return geometry().contentOffset(); }
+    QPointF farEdgeGaps() const { return geometry().farEdgeGaps(); }
 
     void squiggleFix();
-    void windowDidResize();
+    // Keeps the anchor through a burst of viewport resizes.
+    void viewportResized();
     // Turns the crop frame into a crop of the document. Right after a zoom
     // event the frame may still be moving: the window waits, blocked, first.
     void crop();
-    void updateCropView();
-    QPointF translatedSquiggleFromPoint(const QPointF& viewportPoint) const {
+    void updateCropFrame();
+    QPointF imagePointAt(const QPointF& viewportPoint) const {
         return geometry().imagePoint(viewportPoint);
     }
     bool scrollEnabled() const { return _scrollEnabled; }
@@ -88,8 +89,8 @@ public:
     StrokeLayer* squiggleView() const { return _squiggleView; }
     BrushCursor* brushView() const { return _brushView; }
     CanvasOverlay* eventView() const { return _eventView; }
-    CropTool* cropView() const { return _cropView; }
-    MontageTool* montageView() const { return _montageView; }
+    CropTool* cropTool() const { return _cropTool; }
+    MontageTool* montageTool() const { return _montageTool; }
 
     // Shows the image last given to setImage, tinted, under the image on
     // display (while the user paints).
@@ -97,7 +98,7 @@ public:
 
 signals:
     // A crop from the frame was applied and the frame set up on the cropped image.
-    void cropDidApply();
+    void cropApplied();
     // The zoom, in percent, after every change of scale or anchor.
     void zoomPercentageChanged(int percentage);
     // The canvas is being used: the navigator over it should close.
@@ -141,8 +142,8 @@ private:
     void panByDrag(const QPointF& viewportDelta);
     void updateCursor();
     void spaceKeyEvent(QKeyEvent* event, bool down);
-    void zoomWithEvent(double scale, const QPointF& position, bool gestureBegins);
-    void magnifyWithEvent(double magnification, const QPointF& position);
+    void zoomAt(double scale, const QPointF& position, bool gestureBegins);
+    void magnifyAt(double magnification, const QPointF& position);
     void applyCrop();
 
     Document& _document;
@@ -168,8 +169,8 @@ private:
     StrokeLayerCache _strokeLayers;
     // Indexed by mode.
     std::array<std::unique_ptr<CanvasTool>, 3> _tools;
-    CropTool* _cropView = nullptr;
-    MontageTool* _montageView = nullptr;
+    CropTool* _cropTool = nullptr;
+    MontageTool* _montageTool = nullptr;
     CanvasTool* _tool = nullptr;
 };
 

@@ -8,12 +8,20 @@ namespace tessivo {
 namespace {
 
 constexpr double kFitMargin = 0.95;
-constexpr double kLargestAnchor = 0.999999;
+// The anchor stops a hair short of the right and the top edge.
+constexpr double kRightmostAnchor = 0.999999;
+constexpr double kTopmostAnchor = 1.0 - kRightmostAnchor;
 
-double validateAnchorPointValue(double value) {
-    if (value < 0.0)
+double validatedAnchorX(double x) {
+    if (x < 0.0)
         return 0.0;
-    return value >= 1.0 ? kLargestAnchor : value;
+    return x >= 1.0 ? kRightmostAnchor : x;
+}
+
+double validatedAnchorY(double y) {
+    if (y > 1.0)
+        return 1.0;
+    return y <= 0.0 ? kTopmostAnchor : y;
 }
 
 // Moves an anchor coordinate halfway towards the pointer's, or, once the
@@ -58,7 +66,7 @@ void CanvasGeometry::setAnchorPoint(const QPointF& anchor) {
 }
 
 QPointF CanvasGeometry::validatedAnchorPoint(const QPointF& anchor) {
-    return QPointF(validateAnchorPointValue(anchor.x()), validateAnchorPointValue(anchor.y()));
+    return QPointF(validatedAnchorX(anchor.x()), validatedAnchorY(anchor.y()));
 }
 
 QPointF CanvasGeometry::centerAnchorPoint(const QPointF& anchor) const {
@@ -68,40 +76,46 @@ QPointF CanvasGeometry::centerAnchorPoint(const QPointF& anchor) const {
                    tr.height() > vis.height() ? anchor.y() : 0.5);
 }
 
-QPointF CanvasGeometry::anchorPointWithLocation(const QPointF& documentPoint) const {
+QPointF CanvasGeometry::anchorPointAt(const QPointF& documentPoint) const {
     const QRectF tr = transformRect();
     return QPointF(relativePosition(documentPoint.x(), tr.x(), tr.width()),
                    relativePosition(documentPoint.y(), tr.y(), tr.height()));
 }
 
+// Only a move towards the right or the top edge stops there; the validation
+// of the anchor stops the others.
 QPointF CanvasGeometry::pannedAnchorPoint(const QPointF& step) const {
     const QRectF tr = transformRect();
-    const QRectF vis = visibleRect();
+    const QPointF gap = farEdgeGaps();
     QPointF a = _anchorPoint;
-    if (tr.width() > vis.width()) {
+    if (tr.width() > _viewportSize.width()) {
         const double m = step.x() * tr.width();
-        const double g = vis.width() - (tr.x() + tr.width());
-        a.setX(g - m > 0.0 ? a.x() - g / tr.width() : a.x() - step.x());
+        a.setX(gap.x() - m > 0.0 ? a.x() - gap.x() / tr.width() : a.x() - step.x());
     }
-    if (tr.height() > vis.height()) {
+    if (tr.height() > _viewportSize.height()) {
         const double m = step.y() * tr.height();
-        const double g = vis.height() - (tr.y() + tr.height());
-        a.setY(m + g > 0.0 ? a.y() - g / tr.height() : a.y() + step.y());
+        a.setY(m + gap.y() > 0.0 ? a.y() + gap.y() / tr.height() : a.y() - step.y());
     }
     return a;
 }
 
 QPointF CanvasGeometry::driftedAnchorPoint(const QPointF& target) const {
     const QRectF tr = transformRect();
-    const QRectF vis = visibleRect();
+    const QPointF gap = farEdgeGaps();
     QPointF anchor = centerAnchorPoint(QPointF(0, 0));
-    if (tr.width() > vis.width())
-        anchor.setX(driftedAnchor(_anchorPoint.x(), target.x(), tr.width(),
-                                  vis.width() - (tr.x() + tr.width())));
-    if (tr.height() > vis.height())
-        anchor.setY(driftedAnchor(_anchorPoint.y(), target.y(), tr.height(),
-                                  vis.height() - (tr.y() + tr.height())));
+    if (tr.width() > _viewportSize.width())
+        anchor.setX(driftedAnchor(_anchorPoint.x(), target.x(), tr.width(), gap.x()));
+    if (tr.height() > _viewportSize.height())
+        anchor.setY(driftedAnchor(_anchorPoint.y(), target.y(), tr.height(), gap.y()));
     return anchor;
+}
+
+QPointF CanvasGeometry::farEdgeGaps() const {
+    const QRectF tr = transformRect();
+    // The document plane is as tall as the image or the viewport, whichever is taller.
+    const double planeHeight = std::max(_imageSize.height(), _viewportSize.height());
+    return QPointF(_viewportSize.width() - tr.right(),
+                   tr.top() - (planeHeight - _viewportSize.height()));
 }
 
 QPointF CanvasGeometry::contentOffset() const {
@@ -129,7 +143,7 @@ QPointF CanvasGeometry::draggedAnchorPoint(const QPointF& viewportDelta) const {
     if (overflow.width() > 0.0)
         a.rx() -= viewportDelta.x() / overflow.width();
     if (overflow.height() > 0.0)
-        a.ry() += viewportDelta.y() / overflow.height();
+        a.ry() -= viewportDelta.y() / overflow.height();
     return validatedAnchorPoint(a);
 }
 
@@ -142,18 +156,12 @@ QRectF CanvasGeometry::visibleRect() const {
 }
 
 QPointF CanvasGeometry::documentPoint(const QPointF& viewportPoint) const {
-    const QRectF vis = visibleRect();
-    return QPointF(vis.x() + viewportPoint.x(), vis.y() + vis.height() - viewportPoint.y());
+    return visibleRect().topLeft() + viewportPoint;
 }
 
 QTransform CanvasGeometry::imageTransform() const {
-    const QRectF tr = transformRect();
-    const QRectF vis = visibleRect();
-    return QTransform(_scale, 0, 0, -_scale, tr.x() - vis.x(), vis.y() + vis.height() - tr.y());
-}
-
-QTransform CanvasGeometry::pixelTransform() const {
-    return QTransform(1, 0, 0, -1, 0, _imageSize.height()) * imageTransform();
+    const QPointF shift = transformRect().topLeft() - visibleRect().topLeft();
+    return QTransform(_scale, 0, 0, _scale, shift.x(), shift.y());
 }
 
 QPointF CanvasGeometry::imagePoint(const QPointF& viewportPoint) const {

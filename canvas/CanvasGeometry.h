@@ -11,10 +11,11 @@ namespace tessivo {
 // Where the image lies in the canvas: its size, the viewport's, the zoom and
 // the anchor point about which it zooms and pans. A plain value: the canvas
 // keeps one, tests make their own.
-// Image coordinates and the document plane have a lower-left origin, the
-// viewport a top-left one. The anchor is a relative position in the image
-// (0 to 1 on each axis, y up) that lies at the same relative position of the
-// viewport.
+// Image pixels, the document plane and the viewport all have their origin at
+// the top left, y down. The document plane holds the scaled image (the
+// transform rect) and the viewport (the visible rect). The anchor is a
+// relative position in the image (0 to 1 on each axis) that lies at the same
+// relative position of the viewport.
 class CanvasGeometry {
 public:
     static constexpr double kMaximumScale = 4.0;
@@ -37,21 +38,26 @@ public:
     QPointF anchorPoint() const { return _anchorPoint; }
     // Kept inside the image.
     void setAnchorPoint(const QPointF& anchor);
+    // Inside the image, a hair short of its right and top edges.
     static QPointF validatedAnchorPoint(const QPointF& anchor);
 
     // `anchor`, centred on each axis where the image does not fill the viewport.
     QPointF centerAnchorPoint(const QPointF& anchor) const;
     // The anchor that lies at `documentPoint`, clamped to the image.
-    QPointF anchorPointWithLocation(const QPointF& documentPoint) const;
-    // The anchor after a pan by `step` (image fractions, x right, y down)
-    // that stops where the image's far edge reaches the viewport's.
+    QPointF anchorPointAt(const QPointF& documentPoint) const;
+    // The anchor after the image moved by `step` (image fractions, x right,
+    // y down). A move towards the image's right or top edge stops there.
     QPointF pannedAnchorPoint(const QPointF& step) const;
-    // The anchor after the image was dragged by `viewportDelta` (pixels, y
-    // down): the point under the pointer stays under it where the image
-    // overflows the viewport.
+    // The anchor after the image was dragged by `viewportDelta` (pixels): the
+    // point under the pointer stays under it where the image overflows the
+    // viewport.
     QPointF draggedAnchorPoint(const QPointF& viewportDelta) const;
     // The anchor moved towards `target` for a zoom about the pointer.
     QPointF driftedAnchorPoint(const QPointF& target) const;
+    // How far the viewport reaches past the image's right and top edges
+    // (negative while the image overflows there), with the viewport taken at
+    // the document plane's lower-left corner: where pans and zoom drifts stop.
+    QPointF farEdgeGaps() const;
 
     // Centres an image smaller than the viewport.
     QPointF contentOffset() const;
@@ -61,10 +67,8 @@ public:
     QRectF visibleRect() const;
     QPointF documentPoint(const QPointF& viewportPoint) const;
 
-    // Image coordinates (y up) to viewport coordinates.
+    // Image pixels to viewport coordinates.
     QTransform imageTransform() const;
-    // QImage pixels (row 0 at the top) to viewport coordinates.
-    QTransform pixelTransform() const;
     QPointF imagePoint(const QPointF& viewportPoint) const;
     QRectF viewportImageRect() const;
     // Whole viewport pixels covering `imageRect`, antialiased fringe included.

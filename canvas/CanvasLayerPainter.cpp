@@ -29,7 +29,7 @@ void CanvasLayerPainter::drawLayer(const QImage& copy, const QSizeF& copyPixel, 
     if (copy.isNull() || area.isEmpty())
         return;
     const QTransform toViewport =
-        QTransform::fromScale(copyPixel.width(), copyPixel.height()) * _geometry.pixelTransform();
+        QTransform::fromScale(copyPixel.width(), copyPixel.height()) * _geometry.imageTransform();
     const QRect source =
         CanvasGeometry::withFilterReach(toViewport.inverted().mapRect(area)) & copy.rect();
     _painter.save();

@@ -13,10 +13,12 @@ namespace tessivo {
 // Every operation is optional.
 class CanvasTool {
 public:
-    // Where the pointer is: in image coordinates (y up) and in the viewport.
+    // Where the pointer is: in image pixels, in the viewport and in the
+    // canvas's document plane.
     struct Pointer {
         QPointF imagePoint;
         QPointF viewportPoint;
+        QPointF documentPoint;
     };
 
     virtual ~CanvasTool() = default;

@@ -7,7 +7,7 @@
 namespace tessivo {
 
 // One crop: a rectangle in pixels of the working image in effect when it was
-// made (lower-left origin, y up).
+// made.
 class CropStep : public HistoryStep {
 public:
     explicit CropStep(const QRectF& rect) : _rect(rect) {}

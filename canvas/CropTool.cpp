@@ -10,14 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tessivo {
 
 namespace {
 
 constexpr double kHandleSize = 16.0;
-// Handles are drawn only on a frame larger than this on both sides.
-constexpr double kHandlesMinimumSide = 30.0;
+// The squares sit a little inside the frame.
+constexpr double kHandleInward = 2.0;
 constexpr double kMinimumLockedSide = 4.0;
 constexpr double kLabelInset = 5.0;
 constexpr double kLabelAbove = 6.0;
@@ -29,13 +30,6 @@ constexpr double kFramePaintReach = 12.0;
 const QColor kDimming(0, 0, 0, 128);
 const QColor kGridBlack(0, 0, 0, 128);
 const QColor kGridWhite(255, 255, 255, 128);
-
-// A document-plane rectangle (y up) as a viewport rectangle (y down).
-QRectF toViewport(const QRectF& rect, const QRectF& visibleRect) {
-    return QRectF(rect.x() - visibleRect.x(),
-                  visibleRect.y() + visibleRect.height() - (rect.y() + rect.height()), rect.width(),
-                  rect.height());
-}
 
 // Pixel counts of a displayed length: a hair above a whole number is that number.
 int32_t pixelCount(double imageLength, double displayedImageLength, double displayedLength) {
@@ -68,70 +62,58 @@ void CropTool::setCurrentRatioIndex(int32_t index) {
 // --- Following the display --------------------------------------------------
 
 void CropTool::setTransformRect(const QRectF& transformRect) {
-    _transformRect = transformRect;
-    if (_frameUnlocked) {
+    if (_frame.isUnlocked()) {
+        _frame.restart(transformRect);
         setUpFrame();
-    } else if (_originalTransformRect.width() > 0 && _originalTransformRect.height() > 0) {
-        _xRatio = transformRect.width() / _originalTransformRect.width();
-        _yRatio = transformRect.height() / _originalTransformRect.height();
-        setClippingRect(
-            QRectF(_clippingRectMinOffset.x() * _xRatio, _clippingRectMinOffset.y() * _yRatio,
-                   _clippingRectSize.width() * _xRatio, _clippingRectSize.height() * _yRatio));
+    } else if (const std::optional<QRectF> scaled = _frame.scaledTo(transformRect)) {
+        setClippingRect(*scaled);
     }
-    updateClippingPoints();
+    frameChanged();
 }
 
 void CropTool::setUpFrame() {
-    const QRectF tr = _transformRect;
-    _originalTransformRect = tr;
-    _xRatio = _yRatio = 1.0;
-    _frameUnlocked = false;
+    const QRectF tr = _frame.image();
     const QRectF whole(0, 0, tr.width(), tr.height());
     if (_shouldUseCustomRatio) {
         // The free frame stays where it was, as far as it still fits.
-        const QRectF kept = _clippingRect & whole;
-        _clippingRect = kept.isEmpty() ? whole : kept;
-        updateOffset();
+        const QRectF kept = _frame.rect() & whole;
+        _frame.setRect(kept.isEmpty() ? whole : kept);
+        keepFrame();
         return;
     }
     Ratio entry = ratios[size_t(_currentRatioIndex)];
     if (entry.larger <= 0.0)
         entry = {std::min(tr.width(), tr.height()), std::max(tr.width(), tr.height())};
-    setClippingRect(whole);
+    _frame.setRect(whole);
     if (_shouldRotateRatio)
-        setClippingRatioWithWidth(entry.larger, entry.smaller);
+        setFrameRatio(entry.larger, entry.smaller);
     else
-        setClippingRatioWithWidth(entry.smaller, entry.larger);
+        setFrameRatio(entry.smaller, entry.larger);
 }
 
-void CropTool::setClippingRatioWithWidth(double width, double height) {
+void CropTool::setFrameRatio(double width, double height) {
     if (width <= 0.0 || height <= 0.0)
         return;
     _clippingRatio = height / width;
     _clippingRatioRotated = width / height;
-    QRectF& c = _clippingRect;
-    if (c.height() >= _clippingRatio * c.width())
-        c.setHeight(_clippingRatio * c.width());
-    else
-        c.setWidth(c.height() / _clippingRatio);
-    c.moveTo((_transformRect.width() - c.width()) / 2.0,
-             (_transformRect.height() - c.height()) / 2.0);
-    updateOffset();
+    _frame.setRect(_frame.centred(_clippingRatio));
+    keepFrame();
 }
 
-void CropTool::updateOffset() {
-    _clippingRectMinOffset = QPointF(_clippingRect.x() / _xRatio, _clippingRect.y() / _yRatio);
-    _clippingRectSize = QSizeF(_clippingRect.width() / _xRatio, _clippingRect.height() / _yRatio);
-    _clipActualWidth = pixelCount(_imageWidth, _transformRect.width(), _clippingRect.width());
-    _clipActualHeight = pixelCount(_imageHeight, _transformRect.height(), _clippingRect.height());
+void CropTool::keepFrame() {
+    _frame.keep();
+    const QRectF tr = _frame.image();
+    const QRectF c = _frame.rect();
+    _clipActualWidth = pixelCount(_imageSize.width(), tr.width(), c.width());
+    _clipActualHeight = pixelCount(_imageSize.height(), tr.height(), c.height());
 }
 
 // A free resize past the image's edge is cut there; anything else is pushed
 // back inside.
 void CropTool::setClippingRect(const QRectF& rect) {
-    const bool resizing = _shouldUseCustomRatio && _clipLocation != Inside;
-    const double w = _transformRect.width();
-    const double h = _transformRect.height();
+    const bool resizing = _shouldUseCustomRatio && _clipLocation != FrameHandles::Inside;
+    const double w = _frame.image().width();
+    const double h = _frame.image().height();
     QRectF r = rect;
     if (r.x() + r.width() > w) {
         if (resizing)
@@ -153,27 +135,18 @@ void CropTool::setClippingRect(const QRectF& rect) {
             r.setHeight(r.height() + r.y());
         r.moveTop(0);
     }
-    _clippingRect = r;
+    _frame.setRect(r);
 }
 
 bool CropTool::clippingRectIsValid(const QRectF& r) const {
-    return r.x() >= 0 && r.y() >= 0 && r.x() + r.width() <= _transformRect.width() &&
-           r.y() + r.height() <= _transformRect.height() && r.width() >= kMinimumLockedSide &&
+    const QSizeF image = _frame.image().size();
+    return r.x() >= 0 && r.y() >= 0 && r.x() + r.width() <= image.width() &&
+           r.y() + r.height() <= image.height() && r.width() >= kMinimumLockedSide &&
            r.height() >= kMinimumLockedSide;
 }
 
-QRectF CropTool::frameRect() const {
-    return _clippingRect.translated(_transformRect.topLeft());
-}
-
-void CropTool::updateClippingPoints() {
-    const QRectF f = frameRect();
-    const double midX = f.x() + f.width() / 2.0;
-    const double midY = f.y() + f.height() / 2.0;
-    // y grows upwards: QRectF's "bottom" is the frame's upper side.
-    _handles = {{midX, midY},        {f.x(), f.y()},          {f.right(), f.y()},
-                {f.x(), f.bottom()}, {f.right(), f.bottom()}, {f.x(), midY},
-                {f.right(), midY},   {midX, f.bottom()},      {midX, f.y()}};
+void CropTool::frameChanged() {
+    _handles = FrameHandles(_frame.planeRect());
     if (!_canvas)
         return;
     const QRect bounds = paintedBounds();
@@ -183,120 +156,61 @@ void CropTool::updateClippingPoints() {
 
 // --- Pointer -----------------------------------------------------------------
 
-bool CropTool::hitTestLocation(const QPointF& point, const QPointF& origin, double xThickness,
-                               double yThickness) {
-    return std::abs(point.x() - origin.x()) < xThickness &&
-           std::abs(point.y() - origin.y()) < yThickness;
-}
-
-int32_t CropTool::updateClipLocation(const QPointF& p) {
-    const double w = _clippingRect.width();
-    const double h = _clippingRect.height();
-    const double reach = kHandleReach;
-    const Handles& k = _handles;
-    // First match wins: corners before edges.
-    const struct {
-        int32_t location;
-        QPointF origin;
-        double xThickness, yThickness;
-    } zones[] = {
-        {LowerLeft, k.downLeft, reach, reach},
-        {LowerRight, k.downRight, reach, reach},
-        {UpperLeft, k.upLeft, reach, reach},
-        {UpperRight, k.upRight, reach, reach},
-        {TopEdge, k.up, w, reach},
-        {BottomEdge, k.down, w, reach},
-        {LeftEdge, k.left, reach, h},
-        {RightEdge, k.right, reach, h},
-    };
-    _clipLocation = Inside;
-    if (!hitTestLocation(p, k.center, w / 2.0 + reach, h / 2.0 + reach)) {
-        _clipLocation = Outside;
-        return _clipLocation;
-    }
-    for (const auto& zone : zones) {
-        if (hitTestLocation(p, zone.origin, zone.xThickness, zone.yThickness)) {
-            _clipLocation = zone.location;
-            break;
-        }
-    }
+int32_t CropTool::locate(const QPointF& point) {
+    const QSizeF size = _frame.rect().size();
+    const double reach = FrameHandles::kReach;
+    const QSizeF reachOfFrame(size.width() / 2.0 + reach, size.height() / 2.0 + reach);
+    _clipLocation = FrameHandles::isNear(point, _handles.center(), reachOfFrame)
+                        ? _handles.handleAt(point, size)
+                        : FrameHandles::Outside;
     return _clipLocation;
 }
 
 void CropTool::updateCursor() {
-    if (!_canvas)
-        return;
-    static const Qt::CursorShape shapes[] = {
-        Qt::OpenHandCursor,  Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeFDiagCursor,
-        Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeVerCursor,   Qt::SizeHorCursor,
-        Qt::SizeHorCursor,   Qt::CrossCursor};
-    _canvas->eventView()->setCursor(shapes[std::clamp(_clipLocation, 0, int32_t(Outside))]);
+    if (_canvas)
+        _canvas->eventView()->setCursor(FrameHandles::cursor(_clipLocation));
 }
 
-void CropTool::mouseMoved(const QPointF& point) {
-    updateClipLocation(point);
-    updateCursor();
-}
-
-void CropTool::mouseDown(const QPointF& point) {
-    _lastLocation = point;
-    if (updateClipLocation(point) == Outside)
-        return;
-    if (_clipLocation == Inside && _canvas)
-        _canvas->eventView()->setCursor(Qt::ClosedHandCursor);
-    _shouldDrag = true;
-}
-
-void CropTool::mouseDragged(const QPointF& point) {
-    if (_shouldDrag && point != _lastLocation)
-        updateClippingRectWithLocation(point);
-}
-
-void CropTool::mouseUp(const QPointF& point) {
-    updateClipLocation(point);
-    updateCursor();
-    _shouldDrag = false;
-}
-
-void CropTool::updateClippingRectWithLocation(const QPointF& point) {
+void CropTool::dragTo(const QPointF& point) {
     const QPointF delta = point - _lastLocation;
     const QRectF r = proposedRect(delta.x(), delta.y());
     _lastLocation = point;
     // A locked step that would leave the image is dropped; the next one
     // counts from here.
-    if (!_shouldUseCustomRatio && _clipLocation != Inside && !clippingRectIsValid(r))
+    if (!_shouldUseCustomRatio && _clipLocation != FrameHandles::Inside && !clippingRectIsValid(r))
         return;
     setClippingRect(r);
-    updateOffset();
-    updateClippingPoints();
+    keepFrame();
+    frameChanged();
 }
 
 // The frame one drag step of (dx, dy) proposes for the handle held. A side is
-// never below 1; its origin moves only when its size was not floored.
+// never below 1; one that is keeps the frame's left or bottom edge.
 QRectF CropTool::proposedRect(double dx, double dy) const {
-    const QRectF c = _clippingRect;
-    if (_clipLocation == Inside)
+    using H = FrameHandles;
+    const QRectF c = _frame.rect();
+    if (_clipLocation == H::Inside)
         return c.translated(dx, dy);
     const bool locked = !_shouldUseCustomRatio;
     const int32_t at = _clipLocation;
-    const bool growsLeft = at == LowerLeft || at == UpperLeft || at == LeftEdge;
-    const bool growsRight = at == LowerRight || at == UpperRight || at == RightEdge;
-    const bool growsDown = at == LowerLeft || at == LowerRight || at == BottomEdge;
-    const bool growsUp = at == UpperLeft || at == UpperRight || at == TopEdge;
+    const bool growsLeft = at == H::BottomLeft || at == H::TopLeft || at == H::LeftEdge;
+    const bool growsRight = at == H::BottomRight || at == H::TopRight || at == H::RightEdge;
+    const bool growsDown = at == H::BottomLeft || at == H::BottomRight || at == H::BottomEdge;
+    const bool growsUp = at == H::TopLeft || at == H::TopRight || at == H::TopEdge;
     const double wanted_w = growsLeft ? c.width() - dx : growsRight ? c.width() + dx : c.width();
-    const double wanted_h = growsDown ? c.height() - dy : growsUp ? c.height() + dy : c.height();
+    const double wanted_h = growsUp ? c.height() - dy : growsDown ? c.height() + dy : c.height();
     double w = std::max(1.0, wanted_w);
     double h = std::max(1.0, wanted_h);
+    const double left = growsLeft && wanted_w >= 1.0 ? c.x() + dx : c.x();
+    const double top = wanted_h < 1.0 ? c.bottom() - 1.0 : growsUp ? c.y() + dy : c.y();
     QRectF r = c;
     if (!locked) {
-        if (growsLeft && wanted_w >= 1.0)
-            r.moveLeft(c.x() + dx);
-        if (growsDown && wanted_h >= 1.0)
-            r.moveTop(c.y() + dy);
+        r.moveLeft(left);
+        r.moveTop(top);
         r.setSize(QSizeF(w, h));
         return r;
     }
-    const bool corner = at >= LowerLeft && at <= UpperRight;
+    const bool corner = at >= H::BottomLeft && at <= H::TopRight;
     const bool widthLeads = corner ? std::abs(dy) <= std::abs(dx) : (growsLeft || growsRight);
     if (widthLeads)
         h = w * _clippingRatio;
@@ -305,12 +219,12 @@ QRectF CropTool::proposedRect(double dx, double dy) const {
     if (corner) {
         // The opposite corner stays.
         r.moveLeft(growsLeft ? c.x() + c.width() - w : c.x());
-        r.moveTop(growsDown ? c.y() + c.height() - h : c.y());
+        r.moveTop(growsUp ? c.y() + c.height() - h : c.y());
     } else if (widthLeads) {
-        r.moveLeft(growsLeft && wanted_w >= 1.0 ? c.x() + dx : c.x());
+        r.moveLeft(left);
         r.moveTop(c.y() + (c.height() - h) / 2.0);
     } else {
-        r.moveTop(growsDown && wanted_h >= 1.0 ? c.y() + dy : c.y());
+        r.moveTop(top);
         r.moveLeft(c.x() + (c.width() - w) / 2.0);
     }
     r.setSize(QSizeF(w, h));
@@ -320,27 +234,29 @@ QRectF CropTool::proposedRect(double dx, double dy) const {
 // --- Drawing -----------------------------------------------------------------
 
 QPointF CropTool::labelOrigin() const {
-    const QRectF f = frameRect();
+    const QRectF f = _frame.planeRect();
     const bool small =
         _clipActualWidth < kLabelInsideMinimum || _clipActualHeight < kLabelInsideMinimum;
-    return QPointF(f.x() + kLabelInset,
-                   small ? f.bottom() + kLabelAbove : f.bottom() - kLabelBelowTop);
+    return QPointF(f.x() + kLabelInset, small ? f.top() - kLabelAbove : f.top() + kLabelBelowTop);
 }
 
 QRect CropTool::paintedBounds() const {
     if (!_canvas)
         return {};
-    const QRectF vis = _canvas->visibleRect();
+    const QPointF toViewport = -_canvas->visibleRect().topLeft();
     const QRectF frame =
-        toViewport(frameRect(), vis)
+        _frame.planeRect()
+            .translated(toViewport)
             .adjusted(-kFramePaintReach, -kFramePaintReach, kFramePaintReach, kFramePaintReach);
-    const QRectF label = toViewport(QRectF(labelOrigin(), kLabelReach), vis);
+    const QPointF labelTop = labelOrigin() - QPointF(0.0, kLabelReach.height());
+    const QRectF label = QRectF(labelTop, kLabelReach).translated(toViewport);
     return frame.united(label).toAlignedRect();
 }
 
 void CropTool::draw(QPainter& painter, const QRectF& visibleRect) const {
-    const QRectF image = toViewport(_transformRect, visibleRect);
-    const QRectF frame = toViewport(frameRect(), visibleRect);
+    const QPointF toViewport = -visibleRect.topLeft();
+    const QRectF image = _frame.image().translated(toViewport);
+    const QRectF frame = _frame.planeRect().translated(toViewport);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPainterPath outside;
@@ -353,38 +269,13 @@ void CropTool::draw(QPainter& painter, const QRectF& visibleRect) const {
     dimmed.addRect(image);
     dimmed.addRect(frame);
     painter.fillPath(dimmed, kDimming);
-    painter.setPen(QPen(Qt::black, 1.0));
-    painter.drawRect(frame.adjusted(-2.5, -2.5, 2.5, 2.5));
-    if (frame.width() > kHandlesMinimumSide && frame.height() > kHandlesMinimumSide)
-        drawHandles(painter, visibleRect);
-    painter.setPen(QPen(Qt::white, 2.0));
-    painter.drawRect(frame.adjusted(-1.0, -1.0, 1.0, 1.0));
+    FrameHandles::drawOuterOutline(painter, frame);
+    FrameHandles::drawSquares(painter, frame, kHandleSize, kHandleInward);
+    FrameHandles::drawInnerOutline(painter, frame);
     painter.restore();
 
     drawThirds(painter, frame);
     drawLabel(painter, visibleRect);
-}
-
-void CropTool::drawHandles(QPainter& painter, const QRectF& visibleRect) const {
-    painter.setBrush(Qt::white);
-    // Lower-left corners of the squares, as offsets from the frame's points
-    // (y up), turned into viewport squares.
-    const QPointF upperLeftOfSquare(0.0, kHandleSize);
-    const auto square = [&](const QPointF& at, double ox, double oy) {
-        const QPointF v(at.x() - visibleRect.x() + ox,
-                        visibleRect.y() + visibleRect.height() - at.y() - oy);
-        painter.drawRect(QRectF(v - upperLeftOfSquare, QSizeF(kHandleSize, kHandleSize)));
-    };
-    const Handles& k = _handles;
-    square(k.downLeft, -6, -6);
-    square(k.down, -8, -6);
-    square(k.downRight, -10, -6);
-    square(k.upLeft, -6, -10);
-    square(k.up, -8, -10);
-    square(k.upRight, -10, -10);
-    square(k.left, -6, -8);
-    square(k.right, -10, -8);
-    painter.setBrush(Qt::NoBrush);
 }
 
 // Inner lines are white between black ones, so that they show on any photo.
@@ -408,9 +299,8 @@ void CropTool::drawLabel(QPainter& painter, const QRectF& visibleRect) const {
     font.setBold(true);
     font.setPixelSize(12);
     const QFontMetricsF metrics(font);
-    const QPointF origin = labelOrigin();
-    const QPointF baseline(origin.x() - visibleRect.x(),
-                           visibleRect.y() + visibleRect.height() - origin.y() - metrics.descent());
+    const QPointF baseline =
+        labelOrigin() - visibleRect.topLeft() - QPointF(0.0, metrics.descent());
     const QString text = QStringLiteral("%1 x %2 px").arg(_clipActualWidth).arg(_clipActualHeight);
     painter.save();
     painter.setFont(font);
@@ -423,46 +313,49 @@ void CropTool::drawLabel(QPainter& painter, const QRectF& visibleRect) const {
 
 // --- Canvas tool ----------------------------------------------------------------
 
-QPointF CropTool::documentPoint(const QPointF& viewportPoint) const {
-    const QRectF vis = _canvas->visibleRect();
-    return QPointF(vis.x() + viewportPoint.x(), vis.y() + vis.height() - viewportPoint.y());
-}
-
 void CropTool::setActive(bool active) {
-    // Entering crop mode sets the frame up afresh; re-selecting it does not.
-    if (active && !_active)
-        unlockFrame();
-    _active = active;
+    _frame.setActive(active);
     _shouldDrag = false;
     if (!active && _canvas)
         _canvas->eventView()->setCursor(Qt::CrossCursor);
 }
 
 void CropTool::press(const Pointer& pointer) {
-    mouseDown(documentPoint(pointer.viewportPoint));
+    const QPointF point = pointer.documentPoint;
+    _lastLocation = point;
+    if (locate(point) == FrameHandles::Outside)
+        return;
+    if (_clipLocation == FrameHandles::Inside && _canvas)
+        _canvas->eventView()->setCursor(Qt::ClosedHandCursor);
+    _shouldDrag = true;
 }
 
 void CropTool::move(const Pointer& pointer, bool dragging) {
-    const QPointF point = documentPoint(pointer.viewportPoint);
+    const QPointF point = pointer.documentPoint;
     // The handle held stays the one dragged, wherever the pointer runs.
-    if (dragging && _shouldDrag)
-        mouseDragged(point);
-    else if (!dragging)
-        mouseMoved(point);
+    if (dragging && _shouldDrag) {
+        if (point != _lastLocation)
+            dragTo(point);
+    } else if (!dragging) {
+        locate(point);
+        updateCursor();
+    }
 }
 
 void CropTool::release(const Pointer& pointer) {
-    mouseUp(documentPoint(pointer.viewportPoint));
+    locate(pointer.documentPoint);
+    updateCursor();
+    _shouldDrag = false;
 }
 
 void CropTool::geometryChanged() {
     // A wheel turn (zoom or pan) ends a drag.
-    scrollWheel();
+    _shouldDrag = false;
     setTransformRect(_canvas->transformRect());
 }
 
 void CropTool::paintOverlay(QPainter& painter, const QRectF&) {
-    if (_active)
+    if (_frame.isActive())
         draw(painter, _canvas->visibleRect());
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "CanvasTool.h"
+#include "DisplayedFrame.h"
+#include "FrameHandles.h"
 
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSizeF>
 
 #include <array>
 #include <cstdint>
@@ -16,24 +19,12 @@ class Canvas;
 // The crop frame over the displayed image: dims what a crop cuts away, shows
 // the thirds, eight handles and the frame's size in image pixels, and lets the
 // frame be moved and resized, freely or locked to an aspect ratio.
-// The frame c lives in displayed units relative to the displayed image's
-// lower-left corner; pointer positions are in the canvas's document plane
-// (y up), where the displayed image lies at the transform rect tr.
+// The frame lives in displayed units from the displayed image's top-left
+// corner; pointer positions are in the canvas's document plane, where the
+// displayed image lies at the transform rect.
 // Works without a canvas too: then nothing is repainted.
 class CropTool : public CanvasTool {
 public:
-    enum ClipLocation : int32_t {
-        Inside = 0,
-        LowerLeft = 1,
-        LowerRight = 2,
-        UpperLeft = 3,
-        UpperRight = 4,
-        TopEdge = 5,
-        BottomEdge = 6,
-        LeftEdge = 7,
-        RightEdge = 8,
-        Outside = 9,
-    };
     // The two sides of a ratio entry, smaller first; none for the free and
     // the image's own entries.
     struct Ratio {
@@ -44,20 +35,18 @@ public:
     static constexpr int32_t kCustomRatioIndex = 0;
     static constexpr int32_t kOriginalRatioIndex = 1;
     static const std::array<Ratio, kRatioCount> ratios;
-    // How far outside the frame a press still grabs a handle or an edge.
-    static constexpr double kHandleReach = 10.0;
     // Below this pixel size on either side the label leaves the frame.
     static constexpr int32_t kLabelInsideMinimum = 100;
 
     explicit CropTool(Canvas* canvas = nullptr);
 
-    void setImageWidth(double width) { _imageWidth = width; }
-    void setImageHeight(double height) { _imageHeight = height; }
+    // The size in pixels of the image the frame lies on, for the label.
+    void setImageSize(const QSizeF& size) { _imageSize = size; }
     // The next setTransformRect() sets the frame up afresh.
-    void unlockFrame() { _frameUnlocked = true; }
-    bool frameUnlocked() const { return _frameUnlocked; }
-    virtual void setTransformRect(const QRectF& transformRect);
-    QRectF transformRect() const { return _transformRect; }
+    void unlockFrame() { _frame.unlock(); }
+    bool frameUnlocked() const { return _frame.isUnlocked(); }
+    void setTransformRect(const QRectF& transformRect);
+    QRectF transformRect() const { return _frame.image(); }
 
     void setCurrentRatioIndex(int32_t index);
     int32_t currentRatioIndex() const { return _currentRatioIndex; }
@@ -66,32 +55,16 @@ public:
     void setShouldRotateRatio(bool rotate) { _shouldRotateRatio = rotate; }
     bool shouldRotateRatio() const { return _shouldRotateRatio; }
 
-    QRectF clippingRect() const { return _clippingRect; }
+    QRectF clippingRect() const { return _frame.rect(); }
     // Stores `rect` clamped into the displayed image.
-    virtual void setClippingRect(const QRectF& rect);
-    void setClippingRatioWithWidth(double width, double height);
-    double xRatio() const { return _xRatio; }
-    double yRatio() const { return _yRatio; }
+    void setClippingRect(const QRectF& rect);
     int32_t clipActualWidth() const { return _clipActualWidth; }
     int32_t clipActualHeight() const { return _clipActualHeight; }
+    // Where the last pointer event was, as a FrameHandles::Location.
     int32_t clipLocation() const { return _clipLocation; }
     bool shouldDrag() const { return _shouldDrag; }
     // The size label's lower-left corner in the document plane.
     QPointF labelOrigin() const;
-
-    // Pointer input, in document-plane points.
-    virtual void mouseDown(const QPointF& point);
-    virtual void mouseDragged(const QPointF& point);
-    virtual void mouseUp(const QPointF& point);
-    void mouseMoved(const QPointF& point);
-    void scrollWheel() { _shouldDrag = false; }
-    virtual int32_t updateClipLocation(const QPointF& point);
-    static bool hitTestLocation(const QPointF& point, const QPointF& origin, double xThickness,
-                                double yThickness);
-    bool clippingRectIsValid(const QRectF& rect) const;
-
-    // Paints the frame; `visibleRect` is the viewport's place in the document plane.
-    void draw(QPainter& painter, const QRectF& visibleRect) const;
 
     // CanvasTool
     void setActive(bool active) override;
@@ -101,51 +74,39 @@ public:
     void geometryChanged() override;
     void paintOverlay(QPainter& painter, const QRectF& area) override;
 
-    // The montage layer keeps its rectangle with the same bookkeeping.
-protected:
-    struct Handles {
-        QPointF center, downLeft, downRight, upLeft, upRight, left, right, up, down;
-    };
-
-    virtual void setUpFrame();
-    virtual void updateClippingRectWithLocation(const QPointF& point);
+private:
+    void setUpFrame();
+    void setFrameRatio(double width, double height);
+    // Keeps the frame for later zooms and measures it in image pixels.
+    void keepFrame();
+    int32_t locate(const QPointF& point);
+    void updateCursor();
+    void dragTo(const QPointF& point);
     QRectF proposedRect(double dx, double dy) const;
-    void updateOffset();
-    virtual void updateClippingPoints();
-    virtual void updateCursor();
-    // The frame in the document plane.
-    QRectF frameRect() const;
+    bool clippingRectIsValid(const QRectF& rect) const;
+    // The frame moved: its handles follow, and it is repainted.
+    void frameChanged();
     // What a repaint of the frame covers, in viewport pixels.
     QRect paintedBounds() const;
-    void drawHandles(QPainter& painter, const QRectF& visibleRect) const;
+    // Paints the frame; `visibleRect` is the viewport's place in the document plane.
+    void draw(QPainter& painter, const QRectF& visibleRect) const;
     void drawThirds(QPainter& painter, const QRectF& frame) const;
     void drawLabel(QPainter& painter, const QRectF& visibleRect) const;
-    QPointF documentPoint(const QPointF& viewportPoint) const;
 
     Canvas* _canvas = nullptr;
-    bool _active = false;
-    double _xRatio = 1.0;
-    double _yRatio = 1.0;
-    QRectF _originalTransformRect;
-    QRectF _transformRect;
-    QRectF _clippingRect;
-    QPointF _clippingRectMinOffset;
-    QSizeF _clippingRectSize;
+    DisplayedFrame _frame;
+    FrameHandles _handles;
     double _clippingRatio = 1.0;
     double _clippingRatioRotated = 1.0;
-    Handles _handles;
     bool _shouldDrag = false;
-    int32_t _clipLocation = Outside;
+    int32_t _clipLocation = FrameHandles::Outside;
     int32_t _clipActualWidth = 0;
     int32_t _clipActualHeight = 0;
-    // Locked until the canvas's first image.
-    bool _frameUnlocked = false;
     QPointF _lastLocation;
     bool _shouldRotateRatio = false;
     bool _shouldUseCustomRatio = false;
     int32_t _currentRatioIndex = kOriginalRatioIndex;
-    double _imageWidth = 0.0;
-    double _imageHeight = 0.0;
+    QSizeF _imageSize{0.0, 0.0};
     QRect _lastPaintedBounds;
 };
 

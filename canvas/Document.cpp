@@ -103,7 +103,7 @@ void Document::removeUndoActionsAfterIndex() {
     std::erase_if(_crops, [this](const auto& crop) { return positionInHistory(crop.get()) < 0; });
 }
 
-void Document::newActionWithSquiggle(const std::shared_ptr<Stroke>& squiggle) {
+void Document::addStroke(const std::shared_ptr<Stroke>& squiggle) {
     // Undone strokes are gone for good once something new is drawn.
     dropAfter(_squiggles, _squiggleIndex);
     removeUndoActionsAfterIndex();
@@ -115,7 +115,7 @@ void Document::newActionWithSquiggle(const std::shared_ptr<Stroke>& squiggle) {
     historyDidChange();
 }
 
-void Document::newActionWithCropRect(const QRectF& rect) {
+void Document::addCrop(const QRectF& rect) {
     emit operationShouldCancel();
     emit cropWillApply();
     _willCrop = true;
@@ -131,11 +131,11 @@ void Document::newActionWithCropRect(const QRectF& rect) {
         // under it only when the next run starts.
         _needsGrabcutUpdate = true;
         // A view, not a copy: a large result shows cropped at once.
-        setOriginalImage(tileViewWithRect(_currentImage, rect));
+        setOriginalImage(tileViewAt(_currentImage, rect.toRect()));
         emit finishedResultCropped(rect);
         updateSquiggleTransforms();
     } else {
-        setOriginalImage(tileWithRect(_originalCropImage, cropRectWithIndex(_cropIndex)));
+        setOriginalImage(tileAt(_originalCropImage, cropRect(_cropIndex).toRect()));
         updateSquiggleTransforms();
         startGrabcut();
     }
@@ -144,7 +144,7 @@ void Document::newActionWithCropRect(const QRectF& rect) {
 
 void Document::recutPhoto() {
     _willCrop = true;
-    setOriginalImage(tileWithRect(_originalCropImage, cropRectWithIndex(_cropIndex)));
+    setOriginalImage(tileAt(_originalCropImage, cropRect(_cropIndex).toRect()));
 }
 
 void Document::stepPrologue() {
@@ -237,12 +237,12 @@ void Document::didFinishGrabcut() {
     _needsGrabcutUpdate = false;
 }
 
-QRectF Document::cropRectWithIndex(int32_t index) const {
-    return cropRectWithIndex(index, -1);
+QRectF Document::cropRect(int32_t index) const {
+    return cropRect(index, -1);
 }
 
 // Crops nest: each rectangle is relative to the image the crop before it made.
-QRectF Document::cropRectWithIndex(int32_t index, int32_t offset) const {
+QRectF Document::cropRect(int32_t index, int32_t offset) const {
     QRectF rect(QPointF(0, 0), QSizeF(_originalCropImage.size()));
     if (index == -1)
         return rect;
@@ -285,7 +285,7 @@ void Document::updateSquiggleTransforms() {
             int32_t offset = offsetForSquiggle(squiggle);
             if (offset == _cropIndex) // drawn on the image now in effect: stays put
                 offset = int32_t(_crops.size());
-            const QRectF origin = cropRectWithIndex(_cropIndex, offset);
+            const QRectF origin = cropRect(_cropIndex, offset);
             squiggle->translate(-origin.x(), -origin.y());
         }
     }

@@ -35,8 +35,10 @@ public:
     QImage currentImage() const { return _currentImage; }
     QImage originalCropImage() const { return _originalCropImage; }
 
-    void newActionWithSquiggle(const std::shared_ptr<Stroke>& squiggle);
-    void newActionWithCropRect(const QRectF& rect);
+    // Records `squiggle` as the newest step.
+    void addStroke(const std::shared_ptr<Stroke>& squiggle);
+    // Crops the working image to `rect`, in its pixels, as the newest step.
+    void addCrop(const QRectF& rect);
     void undoAction();
     void redoAction();
     bool canUndo() const;
@@ -64,8 +66,9 @@ public:
     int32_t cropIndex() const { return _cropIndex; }
     const std::vector<std::shared_ptr<HistoryStep>>& undoActions() const { return _undoActions; }
 
-    QRectF cropRectWithIndex(int32_t index) const;
-    QRectF cropRectWithIndex(int32_t index, int32_t offset) const;
+    // Crop `index` in pixels of the photo, or of the image crop `offset` made.
+    QRectF cropRect(int32_t index) const;
+    QRectF cropRect(int32_t index, int32_t offset) const;
     std::shared_ptr<CropStep> cropActionForSquiggle(const Stroke* squiggle) const;
     int32_t offsetForSquiggle(const Stroke* squiggle) const;
     void updateSquiggleTransforms();
@@ -88,7 +91,7 @@ signals:
     // A crop is about to be applied.
     void cropWillApply();
     // The finished cut-out on display was cut to `rect` (pixels of the image
-    // it was cut from, lower-left origin) instead of running again.
+    // it was cut from) instead of running again.
     void finishedResultCropped(const QRectF& rect);
     // The strokes in effect need a new cut-out.
     void grabcutNeeded();

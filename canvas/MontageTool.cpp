@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tessivo {
 
@@ -22,7 +23,8 @@ constexpr int kButtonImageSize = 32;
 constexpr double kButtonHitInset = 8.0;
 constexpr double kButtonGap = 10.0;
 constexpr double kHandleSide = 12.0;
-constexpr double kHandlesMinimumSide = 30.0;
+// The squares sit a little outside the layer.
+constexpr double kHandleInward = -1.0;
 
 enum class ButtonGlyph { Rotate, FlipHorizontal, FlipVertical };
 
@@ -56,8 +58,7 @@ QImage buttonImage(ButtonGlyph glyph) {
     return image;
 }
 
-// Turning by `degrees` (counter-clockwise, y up) and mirroring about `center`,
-// in y-down pixel space.
+// Turning by `degrees` (counter-clockwise as seen) and mirroring about `center`.
 QTransform rotatingAroundPoint(const QPointF& center, double degrees, bool flipHorizontally,
                                bool flipVertically) {
     QTransform t;
@@ -80,7 +81,7 @@ QImage reducedForLayer(const QImage& cutout, const QSizeF& layer) {
 } // namespace
 
 MontageTool::MontageTool(Canvas* canvas)
-    : CropTool(canvas), _fliphImage(buttonImage(ButtonGlyph::FlipHorizontal)),
+    : _canvas(canvas), _fliphImage(buttonImage(ButtonGlyph::FlipHorizontal)),
       _flipvImage(buttonImage(ButtonGlyph::FlipVertical)),
       _rotateImage(buttonImage(ButtonGlyph::Rotate)) {
     _buttonSize = _rotateImage.width();
@@ -104,10 +105,9 @@ QImage MontageTool::composeMontage(const Composition& m) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF r = m.layerRect;
-        const QRectF rows(r.x(), out.height() - r.y() - r.height(), r.width(), r.height());
-        painter.setTransform(rotatingAroundPoint(rows.center(), m.rotationDegrees,
-                                                 m.flipHorizontally, m.flipVertically));
-        painter.drawImage(rows, reducedForLayer(m.cutout, r.size()));
+        painter.setTransform(rotatingAroundPoint(r.center(), m.rotationDegrees, m.flipHorizontally,
+                                                 m.flipVertically));
+        painter.drawImage(r, reducedForLayer(m.cutout, r.size()));
     }
     painter.end();
     return out;
@@ -115,13 +115,14 @@ QImage MontageTool::composeMontage(const Composition& m) {
 
 MontageTool::Composition MontageTool::montageComposition() const {
     Composition m;
-    if (!_canvas || _transformRect.isEmpty())
+    const QRectF tr = _frame.image();
+    if (!_canvas || tr.isEmpty())
         return m;
     m.backdrop = _canvas->imageView()->image();
     m.cutout = cutout();
-    const double fx = m.backdrop.width() / _transformRect.width();
-    const double fy = m.backdrop.height() / _transformRect.height();
-    const QRectF c = _clippingRect;
+    const double fx = m.backdrop.width() / tr.width();
+    const double fy = m.backdrop.height() / tr.height();
+    const QRectF c = _frame.rect();
     m.layerRect = QRectF(c.x() * fx, c.y() * fy, c.width() * fx, c.height() * fy);
     m.rotationDegrees = _rotationDegrees;
     m.flipHorizontally = _shouldFlipHorizontally;
@@ -143,32 +144,38 @@ QImage MontageTool::cutout() const {
 void MontageTool::setTransformRect(const QRectF& transformRect) {
     _shouldDrag = _shouldRotate = _shouldInterpolate = false;
     startTimer();
-    CropTool::setTransformRect(transformRect);
+    if (_frame.isUnlocked()) {
+        _frame.restart(transformRect);
+        setUpFrame();
+    } else if (const std::optional<QRectF> scaled = _frame.scaledTo(transformRect)) {
+        // The layer may reach past the backdrop: no clamping.
+        _frame.setRect(*scaled);
+    }
+    layerChanged();
 }
 
 void MontageTool::setUpFrame() {
-    const QRectF tr = _transformRect;
-    _originalTransformRect = tr;
-    _xRatio = _yRatio = 1.0;
     _rotationDegrees = 0.0;
     _shouldFocus = true;
     _shouldFlipHorizontally = _shouldFlipVertically = false;
-    _frameUnlocked = false;
-    _clippingRect = QRectF(0, 0, tr.width(), tr.height());
     const QImage image = cutout();
-    setClippingRatioWithWidth(image.width(), image.height());
-    updateOffset();
+    _frame.setRect(QRectF(QPointF(0, 0), _frame.image().size()));
+    if (image.width() > 0 && image.height() > 0) {
+        _aspect = double(image.width()) / double(image.height());
+        _frame.setRect(_frame.centred(double(image.height()) / double(image.width())));
+    }
+    _frame.keep();
     _layerCutoutSize = image.size();
     makePreview();
     startTimer();
 }
 
 void MontageTool::cutoutChanged() {
-    if (!_active)
+    if (!_frame.isActive())
         return;
     if (cutout().size() != _layerCutoutSize) {
         unlockFrame();
-        setTransformRect(_transformRect);
+        setTransformRect(_frame.image());
         return;
     }
     makePreview();
@@ -179,8 +186,8 @@ void MontageTool::cutoutChanged() {
 // nearest-pixel copy is drawn until the smooth one arrives.
 void MontageTool::makePreview() {
     const QImage image = cutout();
-    const QSize size(int(std::trunc(_clippingRect.width())),
-                     int(std::trunc(_clippingRect.height())));
+    const QSize size(int(std::trunc(_frame.rect().width())),
+                     int(std::trunc(_frame.rect().height())));
     _previewJob.cancel();
     _previewIsSmooth = false;
     if (size.isEmpty() || image.isNull()) {
@@ -218,86 +225,76 @@ void MontageTool::redraw() {
 }
 
 QPointF MontageTool::layerCenter() const {
-    return _transformRect.topLeft() + _clippingRect.center();
+    return _frame.image().topLeft() + _frame.rect().center();
 }
 
-void MontageTool::updateClippingPoints() {
-    const QRectF& c = _clippingRect;
+void MontageTool::layerChanged() {
+    const QRectF c = _frame.rect();
     _xform = QTransform();
     _xform.translate(layerCenter().x(), layerCenter().y());
-    _xform.rotate(_rotationDegrees);
+    // Counter-clockwise as seen, with y growing downwards.
+    _xform.rotate(-_rotationDegrees);
     _xImageRect = QRectF(-c.width() / 2.0, -c.height() / 2.0, c.width(), c.height());
     const QRectF& r = _xImageRect;
-    // Local space is y up too: QRectF's "bottom" is the layer's upper side.
-    _handles = {_xform.map(QPointF(0, 0)),
-                _xform.map(QPointF(r.left(), r.top())),
-                _xform.map(QPointF(r.right(), r.top())),
-                _xform.map(QPointF(r.left(), r.bottom())),
-                _xform.map(QPointF(r.right(), r.bottom())),
-                _xform.map(QPointF(r.left(), 0)),
-                _xform.map(QPointF(r.right(), 0)),
-                _xform.map(QPointF(0, r.bottom())),
-                _xform.map(QPointF(0, r.top()))};
+    _handles = FrameHandles(r, _xform);
     const double b = _buttonHalfSize;
     _rotateImagePoint = QPointF(r.right() + kButtonGap + b, r.center().y());
     _fliphImagePoint = QPointF(r.left() - b - kButtonGap, r.center().y());
-    _flipvImagePoint = QPointF(r.center().x(), r.bottom() + kButtonGap + b);
+    _flipvImagePoint = QPointF(r.center().x(), r.top() - kButtonGap - b);
     _rotateImagePointX = _xform.map(_rotateImagePoint);
     _fliphImagePointX = _xform.map(_fliphImagePoint);
     _flipvImagePointX = _xform.map(_flipvImagePoint);
-    _xpath = QPolygonF({_handles.downLeft, _handles.downRight, _handles.upRight, _handles.upLeft});
+    using H = FrameHandles;
+    _xpath = QPolygonF({_handles.at(H::BottomLeft), _handles.at(H::BottomRight),
+                        _handles.at(H::TopRight), _handles.at(H::TopLeft)});
     redraw();
 }
 
 // --- Pointer -----------------------------------------------------------------
 
-int32_t MontageTool::updateClipLocation(const QPointF& p) {
-    const double reach = kHandleReach;
+int32_t MontageTool::locate(const QPointF& p) {
     const double button = _buttonHalfSize - kButtonHitInset;
-    const Handles& k = _handles;
-    // First match wins. The buttons are drawn only on a selected layer, and
-    // only there do they answer.
     const struct {
         int32_t location;
         QPointF origin;
-        double thickness;
-        bool live;
-    } zones[] = {
-        {RotateButton, _rotateImagePointX, button, _shouldFocus},
-        {FlipHorizontalButton, _fliphImagePointX, button, _shouldFocus},
-        {FlipVerticalButton, _flipvImagePointX, button, _shouldFocus},
-        {LowerLeft, k.downLeft, reach, true},
-        {LowerRight, k.downRight, reach, true},
-        {UpperLeft, k.upLeft, reach, true},
-        {UpperRight, k.upRight, reach, true},
-        {TopEdge, k.up, reach, true},
-        {BottomEdge, k.down, reach, true},
-        {LeftEdge, k.left, reach, true},
-        {RightEdge, k.right, reach, true},
+    } buttons[] = {
+        {RotateButton, _rotateImagePointX},
+        {FlipHorizontalButton, _fliphImagePointX},
+        {FlipVerticalButton, _flipvImagePointX},
     };
-    for (const auto& zone : zones) {
-        if (zone.live && hitTestLocation(p, zone.origin, zone.thickness, zone.thickness)) {
+    // The buttons are drawn only on a selected layer, and only there do they answer.
+    for (const auto& zone : buttons) {
+        if (_shouldFocus && FrameHandles::isNear(p, zone.origin, QSizeF(button, button))) {
             _clipLocation = zone.location;
             return _clipLocation;
         }
     }
-    _clipLocation = _xpath.containsPoint(p, Qt::OddEvenFill) ? Inside : Outside;
+    const double reach = FrameHandles::kReach;
+    _clipLocation = _handles.handleAt(p, QSizeF(reach, reach));
+    if (_clipLocation == FrameHandles::Inside && !_xpath.containsPoint(p, Qt::OddEvenFill))
+        _clipLocation = FrameHandles::Outside;
     return _clipLocation;
 }
 
 void MontageTool::updateCursor() {
     if (!_canvas)
         return;
-    const Qt::CursorShape shape = _clipLocation == Inside    ? Qt::OpenHandCursor
-                                  : _clipLocation == Outside ? Qt::CrossCursor
-                                                             : Qt::PointingHandCursor;
+    const Qt::CursorShape shape = _clipLocation == FrameHandles::Inside    ? Qt::OpenHandCursor
+                                  : _clipLocation == FrameHandles::Outside ? Qt::CrossCursor
+                                                                           : Qt::PointingHandCursor;
     _canvas->eventView()->setCursor(shape);
 }
 
-void MontageTool::mouseDown(const QPointF& point) {
-    _lastLocation = point;
-    updateClipLocation(point);
-    switch (_clipLocation) {
+void MontageTool::setActive(bool active) {
+    _frame.setActive(active);
+    _shouldDrag = false;
+    if (!active && _canvas)
+        _canvas->eventView()->setCursor(Qt::CrossCursor);
+}
+
+void MontageTool::press(const Pointer& pointer) {
+    const QPointF point = _lastLocation = pointer.documentPoint;
+    switch (locate(point)) {
     case FlipHorizontalButton:
     case FlipVerticalButton:
         _shouldDrag = _shouldRotate = false;
@@ -306,9 +303,9 @@ void MontageTool::mouseDown(const QPointF& point) {
             _shouldFlipHorizontally = !_shouldFlipHorizontally;
         else
             _shouldFlipVertically = !_shouldFlipVertically;
-        updateClippingPoints();
+        layerChanged();
         break;
-    case Outside:
+    case FrameHandles::Outside:
         _shouldDrag = _shouldRotate = _shouldFocus = false;
         break;
     case RotateButton:
@@ -329,67 +326,69 @@ void MontageTool::mouseDown(const QPointF& point) {
     redraw();
 }
 
-void MontageTool::mouseDragged(const QPointF& point) {
-    if (point == _lastLocation)
-        return;
-    if (_shouldRotate)
-        rotateWithLocation(point);
-    else if (_shouldDrag)
-        updateClippingRectWithLocation(point);
+void MontageTool::move(const Pointer& pointer, bool dragging) {
+    const QPointF point = pointer.documentPoint;
+    if (!dragging) {
+        locate(point);
+        updateCursor();
+    } else if ((_shouldDrag || _shouldRotate) && point != _lastLocation) {
+        if (_shouldRotate)
+            rotateTowards(point);
+        else
+            dragTo(point);
+    }
 }
 
-void MontageTool::mouseUp(const QPointF& point) {
-    updateClipLocation(point);
-    if (_clipLocation == Outside)
+void MontageTool::release(const Pointer& pointer) {
+    locate(pointer.documentPoint);
+    if (_clipLocation == FrameHandles::Outside)
         updateCursor();
-    else if (_clipLocation == Inside && _canvas)
+    else if (_clipLocation == FrameHandles::Inside && _canvas)
         _canvas->eventView()->setCursor(Qt::OpenHandCursor);
     _shouldDrag = _shouldRotate = false;
     _shouldInterpolate = true;
     redraw();
 }
 
+void MontageTool::geometryChanged() {
+    setTransformRect(_canvas->transformRect());
+}
+
 // Absolute: the layer's right side, where the button sits, points at the pointer.
-void MontageTool::rotateWithLocation(const QPointF& point) {
+void MontageTool::rotateTowards(const QPointF& point) {
     const QPointF d = point - _clippingRectCenter;
-    double angle = std::atan2(d.y(), d.x()) * kRadiansToDegrees;
+    // Counter-clockwise as seen: y grows downwards.
+    double angle = std::atan2(-d.y(), d.x()) * kRadiansToDegrees;
     if (angle < 0.0)
         angle += 360.0;
     _rotationDegrees = angle;
-    updateClippingPoints();
+    layerChanged();
     _lastLocation = point;
 }
 
-void MontageTool::updateClippingRectWithLocation(const QPointF& point) {
+void MontageTool::dragTo(const QPointF& point) {
     double dx = point.x() - _lastLocation.x();
     double dy = point.y() - _lastLocation.y();
-    QRectF c = _clippingRect;
-    if (_clipLocation == Inside) {
+    QRectF c = _frame.rect();
+    if (_clipLocation == FrameHandles::Inside) {
         c.translate(dx, dy);
     } else {
-        // A handle grows the layer when dragged away from its centre.
+        // A handle grows the layer when dragged away from its centre; one
+        // level with the centre counts as above it.
         const QPointF center = layerCenter();
         if (_dragPoint.x() < center.x())
             dx = -dx;
-        if (_dragPoint.y() < center.y())
+        if (_dragPoint.y() <= center.y())
             dy = -dy;
         const double d = std::abs(dy) < std::abs(dx) ? dx : dy;
         const double h = std::max(1.0, c.height() + d);
-        const double w = _clippingRatioRotated * h;
+        const double w = _aspect * h;
         c = QRectF(c.x() + (c.width() - w) / 2.0, c.y() + (c.height() - h) / 2.0, w, h);
     }
     _lastLocation = point;
-    setClippingRect(c);
-    updateOffset();
-    updateClippingPoints();
-}
-
-void MontageTool::move(const Pointer& pointer, bool dragging) {
-    const QPointF point = documentPoint(pointer.viewportPoint);
-    if (!dragging)
-        mouseMoved(point);
-    else if (_shouldDrag || _shouldRotate)
-        mouseDragged(point);
+    _frame.setRect(c);
+    _frame.keep();
+    layerChanged();
 }
 
 // --- Drawing -------------------------------------------------------------------
@@ -401,7 +400,7 @@ void MontageTool::move(const Pointer& pointer, bool dragging) {
 QImage MontageTool::settledImage() {
     const QImage full = cutout();
     const double dpr = _canvas->devicePixelRatioF();
-    const QSizeF size = _clippingRect.size() * dpr;
+    const QSizeF size = _frame.rect().size() * dpr;
     if (full.cacheKey() != _settledSource || size != _settledSize) {
         _settledSource = full.cacheKey();
         _settledSize = size;
@@ -415,22 +414,17 @@ QImage MontageTool::settledImage() {
     return _settledImage;
 }
 
-QTransform MontageTool::overlayToViewport() const {
-    const QRectF vis = _canvas->visibleRect();
-    return QTransform(1, 0, 0, -1, -vis.x(), vis.y() + vis.height());
-}
-
 void MontageTool::paintOverlay(QPainter& painter, const QRectF&) {
-    if (!_active || !_canvas)
+    if (!_frame.isActive() || !_canvas)
         return;
     const QImage full = _shouldInterpolate ? settledImage() : QImage();
     const QImage& layer = full.isNull() ? _currentImage : full;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !full.isNull());
-    painter.setWorldTransform(_xform * overlayToViewport(), true);
+    const QRectF vis = _canvas->visibleRect();
+    painter.setWorldTransform(_xform * QTransform::fromTranslate(-vis.x(), -vis.y()), true);
     painter.save();
-    // Image rows run downwards: the layer's top row goes to local y = +h/2.
-    painter.scale(_shouldFlipHorizontally ? -1.0 : 1.0, _shouldFlipVertically ? 1.0 : -1.0);
+    painter.scale(_shouldFlipHorizontally ? -1.0 : 1.0, _shouldFlipVertically ? -1.0 : 1.0);
     if (!layer.isNull())
         painter.drawImage(_xImageRect, layer);
     painter.restore();
@@ -443,22 +437,19 @@ void MontageTool::drawFrame(QPainter& painter) const {
     const QRectF& r = _xImageRect;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 1.0));
-    painter.drawRect(r.adjusted(-2.5, -2.5, 2.5, 2.5));
-    painter.setPen(QPen(Qt::white, 2.0));
-    painter.drawRect(r.adjusted(-1.0, -1.0, 1.0, 1.0));
-    if (r.width() > kHandlesMinimumSide && r.height() > kHandlesMinimumSide) {
+    FrameHandles::drawOuterOutline(painter, r);
+    FrameHandles::drawInnerOutline(painter, r);
+    if (r.width() > FrameHandles::kSquaresMinimumSide &&
+        r.height() > FrameHandles::kSquaresMinimumSide) {
         painter.setPen(QPen(Qt::black, 1.0));
         painter.setBrush(Qt::white);
-        // Lower-left corners of the squares (y up), from the layer's points.
-        const QPointF corners[] = {
-            {r.left() - 7, r.top() - 7},          {r.center().x() - 6, r.top() - 7},
-            {r.right() - 5, r.top() - 7},         {r.left() - 7, r.bottom() - 5},
-            {r.center().x() - 7, r.bottom() - 5}, {r.right() - 5, r.bottom() - 5},
-            {r.left() - 7, r.center().y() - 6},   {r.right() - 5, r.center().y() - 6},
-        };
-        for (const QPointF& corner : corners)
-            painter.drawRect(QRectF(corner, QSizeF(kHandleSide, kHandleSide)));
+        for (const FrameHandles::Location handle : FrameHandles::kHandles) {
+            QRectF square = FrameHandles::square(r, handle, kHandleSide, kHandleInward);
+            // The top square sits a pixel left of the middle.
+            if (handle == FrameHandles::TopEdge)
+                square.translate(-1.0, 0.0);
+            painter.drawRect(square);
+        }
     }
     drawButton(painter, _rotateImage, _rotateImagePoint);
     drawButton(painter, _fliphImage, _fliphImagePoint);
@@ -468,7 +459,6 @@ void MontageTool::drawFrame(QPainter& painter) const {
 void MontageTool::drawButton(QPainter& painter, const QImage& image, const QPointF& center) const {
     painter.save();
     painter.translate(center);
-    painter.scale(1.0, -1.0);
     painter.drawImage(QRectF(-_buttonHalfSize, -_buttonHalfSize, _buttonSize, _buttonSize), image);
     painter.restore();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "CropTool.h"
+#include "CanvasTool.h"
+#include "DisplayedFrame.h"
+#include "FrameHandles.h"
 #include "LatestJob.h"
 
 #include <QImage>
@@ -9,16 +11,21 @@
 #include <QTransform>
 
 #include <chrono>
+#include <cstdint>
 
 namespace tessivo {
 
+class Canvas;
+
 // The photomontage layer: the current cut-out over the backdrop on display,
 // moved, scaled about its centre (proportions kept), rotated and mirrored.
-// Its unrotated rectangle is the crop frame's c, in displayed units relative
-// to the displayed backdrop; overlay space is the canvas's document plane (y up).
-class MontageTool : public CropTool {
+// Its unrotated rectangle is kept in displayed units from the displayed
+// backdrop's top-left corner; pointer positions, handles and buttons are in
+// the canvas's document plane.
+class MontageTool : public CanvasTool {
 public:
-    enum ButtonLocation : int32_t {
+    // What a press may grab besides the layer's handles (FrameHandles::Location).
+    enum Button : int32_t {
         RotateButton = 10,
         FlipHorizontalButton = 11,
         FlipVerticalButton = 12,
@@ -30,8 +37,9 @@ public:
     struct Composition {
         QImage backdrop;
         QImage cutout;
-        // In backdrop pixels, lower-left origin, y up.
+        // In backdrop pixels.
         QRectF layerRect;
+        // Counter-clockwise, as seen.
         double rotationDegrees = 0.0;
         bool flipHorizontally = false;
         bool flipVertically = false;
@@ -41,22 +49,27 @@ public:
     // without a backdrop.
     static QImage composeMontage(const Composition& composition);
 
-    explicit MontageTool(Canvas* canvas = nullptr);
+    explicit MontageTool(Canvas* canvas);
 
     // What montage composes, taken from the canvas now.
     Composition montageComposition() const;
     QImage montage() const;
 
+    // The next setTransformRect() places the layer afresh.
+    void unlockFrame() { _frame.unlock(); }
+    void setTransformRect(const QRectF& transformRect);
+    // The layer's unrotated rectangle.
+    QRectF clippingRect() const { return _frame.rect(); }
     double rotationDegrees() const { return _rotationDegrees; }
     bool shouldFlipHorizontally() const { return _shouldFlipHorizontally; }
     bool shouldFlipVertically() const { return _shouldFlipVertically; }
     bool shouldFocus() const { return _shouldFocus; }
     bool shouldInterpolate() const { return _shouldInterpolate; }
-    // Button centres in overlay space.
+    // Button centres in the document plane.
     QPointF rotateImagePoint() const { return _rotateImagePointX; }
     QPointF fliphImagePoint() const { return _fliphImagePointX; }
     QPointF flipvImagePoint() const { return _flipvImagePointX; }
-    // The layer's corner points in overlay space (rotated).
+    // The layer's corner points in the document plane (rotated).
     QPolygonF layerOutline() const { return _xpath; }
 
     // The document's cut-out changed: a cut-out of the same size keeps the
@@ -68,39 +81,42 @@ public:
     // The full-quality copy of the cut-out is drawn (it is made in the background).
     bool settledIsShown() const { return _shouldInterpolate && !_settledImage.isNull(); }
 
-    // CropTool
-    void setTransformRect(const QRectF& transformRect) override;
-    // The layer may reach past the backdrop: no clamping.
-    void setClippingRect(const QRectF& rect) override { _clippingRect = rect; }
-    int32_t updateClipLocation(const QPointF& point) override;
-    void mouseDown(const QPointF& point) override;
-    void mouseDragged(const QPointF& point) override;
-    void mouseUp(const QPointF& point) override;
-
     // CanvasTool
+    void setActive(bool active) override;
+    void press(const Pointer& pointer) override;
     void move(const Pointer& pointer, bool dragging) override;
+    void release(const Pointer& pointer) override;
+    void geometryChanged() override;
     void paintOverlay(QPainter& painter, const QRectF& area) override;
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    void setUpFrame() override;
+    void setUpFrame();
     void makePreview();
     void startTimer();
     void settleTick();
     void redraw();
-    void rotateWithLocation(const QPointF& point);
-    void updateClippingRectWithLocation(const QPointF& point) override;
-    void updateClippingPoints() override;
-    void updateCursor() override;
+    int32_t locate(const QPointF& point);
+    void updateCursor();
+    void rotateTowards(const QPointF& point);
+    void dragTo(const QPointF& point);
+    // The layer moved, turned or flipped: its handles and buttons follow.
+    void layerChanged();
     QPointF layerCenter() const;
     QImage cutout() const;
-    // Overlay space to viewport pixels.
-    QTransform overlayToViewport() const;
     QImage settledImage();
     void drawFrame(QPainter& painter) const;
     void drawButton(QPainter& painter, const QImage& image, const QPointF& center) const;
 
+    Canvas* _canvas = nullptr;
+    DisplayedFrame _frame;
+    FrameHandles _handles;
+    // The cut-out's width to its height.
+    double _aspect = 1.0;
+    bool _shouldDrag = false;
+    int32_t _clipLocation = FrameHandles::Outside;
+    QPointF _lastLocation;
     QImage _currentImage;
     QSize _layerCutoutSize;
     // The smooth copy; dropped if a newer one was asked for.
@@ -114,6 +130,7 @@ private:
     QTimer _scrollTimer;
     Clock::time_point _lastZoomDate;
     bool _shouldInterpolate = false;
+    // The layer's own space (origin at its centre) to the document plane.
     QTransform _xform;
     QPolygonF _xpath;
     QRectF _xImageRect;

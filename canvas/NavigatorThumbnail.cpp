@@ -51,7 +51,7 @@ void NavigatorThumbnail::setSliderValue(double value) {
     _zoomSlider->setValue(int(std::lround(value * kSliderStepsPerScale)));
 }
 
-void NavigatorThumbnail::updateWithImage(const CanvasImageLayer& image) {
+void NavigatorThumbnail::setImage(const CanvasImageLayer& image) {
     const QImage full = image.image();
     _visibleRect = QRectF();
     if (full.isNull() || !_scrollView) {
@@ -126,16 +126,17 @@ void NavigatorThumbnail::updateVisibleRect() {
         QRectF(a.x() * (mw - r.width()), a.y() * (mh - r.height()), r.width(), r.height());
     update();
 
-    // The canvas centres an image narrower than itself: its anchor there
-    // counts from the image's own edge.
+    // The canvas centres an image smaller than itself: its anchor there
+    // counts from the image's own left or bottom edge.
     const QPointF offset = _scrollView->contentOffset();
+    const QPointF gaps = _scrollView->farEdgeGaps();
     if (offset.x() > 0 && vis.width() < tr.width()) {
-        const double g = std::max(0.0, vis.width() - (tr.x() + tr.width()));
+        const double g = std::max(0.0, gaps.x());
         a.setX(a.x() - (g + offset.x()) * a.x() / tr.width());
     }
     if (offset.y() > 0 && vis.height() < tr.height()) {
-        const double g = std::max(0.0, vis.height() - (tr.y() + tr.height()));
-        a.setY(a.y() - (offset.y() + g) * a.y() / tr.height());
+        const double g = std::max(0.0, gaps.y());
+        a.setY(a.y() + (offset.y() + g) * (1.0 - a.y()) / tr.height());
     }
     if (std::exchange(_shouldUpdateMapOnly, false))
         return;
@@ -165,18 +166,14 @@ void NavigatorThumbnail::zoomSliderBy(double delta) {
     zoomValueChanged();
 }
 
-QPointF NavigatorThumbnail::thumbnailPoint(const QPointF& widgetPoint) const {
-    return QPointF(widgetPoint.x(), _thumbnail.height() - widgetPoint.y());
-}
-
 void NavigatorThumbnail::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        clickedPoint(thumbnailPoint(event->position()));
+        clickedPoint(event->position());
 }
 
 void NavigatorThumbnail::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
-        clickedPoint(thumbnailPoint(event->position()));
+        clickedPoint(event->position());
 }
 
 void NavigatorThumbnail::wheelEvent(QWheelEvent* event) {
@@ -200,12 +197,10 @@ void NavigatorThumbnail::paintEvent(QPaintEvent*) {
     painter.drawImage(QPointF(0, 0), _thumbnail);
     if (_visibleRect.isEmpty())
         return;
-    // Widget rows run downwards; the inset keeps the 1-pixel line inside.
-    const QRectF frame(_visibleRect.x(), height() - _visibleRect.bottom(), _visibleRect.width(),
-                       _visibleRect.height());
+    // The inset keeps the 1-pixel line inside.
     painter.setPen(QPen(Qt::white, 1.0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawRect(_visibleRect.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 } // namespace tessivo

@@ -17,8 +17,8 @@ class Canvas;
 // The navigator's thumbnail of the image on display, with a white rectangle
 // round the part the canvas shows. A click or drag pans the canvas there; the
 // wheel or a pinch moves the zoom slider. A second view of the canvas's
-// geometry: it keeps no zoom or position of its own.
-// Thumbnail coordinates have their origin at the lower left, like the image's.
+// geometry: it keeps no zoom or position of its own. Thumbnail coordinates
+// are the widget's.
 class NavigatorThumbnail : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
 
     // A new thumbnail, made from the smallest of the view's reduced copies
     // that is still as large; the rectangle follows on the next turn.
-    void updateWithImage(const CanvasImageLayer& image);
+    void setImage(const CanvasImageLayer& image);
     // Shows the canvas's zoom and position without moving it.
     void refresh();
     void clickedPoint(const QPointF& point);
@@ -56,7 +56,6 @@ protected:
 private:
     // The rectangle's size in thumbnail units, at most the thumbnail's.
     QSizeF visibleRectSize() const;
-    QPointF thumbnailPoint(const QPointF& widgetPoint) const;
     void setSliderValue(double value);
     // Moves the slider by `delta` within the canvas's zoom range and zooms.
     void zoomSliderBy(double delta);

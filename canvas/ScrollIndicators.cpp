@@ -23,12 +23,11 @@ struct BarSpan {
 };
 
 // One scroll indicator along a view side of `side`, for a displayed image
-// of `length` whose unscaled frame is centred by `offset`; `room` is the
-// view's length less the image's.
-BarSpan scrollBarSpan(double side, double length, double anchor, double offset, double room) {
-    const double r = offset != 0.0 ? (room - offset) / length * anchor : 0.0;
+// of `length`; `shift` moves it on beyond where the anchor puts it, as a
+// share of its travel.
+BarSpan scrollBarSpan(double side, double length, double anchor, double shift) {
     const double barLength = side * side / length;
-    return {barLength, (r + anchor) * (side - barLength)};
+    return {barLength, (anchor + shift) * (side - barLength)};
 }
 
 // The frame and the antialiased fringe around it.
@@ -53,19 +52,20 @@ void ScrollIndicators::showForGeometry(const CanvasGeometry& geometry) {
     const double bh = geometry.viewportSize().height();
     const bool horizontal = tr.width() > vis.width();
     const bool vertical = tr.height() > vis.height();
+    // An image centred in the view at its own size pushes a bar on towards
+    // the right or the top end, the further the nearer the anchor is to it.
+    const QPointF room(vis.width() - image.width(), vis.height() - image.height());
+    const QPointF push(offset.x() != 0.0 ? (room.x() - offset.x()) / tr.width() : 0.0,
+                       offset.y() != 0.0 ? (room.y() - offset.y()) / tr.height() : 0.0);
     if (horizontal) {
-        const BarSpan span =
-            scrollBarSpan(bw, tr.width(), a.x(), offset.x(), vis.width() - image.width());
+        const BarSpan span = scrollBarSpan(bw, tr.width(), a.x(), push.x() * a.x());
         const double x = span.position + kScrollBarEndMargin - 2.0 * kScrollBarEndMargin * a.x();
         setIndicator(_horizontal, QRectF(x, bh - kScrollBarInset - kScrollBarThickness, span.length,
                                          kScrollBarThickness));
     }
     if (vertical) {
-        const BarSpan span =
-            scrollBarSpan(bh, tr.height(), a.y(), offset.y(), vis.height() - image.height());
-        // The anchor counts from the bottom, the view from the top.
-        const double y = bh + kScrollBarEndMargin - 2.0 * kScrollBarEndMargin * (1.0 - a.y()) -
-                         span.length - span.position;
+        const BarSpan span = scrollBarSpan(bh, tr.height(), a.y(), -push.y() * (1.0 - a.y()));
+        const double y = span.position + kScrollBarEndMargin - 2.0 * kScrollBarEndMargin * a.y();
         setIndicator(_vertical, QRectF(bw - kScrollBarInset - kScrollBarThickness, y,
                                        kScrollBarThickness, span.length));
     }

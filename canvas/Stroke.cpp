@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 
 namespace tessivo {
 
@@ -31,22 +32,31 @@ void Stroke::addPoint(const QPointF& point) {
     _basePath.lineTo(point);
 }
 
-void Stroke::draw(QPainter& painter) const {
+void Stroke::draw(QPainter& painter, double imageHeight) const {
     painter.setCompositionMode(_brushType == Erase ? QPainter::CompositionMode_Clear
                                                    : QPainter::CompositionMode_SourceOver);
+    // Qt's antialiasing of a stroke and of its mirror image differ by a level
+    // here and there, and segmentation reads every fringe pixel: the path is
+    // stroked upside down and turned into place, so that the marks stay
+    // exactly the ones Tessivo has always drawn.
+    const QTransform upsideDown(1, 0, 0, -1, 0, imageHeight);
+    const QTransform placed = painter.transform();
+    painter.setTransform(upsideDown * placed);
+    const QPainterPath path = upsideDown.map(_path);
     const QColor color = paintFor(_brushType);
-    const QRectF extent = _path.controlPointRect();
+    const QRectF extent = path.controlPointRect();
     if (extent.width() == 0.0 && extent.height() == 0.0) {
         // Qt strokes nothing for a path without length, even with round caps:
         // a click is painted as the dot the round cap would have made.
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
         painter.drawEllipse(extent.topLeft(), _thickness / 2.0, _thickness / 2.0);
-        return;
+    } else {
+        painter.setPen(QPen(color, _thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
     }
-    painter.setPen(QPen(color, _thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(_path);
+    painter.setTransform(placed);
 }
 
 void Stroke::resetTransform() {

@@ -12,7 +12,7 @@ class QPainter;
 namespace tessivo {
 
 // One brush stroke: a polyline drawn with round caps and joins, in pixels of
-// the working image it was drawn on (lower-left origin, y up).
+// the working image it was drawn on.
 class Stroke : public HistoryStep {
 public:
     enum BrushType : int32_t { Remove = 0, Keep = 1, Erase = 2 };
@@ -20,8 +20,9 @@ public:
     explicit Stroke(const QPointF& initialPoint);
 
     void addPoint(const QPointF& point);
-    // Paints the displayed path; `painter` maps image coordinates (y up).
-    void draw(QPainter& painter) const;
+    // Paints the displayed path; `painter` maps the pixels of an image
+    // `imageHeight` high.
+    void draw(QPainter& painter, double imageHeight) const;
     // The displayed path becomes the path as drawn again.
     void resetTransform();
     // Moves the displayed path (the document re-places strokes after crops).

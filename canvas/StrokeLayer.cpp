@@ -4,20 +4,10 @@
 #include "Stroke.h"
 
 #include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 
 namespace tessivo {
-
-namespace {
-
-// Strokes are held with y up; QImage row 0 is the top row.
-QTransform imageToRows(double height) {
-    return QTransform(1, 0, 0, -1, 0, height);
-}
-
-} // namespace
 
 StrokeLayer::StrokeLayer(Document& document, QObject* parent)
     : QObject(parent), _document(document) {
@@ -39,7 +29,7 @@ void StrokeLayer::setHidden(bool hidden) {
     display();
 }
 
-std::shared_ptr<Stroke> StrokeLayer::squiggleWithPoint(const QPointF& point) const {
+std::shared_ptr<Stroke> StrokeLayer::newStroke(const QPointF& point) const {
     auto squiggle = std::make_shared<Stroke>(point);
     squiggle->setBrushType(_brushType);
     squiggle->setThickness(_thickness);
@@ -47,14 +37,14 @@ std::shared_ptr<Stroke> StrokeLayer::squiggleWithPoint(const QPointF& point) con
 }
 
 void StrokeLayer::addSquiggle(const std::shared_ptr<Stroke>& squiggle) {
-    document().newActionWithSquiggle(squiggle);
+    document().addStroke(squiggle);
 }
 
-void StrokeLayer::newSquiggleWithPoint(const QPointF& point) {
-    addSquiggle(squiggleWithPoint(point));
+void StrokeLayer::startStroke(const QPointF& point) {
+    addSquiggle(newStroke(point));
 }
 
-void StrokeLayer::drawSquiggleWithPoint(const QPointF& point) {
+void StrokeLayer::extendStroke(const QPointF& point) {
     const auto& squiggles = document().squiggles();
     if (squiggles.empty())
         return;
@@ -88,7 +78,7 @@ void StrokeLayer::drawRect(QPainter& painter, const QRectF& imageRect) const {
     const auto& squiggles = document().squiggles();
     for (qsizetype i = 0; i < visibleSquiggleCount(); ++i) {
         if (squiggles[i]->paintedBounds().intersects(imageRect))
-            squiggles[i]->draw(painter);
+            squiggles[i]->draw(painter, _size.height());
     }
     painter.restore();
 }
@@ -99,7 +89,6 @@ QImage StrokeLayer::image() const {
         return {};
     marks.fill(Qt::transparent);
     QPainter painter(&marks);
-    painter.setTransform(imageToRows(marks.height()));
     drawRect(painter, QRectF(QPointF(0, 0), QSizeF(marks.size())));
     return marks;
 }

@@ -42,15 +42,16 @@ public:
     void setHidden(bool hidden);
 
     // A stroke starting at `point` with the current brush, not yet recorded.
-    std::shared_ptr<Stroke> squiggleWithPoint(const QPointF& point) const;
+    std::shared_ptr<Stroke> newStroke(const QPointF& point) const;
     // Records `squiggle` in the document as its newest stroke.
     void addSquiggle(const std::shared_ptr<Stroke>& squiggle);
-    void newSquiggleWithPoint(const QPointF& point);
-    void drawSquiggleWithPoint(const QPointF& point);
+    // Records a stroke starting at `point`; extendStroke() draws it on.
+    void startStroke(const QPointF& point);
+    void extendStroke(const QPointF& point);
     bool canGrabcut() const;
     void canEraseCheck();
 
-    // Paints the visible strokes; `painter` maps image coordinates (y up).
+    // Paints the visible strokes; `painter` maps image pixels.
     // `imageRect` limits the work to strokes that touch it. It is cleared
     // first and erase strokes clear pixels, so `painter` must target a
     // transparent layer of its own, never the photo underneath.
@@ -61,7 +62,7 @@ public:
     void display();
 
 signals:
-    // Part of the overlay (image coordinates) must be repainted.
+    // Part of the overlay (image pixels) must be repainted.
     void needsDisplay(const QRectF& imageRect);
     // Whether a visible stroke is left to erase; sent after every change of the strokes.
     void canEraseChanged(bool canErase);

@@ -22,7 +22,7 @@ void StrokeLayerCache::keeping(const std::function<void()>& change) {
 }
 
 QTransform StrokeLayerCache::imageToLayer(double level) const {
-    return QTransform(level, 0, 0, -level, 0, _imageSize.height() * level);
+    return QTransform::fromScale(level, level);
 }
 
 void StrokeLayerCache::invalidate(const QRectF& imageRect) {
@@ -57,7 +57,7 @@ void StrokeLayerCache::drawSegment(const Stroke& segment) {
         QPainter painter(&layer.image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(imageToLayer(level));
-        segment.draw(painter);
+        segment.draw(painter, _imageSize.height());
     }
 }
 

@@ -16,8 +16,7 @@ class StrokeLayer;
 // The strokes drawn at reductions of the image, like the photo's copies:
 // zooming and panning reuse them, and only what changed is drawn again.
 // They also keep the eraser, which clears pixels, from punching through the
-// photo. Layers are keyed by reduction level (1, 1/2, 1/4 ...) and hold
-// QImage rows from the top.
+// photo. Layers are keyed by reduction level (1, 1/2, 1/4 ...).
 class StrokeLayerCache {
 public:
     // Drops every layer; the next ones are made for an image of `imageSize`.
@@ -25,7 +24,7 @@ public:
     // Runs a change of the overlay whose repaint requests the layers need
     // not follow: it draws itself, or leaves the strokes as they are.
     void keeping(const std::function<void()>& change);
-    // Strokes inside `imageRect` (y up) changed; ignored inside keeping().
+    // Strokes inside `imageRect` changed; ignored inside keeping().
     void invalidate(const QRectF& imageRect);
     // The layer at `level`, with every stroke of `overlay` inside
     // `imageArea` drawn.

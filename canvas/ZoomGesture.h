@@ -15,7 +15,8 @@ class ZoomGesture {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // The event's movement in classic wheel lines (x right, y up).
+    // The event's movement in classic wheel lines, signed as Qt reports it: y
+    // is positive for a wheel turned away from the user.
     static QPointF wheelDelta(const QWheelEvent& event);
     // The change of scale for a wheel event moving `delta` lines.
     static double zoomDelta(const QWheelEvent& event, const QPointF& delta);

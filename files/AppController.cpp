@@ -482,7 +482,7 @@ void AppController::saveWhenCutoutFinishes() {
 std::function<QImage()> AppController::pictureToSave() const {
     const Canvas* canvas = _mainWindowController ? _mainWindowController->scrollView() : nullptr;
     if (canvas && canvas->mode() == Canvas::MontageMode)
-        return [montage = canvas->montageView()->montageComposition()] {
+        return [montage = canvas->montageTool()->montageComposition()] {
             return MontageTool::composeMontage(montage);
         };
     return [image = _document.currentImage()] { return image; };

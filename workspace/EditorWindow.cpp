@@ -211,7 +211,11 @@ void EditorWindow::followDocument() {
             _runner.discardResult();
         showCutOutView();
     });
-    connect(&_document, &Document::finishedResultCropped, &_runner, &CutoutRunner::cropResult);
+    connect(&_document, &Document::finishedResultCropped, this, [this](const QRectF& rect) {
+        // The runner counts rows from the bottom of the result it crops.
+        const double height = _document.cropRect(_document.cropIndex() - 1).height();
+        _runner.cropResult(QRectF(rect.x(), height - rect.bottom(), rect.width(), rect.height()));
+    });
     connect(&_document, &Document::shouldSaveChanged, this, &EditorWindow::setWindowModified);
 }
 
@@ -501,7 +505,7 @@ void EditorWindow::hideActivity() {
 }
 
 void EditorWindow::windowDidResize() {
-    _scrollView->windowDidResize();
+    _scrollView->viewportResized();
     if (!_panZoomContainerView->isHidden()) {
         placePanZoomView();
         _panZoomView->mapView()->refresh();
@@ -612,7 +616,7 @@ void EditorWindow::panZoomButtonPressed() {
 
 void EditorWindow::setPanZoomViewConstraintsForImage(const CanvasImageLayer& image) {
     NavigatorThumbnail& map = *_panZoomView->mapView();
-    map.updateWithImage(image);
+    map.setImage(image);
     const QSize thumbnail = map.thumbnailSize().toSize();
     _panZoomContainerView->setFixedSize(thumbnail.width() + NavigatorPanel::kHorizontalMargin,
                                         thumbnail.height() + NavigatorPanel::kVerticalMargin);

@@ -411,7 +411,7 @@ void ToolPanel::setupCropView() {
     setupPopUpButtonForOrientation(kPortrait);
     landscapeBorderView->hide();
     if (Canvas* canvas = scrollView())
-        connect(canvas, &Canvas::cropDidApply, this, &ToolPanel::resetCropView);
+        connect(canvas, &Canvas::cropApplied, this, &ToolPanel::resetCropView);
 }
 
 void ToolPanel::resetCropView() {
@@ -431,11 +431,11 @@ void ToolPanel::setCropRatioIndex(int32_t index) {
     Canvas* canvas = scrollView();
     if (!canvas)
         return;
-    CropTool& crop = *canvas->cropView();
+    CropTool& crop = *canvas->cropTool();
     crop.setCurrentRatioIndex(index);
     crop.setShouldUseCustomRatio(index == CropTool::kCustomRatioIndex);
     crop.unlockFrame();
-    canvas->updateCropView();
+    canvas->updateCropFrame();
 }
 
 void ToolPanel::chooseSizeButtonPressed() {
@@ -458,17 +458,17 @@ void ToolPanel::chooseLandscapeLayout() {
 
 void ToolPanel::cropPortraitPressed() {
     if (Canvas* canvas = scrollView()) {
-        canvas->cropView()->unlockFrame();
-        canvas->cropView()->setShouldRotateRatio(false);
-        canvas->updateCropView();
+        canvas->cropTool()->unlockFrame();
+        canvas->cropTool()->setShouldRotateRatio(false);
+        canvas->updateCropFrame();
     }
 }
 
 void ToolPanel::cropLandscapePressed() {
     if (Canvas* canvas = scrollView()) {
-        canvas->cropView()->unlockFrame();
-        canvas->cropView()->setShouldRotateRatio(true);
-        canvas->updateCropView();
+        canvas->cropTool()->unlockFrame();
+        canvas->cropTool()->setShouldRotateRatio(true);
+        canvas->updateCropFrame();
     }
 }
 

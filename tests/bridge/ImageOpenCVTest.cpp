@@ -135,11 +135,10 @@ TEST(Tile, RectanglesAreMeasuredFromTheLowerLeftCorner) {
 // copied tile, and writing to it leaves the photo alone. Off the photo it is a copy.
 TEST(Tile, ViewsShowTheTilesPixelsAndNeverWriteThroughToThePhoto) {
     const QImage image = inWorkingFormat(gradient(200, 100));
-    for (const QRectF& rect : {QRectF(100, 0, 50, 40), QRectF(180, 70, 40, 40)}) {
-        QImage view = tileViewWithRect(image, rect);
-        EXPECT_TRUE(view == tileWithRect(image, rect));
-        const QPoint shared =
-            imageRectToQtRect(rect, image.height()).intersected(image.rect()).topLeft();
+    for (const QRect& rect : {QRect(100, 60, 50, 40), QRect(180, -10, 40, 40)}) {
+        QImage view = tileViewAt(image, rect);
+        EXPECT_TRUE(view == tileAt(image, rect));
+        const QPoint shared = rect.intersected(image.rect()).topLeft();
         const QColor before = image.pixelColor(shared);
         view.fill(Qt::red);
         EXPECT_EQ(image.pixelColor(shared), before);

@@ -31,9 +31,9 @@ std::shared_ptr<Stroke>
 CanvasDocumentTest::draw(int32_t brushType, const std::vector<QPointF>& points, double thickness) {
     view.setBrushType(brushType);
     view.setThickness(thickness);
-    view.newSquiggleWithPoint(points.front());
+    view.startStroke(points.front());
     for (const QPointF& point : points)
-        view.drawSquiggleWithPoint(point);
+        view.extendStroke(point);
     return document.squiggles().back();
 }
 

@@ -35,7 +35,7 @@ protected:
     static QImage makePhoto();
 
     // Draws like the canvas does: mouse-down, the same point again, then one
-    // drag event per further point. Points are image pixels, y up.
+    // drag event per further point. Points are image pixels.
     std::shared_ptr<Stroke> draw(int32_t brushType, const std::vector<QPointF>& points,
                                  double thickness = 10.0);
     void postUndo();

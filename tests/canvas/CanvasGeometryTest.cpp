@@ -69,25 +69,30 @@ TEST(CanvasGeometry, FitScaleStaysWithoutAnImage) {
 }
 
 struct AnchorCase {
-    double given;
-    double stored;
+    QPointF given;
+    QPointF stored;
 };
 
 void PrintTo(const AnchorCase& c, std::ostream* os) {
-    *os << c.given;
+    PrintTo(c.given, os);
 }
 
 class AnchorClampTest : public ::testing::TestWithParam<AnchorCase> {};
 
+// The anchor stops a hair short of the right and the top edge.
 TEST_P(AnchorClampTest, AnchorStaysInsideTheImage) {
     CanvasGeometry geometry = viewOf(QSizeF(400, 300));
-    geometry.setAnchorPoint(QPointF(GetParam().given, GetParam().given));
-    EXPECT_EQ(geometry.anchorPoint(), QPointF(GetParam().stored, GetParam().stored));
+    geometry.setAnchorPoint(GetParam().given);
+    EXPECT_EQ(geometry.anchorPoint(), GetParam().stored);
 }
 
+constexpr double kTopmost = 1.0 - 0.999999;
+
 INSTANTIATE_TEST_SUITE_P(Values, AnchorClampTest,
-                         ::testing::Values(AnchorCase{1.0, 0.999999}, AnchorCase{2.5, 0.999999},
-                                           AnchorCase{-0.3, 0.0}, AnchorCase{0.42, 0.42}));
+                         ::testing::Values(AnchorCase{{1.0, 0.0}, {0.999999, kTopmost}},
+                                           AnchorCase{{2.5, -1.5}, {0.999999, kTopmost}},
+                                           AnchorCase{{-0.3, 1.3}, {0.0, 1.0}},
+                                           AnchorCase{{0.42, 0.58}, {0.42, 0.58}}));
 
 struct CentringCase {
     QSizeF photo;
@@ -105,14 +110,14 @@ class CentringTest : public ::testing::TestWithParam<CentringCase> {};
 // Only an axis on which the image overflows the view keeps its anchor.
 TEST_P(CentringTest, AnAxisTheImageDoesNotFillIsCentred) {
     const CanvasGeometry geometry = viewOf(GetParam().photo, GetParam().scale);
-    EXPECT_EQ(geometry.centerAnchorPoint(QPointF(0.2, 0.7)), GetParam().centred);
+    EXPECT_EQ(geometry.centerAnchorPoint(QPointF(0.2, 0.3)), GetParam().centred);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CentringTest,
-                         ::testing::Values(CentringCase{{1000, 4000}, 0.6, {0.5, 0.7}},
+                         ::testing::Values(CentringCase{{1000, 4000}, 0.6, {0.5, 0.3}},
                                            CentringCase{{4000, 1000}, 0.6, {0.2, 0.5}},
                                            CentringCase{kPhoto, 0.1425, {0.5, 0.5}},
-                                           CentringCase{kPhoto, 1.0, {0.2, 0.7}}));
+                                           CentringCase{kPhoto, 1.0, {0.2, 0.3}}));
 
 struct MappingCase {
     double scale; // 0 for the fitting scale
@@ -143,20 +148,19 @@ TEST_P(PointerMappingTest, PointerMapsToWorkingImagePixelsAndBack) {
 INSTANTIATE_TEST_SUITE_P(Values, PointerMappingTest,
                          ::testing::Values(MappingCase{0, {0.5, 0.5}, {400, 300}, {2000, 1500}},
                                            MappingCase{0, {0.5, 0.5}, {414.25, 300}, {2100, 1500}},
-                                           MappingCase{1.0, {0.5, 0.5}, {0, 0}, {1600, 1800}},
-                                           MappingCase{2.0, {0.25, 0.75}, {100, 50}, {950, 2300}},
-                                           MappingCase{4.0, {0, 0}, {400, 200}, {100, 100}}));
+                                           MappingCase{1.0, {0.5, 0.5}, {0, 0}, {1600, 1200}},
+                                           MappingCase{2.0, {0.25, 0.25}, {100, 50}, {950, 700}},
+                                           MappingCase{4.0, {0, 1}, {400, 200}, {100, 2900}}));
 
-// Image y grows upwards, viewport y downwards; the fringe takes a pixel more
-// on every side.
+// Image rows, like the viewport's, run downwards; the fringe takes a pixel
+// more on every side.
 TEST(CanvasGeometry, ImageRectCoversTheViewportPixelsItIsShownOn) {
     const CanvasGeometry geometry = viewOf(kPhoto, 1.0);
-    EXPECT_EQ(geometry.viewportRectOfImageRect(QRectF(2000, 1500, 100, 100)),
+    EXPECT_EQ(geometry.viewportRectOfImageRect(QRectF(2000, 1400, 100, 100)),
               QRect(399, 199, 102, 102));
     EXPECT_EQ(geometry.viewportImageRect(), QRectF(-1600, -1200, 4000, 3000));
-    // QImage row 0 is the top of the photo.
-    EXPECT_EQ(geometry.pixelTransform().map(QPointF(2000, 1500)), QPointF(400, 300));
-    EXPECT_EQ(geometry.pixelTransform().map(QPointF(2000, 1400)), QPointF(400, 200));
+    EXPECT_EQ(geometry.imageTransform().map(QPointF(2000, 1500)), QPointF(400, 300));
+    EXPECT_EQ(geometry.imageTransform().map(QPointF(2000, 1400)), QPointF(400, 200));
 }
 
 // A photo at 100 % anchored in its centre; `given` is a pan step or a zoom
@@ -185,15 +189,15 @@ protected:
 
 class PanTest : public AnchorMoveTest {};
 
-// A step right moves the view right (the anchor left); a step down moves it
-// up. An axis the image fits in does not pan.
+// A step moves the image: right shows more of its left (the anchor moves
+// left), down more of its top. An axis the image fits in does not pan.
 TEST_P(PanTest, PanMovesTheAnchorOnlyWhereTheImageOverflows) {
     expectAnchor(geometry.pannedAnchorPoint(GetParam().given));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PanTest,
                          ::testing::Values(AnchorMoveCase{kPhoto, {0.01, 0}, {0.49, 0.5}},
-                                           AnchorMoveCase{kPhoto, {0, 0.01}, {0.5, 0.51}},
+                                           AnchorMoveCase{kPhoto, {0, 0.01}, {0.5, 0.49}},
                                            AnchorMoveCase{{4000, 500}, {0.01, 0.01}, {0.49, 0.5}},
                                            AnchorMoveCase{{500, 500}, {0.01, 0.01}, {0.5, 0.5}}));
 
@@ -207,9 +211,9 @@ TEST_P(DriftTest, ZoomAnchorDriftsTowardsThePointer) {
 
 INSTANTIATE_TEST_SUITE_P(Values, DriftTest,
                          ::testing::Values(AnchorMoveCase{kPhoto, {1.0, 0.5}, {0.75, 0.5}},
-                                           AnchorMoveCase{kPhoto, {0.0, 0.0}, {0.25, 0.25}},
+                                           AnchorMoveCase{kPhoto, {0.0, 1.0}, {0.25, 0.75}},
                                            AnchorMoveCase{{1000, 3000}, {1.0, 0.5}, {0.7, 0.5}},
-                                           AnchorMoveCase{{500, 3000}, {1.0, 1.0}, {0.5, 0.75}}));
+                                           AnchorMoveCase{{500, 3000}, {1.0, 0.0}, {0.5, 0.25}}));
 
 } // namespace
 

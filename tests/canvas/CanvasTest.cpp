@@ -103,7 +103,7 @@ void PrintTo(const ViewCase& c, std::ostream* os) {
 class AnchorRenderingTest : public CanvasTest, public ::testing::WithParamInterface<ViewCase> {};
 
 // What the user sees: the photo's point at relative position a lies at
-// relative position a of the view (both with y up).
+// relative position a of the view.
 TEST_P(AnchorRenderingTest, AnchorPointOfThePhotoIsShownAtTheSamePlaceInTheView) {
     open(gradientPhoto());
     if (GetParam().scale > 0)
@@ -114,23 +114,23 @@ TEST_P(AnchorRenderingTest, AnchorPointOfThePhotoIsShownAtTheSamePlaceInTheView)
     const QImage shown = canvas.grab().toImage();
     const QPointF a = canvas.anchorPoint();
     const QColor seen =
-        shown.pixelColor(int(a.x() * kViewport.width()), int((1.0 - a.y()) * kViewport.height()));
+        shown.pixelColor(int(a.x() * kViewport.width()), int(a.y() * kViewport.height()));
     EXPECT_NEAR(seen.red(), a.x() * 255, 2);
-    EXPECT_NEAR(seen.green(), (1.0 - a.y()) * 255, 2);
+    EXPECT_NEAR(seen.green(), a.y() * 255, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, AnchorRenderingTest,
-                         ::testing::Values(ViewCase{0, {0.5, 0.5}}, ViewCase{0, {0.1, 0.8}},
-                                           ViewCase{0.3, {0.8, 0.35}}, ViewCase{1.0, {0.1, 0.2}},
+                         ::testing::Values(ViewCase{0, {0.5, 0.5}}, ViewCase{0, {0.1, 0.2}},
+                                           ViewCase{0.3, {0.8, 0.65}}, ViewCase{1.0, {0.1, 0.8}},
                                            ViewCase{4.0, {0.63, 0.5}}));
 
 TEST_F(CanvasTest, ZoomingOutCentresAPhotoNarrowerThanTheView) {
     open(plainPhoto(QSize(1000, 4000)));
     canvas.setScale(1.2);
-    canvas.setAnchorPoint(QPointF(0.2, 0.7));
+    canvas.setAnchorPoint(QPointF(0.2, 0.3));
     canvas.zoomOut();
     EXPECT_DOUBLE_EQ(canvas.scale(), 0.6);
-    EXPECT_EQ(canvas.anchorPoint(), QPointF(0.5, 0.7));
+    EXPECT_EQ(canvas.anchorPoint(), QPointF(0.5, 0.3));
 }
 
 class StrokeInputTest : public CanvasTest, public ::testing::WithParamInterface<bool> {};
@@ -149,7 +149,7 @@ TEST_P(StrokeInputTest, DragBecomesOneStrokeAndReleaseStartsOneCutOut) {
 
     ASSERT_EQ(document.squiggles().size(), 1u);
     // The repeated start point adds no element to a path.
-    const std::vector<QPointF> expected = {{2000, 1500}, {2400, 1500}, {2400, 1900}};
+    const std::vector<QPointF> expected = {{2000, 1500}, {2400, 1500}, {2400, 1100}};
     const std::vector<QPointF> drawn = pathPoints(document.squiggles().front()->basePath());
     ASSERT_EQ(drawn.size(), expected.size());
     for (size_t i = 0; i < drawn.size(); ++i) {
@@ -306,7 +306,7 @@ TEST_F(CanvasTest, WheelPansWhileScrollingIsOn) {
     canvas.setScrollEnabled(true);
     wheel(QPoint(400, 300), 1);
     EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);
-    EXPECT_GT(canvas.anchorPoint().y(), 0.5); // towards the top of the photo
+    EXPECT_LT(canvas.anchorPoint().y(), 0.5); // towards the top of the photo
     EXPECT_DOUBLE_EQ(canvas.anchorPoint().x(), 0.5);
 }
 
@@ -334,7 +334,7 @@ TEST_P(HandPanTest, DragMovesThePhotoWithThePointer) {
     canvas.show();
     canvas.zoomToActualSize();
     const QPoint from(400, 300), to(330, 380);
-    const QPointF grabbed = canvas.translatedSquiggleFromPoint(from);
+    const QPointF grabbed = canvas.imagePointAt(from);
     const Qt::MouseButton button = withSpace ? Qt::LeftButton : Qt::MiddleButton;
     if (withSpace)
         QTest::keyPress(&canvas, Qt::Key_Space);
@@ -345,7 +345,7 @@ TEST_P(HandPanTest, DragMovesThePhotoWithThePointer) {
     if (withSpace)
         QTest::keyRelease(&canvas, Qt::Key_Space);
 
-    const QPointF under = canvas.translatedSquiggleFromPoint(to);
+    const QPointF under = canvas.imagePointAt(to);
     EXPECT_NEAR(under.x(), grabbed.x(), 1.0);
     EXPECT_NEAR(under.y(), grabbed.y(), 1.0);
     EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);

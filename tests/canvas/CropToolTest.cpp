@@ -21,8 +21,7 @@ constexpr QPointF kImageOrigin(100.0, 50.0);
 // entering crop mode.
 void setUp(CropTool& view, const QSizeF& size, int32_t ratioIndex, bool landscape,
            bool custom = false) {
-    view.setImageWidth(size.width() * 10.0);
-    view.setImageHeight(size.height() * 10.0);
+    view.setImageSize(size * 10.0);
     view.setCurrentRatioIndex(ratioIndex);
     view.setShouldRotateRatio(landscape);
     view.setShouldUseCustomRatio(custom);
@@ -33,6 +32,23 @@ void setUp(CropTool& view, const QSizeF& size, int32_t ratioIndex, bool landscap
 // A frame point (relative to the displayed image) in the document plane.
 QPointF at(double x, double y) {
     return kImageOrigin + QPointF(x, y);
+}
+
+// The pointer at a document-plane point, as the canvas hands it over.
+CanvasTool::Pointer pointerAt(const QPointF& point) {
+    return {QPointF(), QPointF(), point};
+}
+
+void press(CropTool& view, const QPointF& point) {
+    view.press(pointerAt(point));
+}
+
+void drag(CropTool& view, const QPointF& point) {
+    view.move(pointerAt(point), true);
+}
+
+void release(CropTool& view, const QPointF& point) {
+    view.release(pointerAt(point));
 }
 
 void expectRect(const QRectF& actual, const QRectF& expected) {
@@ -114,11 +130,11 @@ TEST_P(CropDragTest, DragKeepsTheFrameOnTheImage) {
         view.setTransformRect(QRectF(kImageOrigin, QSizeF(400, 300)));
     }
     ASSERT_EQ(view.clippingRect(), c.start);
-    view.mouseDown(at(c.grab.x(), c.grab.y()));
+    press(view, at(c.grab.x(), c.grab.y()));
     ASSERT_TRUE(view.shouldDrag());
-    view.mouseDragged(at(c.grab.x() + c.delta.x() / 2, c.grab.y() + c.delta.y() / 2));
-    view.mouseDragged(at(c.grab.x() + c.delta.x(), c.grab.y() + c.delta.y()));
-    view.mouseUp(at(c.grab.x() + c.delta.x(), c.grab.y() + c.delta.y()));
+    drag(view, at(c.grab.x() + c.delta.x() / 2, c.grab.y() + c.delta.y() / 2));
+    drag(view, at(c.grab.x() + c.delta.x(), c.grab.y() + c.delta.y()));
+    release(view, at(c.grab.x() + c.delta.x(), c.grab.y() + c.delta.y()));
     expectRect(view.clippingRect(), c.expected);
     EXPECT_FALSE(view.shouldDrag());
 }
@@ -126,16 +142,16 @@ TEST_P(CropDragTest, DragKeepsTheFrameOnTheImage) {
 INSTANTIATE_TEST_SUITE_P(Drags, CropDragTest,
                          ::testing::Values(DragCase{"free right edge past the image",
                                                     true,
-                                                    {50, 50, 200, 100},
-                                                    {250, 100},
+                                                    {50, 150, 200, 100},
+                                                    {250, 200},
                                                     {500, 0},
-                                                    {50, 50, 350, 100}},
+                                                    {50, 150, 350, 100}},
                                            DragCase{"free lower left corner",
                                                     true,
-                                                    {50, 50, 200, 100},
-                                                    {50, 50},
-                                                    {20, -30},
-                                                    {70, 20, 180, 130}},
+                                                    {50, 150, 200, 100},
+                                                    {50, 250},
+                                                    {20, 30},
+                                                    {70, 150, 180, 130}},
                                            DragCase{"move past the right edge",
                                                     false,
                                                     {50, 0, 300, 300},
@@ -144,21 +160,21 @@ INSTANTIATE_TEST_SUITE_P(Drags, CropDragTest,
                                                     {100, 0, 300, 300}},
                                            DragCase{"move past the lower edge",
                                                     true,
-                                                    {50, 50, 200, 100},
-                                                    {150, 100},
-                                                    {0, -400},
-                                                    {50, 0, 200, 100}},
+                                                    {50, 150, 200, 100},
+                                                    {150, 200},
+                                                    {0, 400},
+                                                    {50, 200, 200, 100}},
                                            DragCase{"locked lower left corner inwards",
                                                     false,
                                                     {50, 0, 300, 300},
-                                                    {50, 0},
-                                                    {30, 10},
-                                                    {80, 30, 270, 270}},
+                                                    {50, 300},
+                                                    {30, -10},
+                                                    {80, 0, 270, 270}},
                                            DragCase{"locked corner off the image",
                                                     false,
                                                     {50, 0, 300, 300},
-                                                    {350, 300},
-                                                    {20, 20},
+                                                    {350, 0},
+                                                    {20, -20},
                                                     {50, 0, 300, 300}},
                                            DragCase{"locked right edge stays centred",
                                                     false,
@@ -176,17 +192,17 @@ TEST(CropView, PressOutsideTheFrameAndItsMarginStartsNoDrag) {
         QPointF point;
         int32_t location;
     } cases[] = {
-        {at(40.5, 150), CropTool::LeftEdge},      {at(39.5, 150), CropTool::Outside},
-        {at(359.5, 309.5), CropTool::UpperRight}, {at(200, 310.5), CropTool::Outside},
-        {at(200, 150), CropTool::Inside},         {at(200, -9), CropTool::BottomEdge},
+        {at(40.5, 150), FrameHandles::LeftEdge},   {at(39.5, 150), FrameHandles::Outside},
+        {at(359.5, -9.5), FrameHandles::TopRight}, {at(200, -10.5), FrameHandles::Outside},
+        {at(200, 150), FrameHandles::Inside},      {at(200, 309), FrameHandles::BottomEdge},
     };
     for (const auto& c : cases) {
-        view.mouseDown(c.point);
+        press(view, c.point);
         EXPECT_EQ(view.clipLocation(), c.location) << c.point.x() << ", " << c.point.y();
-        EXPECT_EQ(view.shouldDrag(), c.location != CropTool::Outside);
-        view.mouseDragged(c.point + QPointF(5, 5));
-        view.mouseUp(c.point + QPointF(5, 5));
-        if (c.location == CropTool::Outside)
+        EXPECT_EQ(view.shouldDrag(), c.location != FrameHandles::Outside);
+        drag(view, c.point + QPointF(5, -5));
+        release(view, c.point + QPointF(5, -5));
+        if (c.location == FrameHandles::Outside)
             expectRect(view.clippingRect(), {50, 0, 300, 300});
         setUp(view, {400, 300}, 2, false);
     }
@@ -194,18 +210,19 @@ TEST(CropView, PressOutsideTheFrameAndItsMarginStartsNoDrag) {
 
 // The size label sits just inside the frame's top, or above it once either
 // side is below 100 image pixels (10 image pixels per displayed point here).
+// Its origin is its lower-left corner.
 TEST(CropView, PixelLabelMovesAboveASmallFrame) {
     CropTool view;
     setUp(view, {400, 300}, 0, false, true);
     const struct {
         QRectF frame;
         int32_t width, height;
-        double aboveTop;
+        double belowTop;
     } cases[] = {
-        {{20, 20, 200, 150}, 2000, 1500, -19},
-        {{20, 20, 9.95, 150}, 100, 1500, -19},
-        {{20, 20, 9.9, 150}, 99, 1500, 6},
-        {{20, 20, 200, 9}, 2000, 90, 6},
+        {{20, 20, 200, 150}, 2000, 1500, 19},
+        {{20, 20, 9.95, 150}, 100, 1500, 19},
+        {{20, 20, 9.9, 150}, 99, 1500, -6},
+        {{20, 20, 200, 9}, 2000, 90, -6},
     };
     for (const auto& c : cases) {
         // A free frame is kept, and measured, when set up again.
@@ -214,8 +231,8 @@ TEST(CropView, PixelLabelMovesAboveASmallFrame) {
         view.setTransformRect(QRectF(kImageOrigin, QSizeF(400, 300)));
         EXPECT_EQ(view.clipActualWidth(), c.width);
         EXPECT_EQ(view.clipActualHeight(), c.height);
-        const double top = kImageOrigin.y() + view.clippingRect().bottom();
-        EXPECT_NEAR(view.labelOrigin().y() - top, c.aboveTop, 1e-6) << c.width << "x" << c.height;
+        const double top = kImageOrigin.y() + view.clippingRect().top();
+        EXPECT_NEAR(view.labelOrigin().y() - top, c.belowTop, 1e-6) << c.width << "x" << c.height;
         EXPECT_NEAR(view.labelOrigin().x(), kImageOrigin.x() + view.clippingRect().x() + 5.0, 1e-6);
     }
 }
@@ -246,12 +263,11 @@ protected:
         const double f = photo.width() / canvas.transformRect().width();
         return QRectF(c.x() * f, c.y() * f, c.width() * f, c.height() * f);
     }
-    CropTool& crop() const { return *canvas.cropView(); }
+    CropTool& crop() const { return *canvas.cropTool(); }
     QPoint viewportPoint(const QPointF& frameRelative) const {
-        const QRectF tr = canvas.transformRect();
-        const QRectF vis = canvas.visibleRect();
-        return QPoint(int(std::lround(tr.x() + frameRelative.x() - vis.x())),
-                      int(std::lround(vis.y() + vis.height() - tr.y() - frameRelative.y())));
+        const QPointF p =
+            canvas.transformRect().topLeft() + frameRelative - canvas.visibleRect().topLeft();
+        return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
     }
 
     QImage photo{1200, 900, QImage::Format_RGBA8888_Premultiplied};
@@ -267,7 +283,7 @@ TEST_F(CanvasCropTest, FrameFollowsZoomAndPanOnTheSameImagePixels) {
     canvas.setMode(Canvas::CropMode);
     crop().setCurrentRatioIndex(2);
     crop().unlockFrame();
-    canvas.updateCropView();
+    canvas.updateCropFrame();
     const QRectF pixels = framePixels();
     const QRectF frame = crop().clippingRect();
     const QSize label(crop().clipActualWidth(), crop().clipActualHeight());
@@ -277,7 +293,7 @@ TEST_F(CanvasCropTest, FrameFollowsZoomAndPanOnTheSameImagePixels) {
     canvas.setAnchorPoint(canvas.anchorPoint());
     EXPECT_NEAR(crop().clippingRect().width(), 2 * frame.width(), 1e-9);
     EXPECT_NEAR(crop().clippingRect().x(), 2 * frame.x(), 1e-9);
-    canvas.setAnchorPoint(QPointF(0.2, 0.8));
+    canvas.setAnchorPoint(QPointF(0.2, 0.2));
     expectRect(framePixels(), pixels);
     EXPECT_EQ(QSize(crop().clipActualWidth(), crop().clipActualHeight()), label);
 }
@@ -287,7 +303,7 @@ TEST_F(CanvasCropTest, DimsThePhotoOutsideTheFrameOnly) {
     canvas.setMode(Canvas::CropMode);
     crop().setCurrentRatioIndex(2);
     crop().unlockFrame();
-    canvas.updateCropView(); // (71.25, 0, 427.5, 427.5) on a 570-wide photo
+    canvas.updateCropFrame(); // (71.25, 0, 427.5, 427.5) on a 570-wide photo
     const QImage shown = canvas.grab().toImage();
     const QColor inside = shown.pixelColor(viewportPoint({285, 200}));
     const QColor outside = shown.pixelColor(viewportPoint({30, 200}));
@@ -304,23 +320,23 @@ TEST_F(CanvasCropTest, DraggedFrameBecomesTheCrop) {
     canvas.setMode(Canvas::CropMode);
     crop().setCurrentRatioIndex(2);
     crop().unlockFrame();
-    canvas.updateCropView();
+    canvas.updateCropFrame();
     // At the fitting scale 0.475 the photo shows 570 x 427.5.
     expectRect(crop().clippingRect(), {71.25, 0, 427.5, 427.5});
-    const QPoint corner = viewportPoint({71.25 + 427.5 - 2, 427.5 - 2});
+    const QPoint corner = viewportPoint({71.25 + 427.5 - 2, 2});
     QTest::mousePress(&canvas, Qt::LeftButton, {}, corner);
     QTest::mouseMove(&canvas, corner + QPoint(-100, 100));
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, corner + QPoint(-100, 100));
-    expectRect(crop().clippingRect(), {71.25, 0, 327.5, 327.5});
-    const QPoint inside = viewportPoint({200, 150});
+    expectRect(crop().clippingRect(), {71.25, 100, 327.5, 327.5});
+    const QPoint inside = viewportPoint({200, 277});
     QTest::mousePress(&canvas, Qt::LeftButton, {}, inside);
     QTest::mouseMove(&canvas, inside + QPoint(100, -100));
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, inside + QPoint(100, -100));
-    expectRect(crop().clippingRect(), {171.25, 100, 327.5, 327.5});
+    expectRect(crop().clippingRect(), {171.25, 0, 327.5, 327.5});
 
     canvas.crop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return document.cropIndex() == 0; }, 5000));
-    EXPECT_EQ(document.cropRectWithIndex(0), QRectF(360, 210, 690, 690));
+    EXPECT_EQ(document.cropRect(0), QRectF(360, 0, 690, 690));
     EXPECT_EQ(document.originalImage().size(), QSize(690, 690));
     EXPECT_EQ(busy.calls, std::vector<bool>{false});
 }

@@ -14,8 +14,9 @@ using DocumentHistory = CanvasDocumentTest;
 
 namespace {
 
-const QRectF kFirstCrop(10, 10, 500, 400);
-const QRectF kSecondCrop(20, 30, 200, 100);
+// The first reaches past the photo's top.
+const QRectF kFirstCrop(10, -10, 500, 400);
+const QRectF kSecondCrop(20, 270, 200, 100);
 
 } // namespace
 
@@ -50,24 +51,23 @@ TEST_F(DocumentHistory, DrawingAfterUndoDropsTheRedoTail) {
 }
 
 TEST_F(DocumentHistory, NestedCropsAddUpToPhotoPixels) {
-    document.newActionWithCropRect(kFirstCrop);
-    document.newActionWithCropRect(kSecondCrop);
+    document.addCrop(kFirstCrop);
+    document.addCrop(kSecondCrop);
 
     const struct {
         int32_t index;
         int32_t offset;
         QRectF expected;
     } cases[] = {
-        {-1, -1, QRectF(0, 0, 600, 400)},  {0, -1, kFirstCrop},
-        {1, -1, QRectF(30, 40, 200, 100)}, {1, 0, kSecondCrop},
+        {-1, -1, QRectF(0, 0, 600, 400)},   {0, -1, kFirstCrop},
+        {1, -1, QRectF(30, 260, 200, 100)}, {1, 0, kSecondCrop},
         {1, 2, QRectF(0, 0, 600, 400)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(document.cropRectWithIndex(c.index, c.offset), c.expected)
+        EXPECT_EQ(document.cropRect(c.index, c.offset), c.expected)
             << "crop " << c.index << " after crop " << c.offset;
     }
-    EXPECT_EQ(document.cropRectWithIndex(1), QRectF(30, 40, 200, 100));
-    // Lower-left origin: photo rows 400 - 40 - 100 = 260 .. 359.
+    EXPECT_EQ(document.cropRect(1), QRectF(30, 260, 200, 100));
     EXPECT_EQ(document.originalImage(), photo.copy(30, 260, 200, 100));
     EXPECT_EQ(document.currentImage(), document.originalImage());
 }
@@ -79,18 +79,18 @@ TEST_F(DocumentHistory, StrokesFollowTheCropsMadeAfterThemAndComeBackOnUndo) {
         std::vector<QRectF> after;
         QPointF shift;
     } cases[] = {
-        {"drawn on the photo, one crop", {}, {QRectF(100, 50, 300, 200)}, {-100, -50}},
-        {"drawn on a crop, cropped again", {kFirstCrop}, {kSecondCrop}, {-20, -30}},
-        {"drawn on the photo, two crops", {}, {kFirstCrop, kSecondCrop}, {-30, -40}},
+        {"drawn on the photo, one crop", {}, {QRectF(100, 150, 300, 200)}, {-100, -150}},
+        {"drawn on a crop, cropped again", {kFirstCrop}, {kSecondCrop}, {-20, -270}},
+        {"drawn on the photo, two crops", {}, {kFirstCrop, kSecondCrop}, {-30, -260}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         document.setOriginalImage(photo);
         for (const QRectF& crop : c.before)
-            document.newActionWithCropRect(crop);
+            document.addCrop(crop);
         const auto a = draw(Stroke::Keep, {{250, 150}, {270, 160}});
         for (const QRectF& crop : c.after)
-            document.newActionWithCropRect(crop);
+            document.addCrop(crop);
 
         EXPECT_EQ(QPointF(a->path().elementAt(0)), QPointF(250, 150) + c.shift);
         EXPECT_TRUE(a->path() == a->basePath().translated(c.shift));
@@ -102,17 +102,17 @@ TEST_F(DocumentHistory, StrokesFollowTheCropsMadeAfterThemAndComeBackOnUndo) {
 }
 
 TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndTheNextRunStartsFromThePhoto) {
-    document.newActionWithCropRect(kFirstCrop);
+    document.addCrop(kFirstCrop);
     draw(Stroke::Keep, {{100, 100}, {200, 150}});
     const QImage cutOut = document.originalImage().mirrored(true, false);
     document.setCurrentImage(cutOut);
     document.didFinishGrabcut();
     runs.count = 0;
 
-    document.newActionWithCropRect(kSecondCrop);
+    document.addCrop(kSecondCrop);
 
     EXPECT_EQ(runs.count, 0);
-    EXPECT_EQ(document.currentImage(), tileWithRect(cutOut, kSecondCrop));
+    EXPECT_EQ(document.currentImage(), tileAt(cutOut, kSecondCrop.toRect()));
     EXPECT_EQ(document.originalImage(), document.currentImage());
     EXPECT_TRUE(document.needsGrabcutUpdate());
 
@@ -124,7 +124,7 @@ TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndTheNextRunStartsFro
 
 TEST_F(DocumentHistory, UndoingTheOnlyCropRestoresTheWholePhotoAndRequestsARun) {
     draw(Stroke::Keep, {{100, 100}, {200, 150}});
-    document.newActionWithCropRect(QRectF(100, 50, 300, 200));
+    document.addCrop(QRectF(100, 150, 300, 200));
     runs.count = 0;
 
     postUndo();
@@ -141,7 +141,7 @@ TEST_F(DocumentHistory, StartGrabcutAsksForARunOnlyWhenAStrokeIsApplied) {
         int runs;
     } cases[] = {
         {"nothing recorded", [] {}, 0},
-        {"a crop only", [this] { document.newActionWithCropRect(kFirstCrop); }, 0},
+        {"a crop only", [this] { document.addCrop(kFirstCrop); }, 0},
         {"a stroke, undone",
          [this] {
              draw(Stroke::Keep, {{10, 10}});

@@ -60,15 +60,14 @@ protected:
         canvas.setImage(backdrop);
         canvas.setScale(scale);
         canvas.setAnchorPoint(canvas.anchorPoint());
-        montage = canvas.montageView();
+        montage = canvas.montageTool();
     }
 
-    // A document-plane point (y up) where it shows in the canvas.
+    // A document-plane point where it shows in the canvas.
     QPoint viewportPoint(const QPointF& p) const {
-        const QRectF vis = canvas.visibleRect();
-        return QPointF(p.x() - vis.x(), vis.y() + vis.height() - p.y()).toPoint();
+        return (p - canvas.visibleRect().topLeft()).toPoint();
     }
-    // A point relative to the displayed backdrop's lower-left corner.
+    // A point relative to the displayed backdrop's top-left corner.
     QPointF onBackdrop(double x, double y) const {
         return canvas.transformRect().topLeft() + QPointF(x, y);
     }
@@ -127,15 +126,15 @@ TEST_P(HandleDragTest, ScalesAboutTheCentreKeepingProportions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Handles, HandleDragTest,
-    ::testing::Values(HandleCase{"upper right up", {800, 600}, {0, 20}, {-20, 190, 840, 420}},
-                      HandleCase{"lower left down", {0, 200}, {0, -20}, {-20, 190, 840, 420}},
-                      HandleCase{"lower left inwards", {0, 200}, {30, 10}, {30, 215, 740, 370}},
+    ::testing::Values(HandleCase{"upper right up", {800, 200}, {0, -20}, {-20, 190, 840, 420}},
+                      HandleCase{"lower left down", {0, 600}, {0, 20}, {-20, 190, 840, 420}},
+                      HandleCase{"lower left inwards", {0, 600}, {30, -10}, {30, 215, 740, 370}},
                       HandleCase{"right edge outwards", {800, 400}, {16, 0}, {-16, 192, 832, 416}}),
     [](const auto& info) { return testName(info.param.name); });
 
 TEST_F(SquareBackdropTest, DraggingInsideMovesTheLayer) {
-    drag(onBackdrop(300, 400), onBackdrop(350, 330));
-    expectRect(montage->clippingRect(), {50, 130, 800, 400});
+    drag(onBackdrop(300, 400), onBackdrop(350, 470));
+    expectRect(montage->clippingRect(), {50, 270, 800, 400});
 }
 
 struct RotateCase {
@@ -155,8 +154,8 @@ TEST_P(RotateButtonTest, TurnsTheLayerTowardsThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, RotateButtonTest,
-                         ::testing::Values(RotateCase{"above", {0, 200}, 90.0},
-                                           RotateCase{"below", {0, -200}, 270.0},
+                         ::testing::Values(RotateCase{"above", {0, -200}, 90.0},
+                                           RotateCase{"below", {0, 200}, 270.0},
                                            RotateCase{"left", {-150, 0}, 180.0}),
                          [](const auto& info) { return testName(info.param.name); });
 
@@ -184,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Buttons, FlipButtonTest, ::testing::Bool(), [](const au
 TEST_F(SquareBackdropTest, PressOutsideHidesTheFrameButKeepsTheMontage) {
     const QImage before = montage->montage();
     // Just inside the upper-right handle's square, which is drawn white.
-    const QPoint handle = viewportPoint(onBackdrop(800, 600)) + QPoint(1, -1);
+    const QPoint handle = viewportPoint(onBackdrop(800, 200)) + QPoint(1, -1);
     EXPECT_EQ(canvas.grab().toImage().pixelColor(handle), QColor(Qt::white));
-    click(onBackdrop(100, 780));
+    click(onBackdrop(100, 20));
     EXPECT_FALSE(montage->shouldFocus());
     EXPECT_NE(canvas.grab().toImage().pixelColor(handle), QColor(Qt::white));
     EXPECT_EQ(montage->montage(), before);
@@ -205,13 +204,13 @@ TEST_F(MontageTest, UndoingACropKeepsTheBackdrop) {
     canvas.show();
     document.setOriginalImage(makeCutout({1000, 500}));
     canvas.setImage(document.currentImage());
-    document.newActionWithCropRect(QRectF(0, 0, 500, 500));
+    document.addCrop(QRectF(0, 0, 500, 500));
     canvas.setMode(Canvas::MontageMode);
     const QImage backdrop = flatImage({800, 800}, QColor(20, 60, 200));
     canvas.setImage(backdrop);
     canvas.setScale(1.0);
     canvas.setAnchorPoint(canvas.anchorPoint());
-    montage = canvas.montageView();
+    montage = canvas.montageTool();
     expectRect(montage->clippingRect(), {0, 0, 800, 800});
     document.undoAction();
     ASSERT_EQ(document.currentImage().size(), QSize(1000, 500));
@@ -236,7 +235,7 @@ class NewCutoutTest : public SquareBackdropTest,
 // is placed afresh. Either way a drag shows the new cut-out, not the old one.
 TEST_P(NewCutoutTest, LayerShowsTheNewCutout) {
     const NewCutoutCase& c = GetParam();
-    drag(onBackdrop(300, 400), onBackdrop(350, 330));
+    drag(onBackdrop(300, 400), onBackdrop(350, 470));
     document.setCurrentImage(flatImage(c.size, Qt::green));
     expectRect(montage->clippingRect(), c.expected);
     const QPointF center = canvas.transformRect().topLeft() + c.expected.center();
@@ -254,22 +253,22 @@ TEST_P(NewCutoutTest, LayerShowsTheNewCutout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cutouts, NewCutoutTest,
-    ::testing::Values(NewCutoutCase{"same shape", {1000, 500}, {50, 130, 800, 400}},
+    ::testing::Values(NewCutoutCase{"same shape", {1000, 500}, {50, 270, 800, 400}},
                       NewCutoutCase{"square", {500, 500}, {0, 0, 800, 800}}),
     [](const auto& info) { return testName(info.param.name); });
 
 // At 100 % the montage of an 800 x 800 backdrop is what the canvas shows,
 // turned and mirrored alike.
 TEST_F(SquareBackdropTest, ScreenShowsWhatTheMontageHolds) {
-    drag(montage->rotateImagePoint(), onBackdrop(400, 400) + QPointF(100, 60));
+    drag(montage->rotateImagePoint(), onBackdrop(400, 400) + QPointF(100, -60));
     click(montage->fliphImagePoint());
-    click(onBackdrop(10, 790)); // the frame and buttons go
+    click(onBackdrop(10, 10)); // the frame and buttons go
     ASSERT_FALSE(montage->shouldFocus());
     ASSERT_TRUE(QTest::qWaitFor([&] { return montage->settledIsShown(); }, 5000));
     const QImage screen = canvas.grab().toImage();
     const QImage out = montage->montage();
     ASSERT_EQ(out.size(), QSize(800, 800));
-    const QPoint origin = viewportPoint(onBackdrop(0, 800));
+    const QPoint origin = viewportPoint(onBackdrop(0, 0));
     int differing = 0;
     for (int y = 0; y < 800; ++y) {
         for (int x = 0; x < 800; ++x) {
@@ -288,9 +287,8 @@ TEST_F(SquareBackdropTest, ScreenShowsWhatTheMontageHolds) {
 // Nearest pixel; `nearEdge` tells where that differs from smooth sampling.
 QColor referencePixel(const QImage& backdrop, const QImage& cutout, const QRectF& layer,
                       double degrees, bool flipH, bool flipV, int x, int y, bool* nearEdge) {
-    const double h = backdrop.height();
     const double cx = layer.center().x();
-    const double cy = h - layer.center().y(); // rows
+    const double cy = layer.center().y();
     const double a = degrees * M_PI / 180.0;
     // Rows run down: a counter-clockwise turn on screen is clockwise in rows.
     const double px = x + 0.5 - cx;
@@ -343,7 +341,7 @@ TEST_P(LargeBackdropTest, MontageIsTheBackdropWithTheLayerAsShown) {
     if (c.rotateTowards != 0.0) {
         const double a = c.rotateTowards * M_PI / 180.0;
         drag(montage->rotateImagePoint(),
-             onBackdrop(400, 300) + QPointF(std::cos(a), std::sin(a)) * 300.0);
+             onBackdrop(400, 300) + QPointF(std::cos(a), -std::sin(a)) * 300.0);
     }
     if (c.flipH)
         click(montage->fliphImagePoint());

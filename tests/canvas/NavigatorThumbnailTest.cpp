@@ -36,7 +36,7 @@ protected:
 
     // Opens the navigator on the canvas as it is now.
     void openNavigator() {
-        map.updateWithImage(*canvas->imageView());
+        map.setImage(*canvas->imageView());
         const QSizeF thumbnail = map.thumbnailSize();
         panel->setGeometry(0, 0, int(thumbnail.width()) + NavigatorPanel::kHorizontalMargin,
                            int(thumbnail.height()) + NavigatorPanel::kVerticalMargin);
@@ -44,10 +44,9 @@ protected:
         map.refresh();
     }
 
-    // A point of the thumbnail (origin lower left) in the window.
+    // A point of the thumbnail in the window.
     QPoint windowPoint(const QPointF& thumbnailPoint) const {
-        const QPointF widget(thumbnailPoint.x(), map.thumbnailSize().height() - thumbnailPoint.y());
-        return map.mapTo(&window, widget.toPoint());
+        return map.mapTo(&window, thumbnailPoint.toPoint());
     }
 
     void click(const QPoint& point) {
@@ -84,7 +83,7 @@ TEST_F(NavigatorThumbnailTest, AtFitTheRectangleCoversTheThumbnailAndClicksDoNot
     EXPECT_EQ(map.visibleRectFrame(), QRectF(QPointF(0, 0), map.thumbnailSize()));
 
     const QRectF visibleBefore = canvas->visibleRect();
-    click(windowPoint({20, 130}));
+    click(windowPoint({20, 20}));
     EXPECT_EQ(canvas->anchorPoint(), QPointF(0.5, 0.5));
     EXPECT_EQ(canvas->visibleRect(), visibleBefore);
     EXPECT_EQ(map.visibleRectFrame(), QRectF(QPointF(0, 0), map.thumbnailSize()));
@@ -94,14 +93,14 @@ TEST_F(NavigatorThumbnailTest, AtFitTheRectangleCoversTheThumbnailAndClicksDoNot
 // The rectangle lies over the part of the photo the canvas shows.
 TEST_F(NavigatorThumbnailTest, OpeningShowsWhereTheCanvasIs) {
     canvas->setScale(kQuarterScale);
-    canvas->setAnchorPoint(QPointF(0.2, 0.7));
+    canvas->setAnchorPoint(QPointF(0.2, 0.3));
     openNavigator();
     const QRectF tr = canvas->transformRect();
     const QRectF vis = canvas->visibleRect();
     const QRectF frame = map.visibleRectFrame();
     EXPECT_NEAR(frame.x() / 200.0, (vis.x() - tr.x()) / tr.width(), 1e-9);
     EXPECT_NEAR(frame.y() / 150.0, (vis.y() - tr.y()) / tr.height(), 1e-9);
-    EXPECT_EQ(canvas->anchorPoint(), QPointF(0.2, 0.7));
+    EXPECT_EQ(canvas->anchorPoint(), QPointF(0.2, 0.3));
 }
 
 // Each click puts the clicked place of the photo in view: the middle centres
@@ -128,17 +127,17 @@ TEST_F(NavigatorThumbnailTest, AClickPansTheCanvasToThatPlace) {
 TEST_F(NavigatorThumbnailTest, PointerOffTheThumbnailIsIgnoredAndStaysOffTheCanvas) {
     canvas->setScale(kQuarterScale);
     openNavigator();
-    click(windowPoint({40, 40}));
+    click(windowPoint({40, 110}));
     const QPointF anchor = canvas->anchorPoint();
     const QRectF frame = map.visibleRectFrame();
 
     // The panel's frame, beside the thumbnail.
     click(panel->mapTo(&window, QPoint(3, 3)));
     // A drag that leaves the thumbnail stops where it left.
-    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, windowPoint({40, 40}));
-    QTest::mouseMove(window.windowHandle(), windowPoint({-30, 40}));
-    QTest::mouseMove(window.windowHandle(), windowPoint({40, 400}));
-    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, windowPoint({40, 400}));
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, windowPoint({40, 110}));
+    QTest::mouseMove(window.windowHandle(), windowPoint({-30, 110}));
+    QTest::mouseMove(window.windowHandle(), windowPoint({40, -250}));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, windowPoint({40, -250}));
 
     EXPECT_EQ(canvas->anchorPoint(), anchor);
     EXPECT_EQ(map.visibleRectFrame(), frame);
@@ -148,7 +147,7 @@ TEST_F(NavigatorThumbnailTest, PointerOffTheThumbnailIsIgnoredAndStaysOffTheCanv
 TEST_F(NavigatorThumbnailTest, DraggingInTheThumbnailFollowsThePointer) {
     canvas->setScale(kQuarterScale);
     openNavigator();
-    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, windowPoint({20, 20}));
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, windowPoint({20, 130}));
     const QPointF start = canvas->anchorPoint();
     QTest::mouseMove(window.windowHandle(), windowPoint({100, 75}));
     EXPECT_DOUBLE_EQ(canvas->anchorPoint().x(), 0.5);

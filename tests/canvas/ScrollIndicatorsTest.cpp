@@ -30,7 +30,7 @@ class ScrollBarTest : public ::testing::TestWithParam<BarCase> {};
 
 // Bars are a fifth of the view long (the view shows a fifth of the photo)
 // and run between 8-pixel end margins; the vertical one is at the top when
-// the anchor is (y up).
+// the anchor is.
 TEST_P(ScrollBarTest, BarsShowWhereTheViewIsInThePhoto) {
     ScrollIndicators indicators;
     indicators.showForGeometry(photoAtActualSize(GetParam().anchor));
@@ -45,10 +45,10 @@ TEST_P(ScrollBarTest, BarsShowWhereTheViewIsInThePhoto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ScrollBarTest,
-                         ::testing::Values(BarCase{{0, 0}, {8, 592, 160, 5}, {792, 472, 5, 120}},
+                         ::testing::Values(BarCase{{0, 1}, {8, 592, 160, 5}, {792, 472, 5, 120}},
                                            BarCase{
                                                {0.5, 0.5}, {320, 592, 160, 5}, {792, 240, 5, 120}},
-                                           BarCase{{1, 1}, {632, 592, 160, 5}, {792, 8, 5, 120}}));
+                                           BarCase{{1, 0}, {632, 592, 160, 5}, {792, 8, 5, 120}}));
 
 TEST(ScrollIndicators, NoBarWhereThePhotoFits) {
     CanvasGeometry geometry = photoAtActualSize(QPointF(0.5, 0.5));

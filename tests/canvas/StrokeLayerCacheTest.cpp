@@ -8,13 +8,13 @@ namespace tessivo {
 
 namespace {
 
-const std::vector<QPointF> kLine{{100, 300}, {300, 300}};
+const std::vector<QPointF> kLine{{100, 100}, {300, 100}};
 const QRectF kWholePhoto(0, 0, 600, 400);
 
-// The layer pixel under an image point (y up) at reduction `level`.
+// The layer pixel under an image point at reduction `level`.
 int alphaAt(const QImage& layer, double level, const QPointF& imagePoint) {
-    const int row = int(std::floor((400 - imagePoint.y()) * level));
-    return qAlpha(layer.pixel(int(std::floor(imagePoint.x() * level)), row));
+    return qAlpha(layer.pixel(int(std::floor(imagePoint.x() * level)),
+                              int(std::floor(imagePoint.y() * level))));
 }
 
 class StrokeLayers : public CanvasDocumentTest {
@@ -22,7 +22,7 @@ protected:
     StrokeLayers() { cache.reset(photo.size()); }
 
     int alphaOnLine(double level) {
-        return alphaAt(cache.layer(level, kWholePhoto, view), level, QPointF(200, 300));
+        return alphaAt(cache.layer(level, kWholePhoto, view), level, QPointF(200, 100));
     }
 
     StrokeLayerCache cache;
@@ -33,8 +33,8 @@ TEST_F(StrokeLayers, LayerIsTheOverlayAtItsReductionWithImageTopInRowZero) {
     for (const double level : {1.0, 0.5, 0.25}) {
         const QImage& layer = cache.layer(level, kWholePhoto, view);
         EXPECT_EQ(layer.size(), QSize(int(std::ceil(600 * level)), int(std::ceil(400 * level))));
-        EXPECT_GT(alphaAt(layer, level, QPointF(200, 300)), 0) << level;
-        EXPECT_EQ(alphaAt(layer, level, QPointF(200, 100)), 0) << level;
+        EXPECT_GT(alphaAt(layer, level, QPointF(200, 100)), 0) << level;
+        EXPECT_EQ(alphaAt(layer, level, QPointF(200, 300)), 0) << level;
     }
 }
 
@@ -48,19 +48,19 @@ TEST_F(StrokeLayers, OnlyInvalidatedAreasAreDrawnAgain) {
     cache.keeping([&] { cache.invalidate(kWholePhoto); });
     EXPECT_GT(alphaOnLine(1.0), 0);
 
-    cache.invalidate(QRectF(150, 250, 100, 100));
+    cache.invalidate(QRectF(150, 50, 100, 100));
     EXPECT_EQ(alphaOnLine(1.0), 0);
     const QImage& layer = cache.layer(1.0, kWholePhoto, view);
-    EXPECT_GT(alphaAt(layer, 1.0, QPointF(280, 300)), 0); // outside the invalidated area
+    EXPECT_GT(alphaAt(layer, 1.0, QPointF(280, 100)), 0); // outside the invalidated area
 }
 
 // A drag's new segment lands in every layer already made, without a redraw.
 TEST_F(StrokeLayers, SegmentIsDrawnIntoEveryLayer) {
     EXPECT_EQ(alphaOnLine(1.0), 0);
     EXPECT_EQ(alphaOnLine(0.5), 0);
-    Stroke segment(QPointF(150, 300));
+    Stroke segment(QPointF(150, 100));
     segment.setThickness(20);
-    segment.addPoint(QPointF(250, 300));
+    segment.addPoint(QPointF(250, 100));
     cache.drawSegment(segment);
     EXPECT_GT(alphaOnLine(1.0), 0);
     EXPECT_GT(alphaOnLine(0.5), 0);

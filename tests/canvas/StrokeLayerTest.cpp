@@ -1,11 +1,9 @@
 #include "CanvasDocumentFixture.h"
 
 #include "GrabCutSegmenter.h"
-#include "ImageOpenCV.h"
 
 #include <QPainter>
 #include <QSignalSpy>
-#include <QTransform>
 
 #include <opencv2/imgproc.hpp>
 
@@ -26,10 +24,10 @@ constexpr Bytes kRemove{204, 0, 0, 255};
 constexpr Bytes kKeep{0, 204, 0, 255};
 constexpr Bytes kNothing{0, 0, 0, 0};
 
-// The marks pixel under an image point (lower-left origin, y up).
+// The marks pixel under an image point.
 Bytes bytesAt(const QImage& marks, const QPointF& imagePoint) {
-    const int row = marks.height() - 1 - int(std::floor(imagePoint.y()));
-    const uchar* px = marks.constScanLine(row) + 4 * int(std::floor(imagePoint.x()));
+    const uchar* px =
+        marks.constScanLine(int(std::floor(imagePoint.y()))) + 4 * int(std::floor(imagePoint.x()));
     return {px[0], px[1], px[2], px[3]};
 }
 
@@ -107,9 +105,9 @@ TEST_F(Strokes, AClickPaintsADotOfTheBrushDiameter) {
         document.setOriginalImage(photo);
         view.setBrushType(Stroke::Keep);
         view.setThickness(20);
-        view.newSquiggleWithPoint(click);
+        view.startStroke(click);
         for (int i = 0; i < c.pointsAfterMouseDown; ++i)
-            view.drawSquiggleWithPoint(click);
+            view.extendStroke(click);
 
         const QImage marks = view.image();
         double area = 0, sumX = 0, sumY = 0;
@@ -119,7 +117,7 @@ TEST_F(Strokes, AClickPaintsADotOfTheBrushDiameter) {
                 const double coverage = px[4 * x + 3] / 255.0;
                 area += coverage;
                 sumX += coverage * (x + 0.5);
-                sumY += coverage * (marks.height() - y - 0.5);
+                sumY += coverage * (y + 0.5);
             }
         }
         EXPECT_NEAR(2 * std::sqrt(area / std::numbers::pi), 20.0, 0.5);
@@ -129,8 +127,8 @@ TEST_F(Strokes, AClickPaintsADotOfTheBrushDiameter) {
     }
 }
 
-TEST_F(Strokes, AStrokeNearImageYZeroLandsInTheBottomRows) {
-    draw(Stroke::Keep, {{100, 3}, {500, 3}}, 4);
+TEST_F(Strokes, AStrokeNearTheImagesBottomLandsInTheBottomRows) {
+    draw(Stroke::Keep, {{100, 397}, {500, 397}}, 4);
     const QImage marks = view.image();
 
     int top = marks.height(), bottom = -1;
@@ -143,7 +141,7 @@ TEST_F(Strokes, AStrokeNearImageYZeroLandsInTheBottomRows) {
             }
         }
     }
-    // Image y 1 .. 5 are the rows H - 5 .. H - 2 counted from the top.
+    // Image y 395 .. 399 are the rows H - 5 .. H - 2.
     EXPECT_EQ(top, marks.height() - 5);
     EXPECT_EQ(bottom, marks.height() - 2);
 }
@@ -154,14 +152,13 @@ TEST_F(Strokes, RedrawingPartOfTheOverlayMatchesTheMarksImageThere) {
     draw(Stroke::Remove, {{400, 300}, {500, 300}}, 20);
     const QImage marks = view.image();
     const QRectF area(0, 0, 50, 50);
-    const QRect rows = imageRectToQtRect(area, photo.height());
+    const QRect rows = area.toRect();
     ASSERT_EQ(bytesAt(marks, {10, 48}), kKeep);
 
     QImage layer(photo.size(), QImage::Format_RGBA8888_Premultiplied);
     layer.fill(Qt::white);
     {
         QPainter painter(&layer);
-        painter.setTransform(QTransform(1, 0, 0, -1, 0, photo.height()));
         view.drawRect(painter, area);
     }
 
@@ -183,7 +180,7 @@ TEST_F(Strokes, EveryDragAsksToRepaintAllItChanged) {
     for (const QPointF& point : drags) {
         const QImage before = view.image();
         repaints.clear();
-        view.drawSquiggleWithPoint(point);
+        view.extendStroke(point);
         const QImage after = view.image();
 
         QRectF requested;
@@ -192,7 +189,7 @@ TEST_F(Strokes, EveryDragAsksToRepaintAllItChanged) {
         int outside = 0;
         for (int y = 0; y < after.height(); ++y) {
             for (int x = 0; x < after.width(); ++x) {
-                const QPointF pixelCentre(x + 0.5, after.height() - y - 0.5);
+                const QPointF pixelCentre(x + 0.5, y + 0.5);
                 outside +=
                     after.pixel(x, y) != before.pixel(x, y) && !requested.contains(pixelCentre);
             }

@@ -79,7 +79,7 @@ bool MenuTest::waitForOpen(const QUrl& url) {
 void MenuTest::makeUnsavedChange() {
     auto stroke = std::make_shared<Stroke>(QPointF(5, 5));
     stroke->addPoint(QPointF(9, 9));
-    document.newActionWithSquiggle(stroke);
+    document.addStroke(stroke);
     ASSERT_TRUE(document.shouldSave());
 }
 

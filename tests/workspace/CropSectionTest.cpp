@@ -2,7 +2,6 @@
 #include "CanvasImageLayer.h"
 #include "CropTool.h"
 #include "Document.h"
-#include "ImageOpenCV.h"
 #include "Stepper.h"
 #include "StrokeLayer.h"
 #include "StyledEditorWindow.h"
@@ -27,7 +26,7 @@ namespace tessivo {
 namespace {
 
 struct CropSession : WindowSession {
-    CropTool& crop = *canvas.cropView();
+    CropTool& crop = *canvas.cropTool();
     QComboBox& chooser = *panel.cropRatioChooser();
 
     using WindowSession::WindowSession;
@@ -46,12 +45,10 @@ struct CropSession : WindowSession {
         ASSERT_TRUE(waitForCutOut());
     }
     // Drags with the real pointer from a point of the displayed image
-    // (relative to its lower-left corner, y up) by a viewport offset.
+    // (relative to its top-left corner) by a viewport offset.
     void dragFrame(const QPointF& from, const QPoint& by) {
-        const QRectF tr = canvas.transformRect();
-        const QRectF vis = canvas.visibleRect();
-        const QPoint start(int(std::lround(tr.x() + from.x() - vis.x())),
-                           int(std::lround(vis.y() + vis.height() - tr.y() - from.y())));
+        const QPointF p = canvas.transformRect().topLeft() + from - canvas.visibleRect().topLeft();
+        const QPoint start(int(std::lround(p.x())), int(std::lround(p.y())));
         QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
         QTest::mouseMove(&canvas, start + by);
         QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + by);
@@ -64,9 +61,9 @@ struct CropSession : WindowSession {
     }
 };
 
-// Whether the marks image holds a keep mark at image point (x, y), y up.
+// Whether the marks image holds a keep mark at pixel (x, y).
 bool keepMarkAt(const QImage& marks, int x, int y) {
-    const QColor c = marks.pixelColor(x, marks.height() - 1 - y);
+    const QColor c = marks.pixelColor(x, y);
     return c.green() > 128 && c.red() < 64;
 }
 
@@ -135,23 +132,23 @@ TEST(CropSection, ChooserAndOrientationShapeTheFrame) {
 TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     CropSession s({600, 400});
     s.cutOut();
-    const QPoint stroke(300, 220); // on the keep stroke, image pixels
+    const QPoint stroke(300, 179); // on the keep stroke, image pixels
     ASSERT_TRUE(keepMarkAt(s.canvas.squiggleView()->image(), stroke.x(), stroke.y()));
     const int requests = s.runRequests;
 
     s.openCropSection();
     QTest::keyClick(&s.chooser, Qt::Key_End); // 16:9
     // Shrink by the lower-left corner: the upper-right one stays.
-    s.dragFrame(s.crop.clippingRect().topLeft() + QPointF(2, 2), QPoint(60, -40));
+    s.dragFrame(s.crop.clippingRect().bottomLeft() + QPointF(2, -2), QPoint(60, -40));
     const QSize shown(s.crop.clipActualWidth(), s.crop.clipActualHeight());
     ASSERT_LT(shown.width(), 600);
     s.pressCrop();
-    const QRectF cut = s.document.cropRectWithIndex(0);
+    const QRectF cut = s.document.cropRect(0);
     EXPECT_EQ(cut.size().toSize(), shown);
     EXPECT_NEAR(double(shown.width()) / shown.height(), 16.0 / 9.0, 0.01);
     EXPECT_EQ(cut.right(), 600);
     EXPECT_GT(cut.x(), 0);
-    EXPECT_GT(cut.y(), 0);
+    EXPECT_LT(cut.bottom(), 400);
     EXPECT_EQ(s.document.originalImage().size(), shown);
     EXPECT_EQ(s.document.currentImage().size(), shown);
     EXPECT_EQ(s.canvas.imageView()->image().size(), shown);
@@ -188,9 +185,9 @@ TEST(CropSection, EdgeBlurAfterCroppingAFinishedCutOutShowsTheCroppedResult) {
     CropSession s({600, 400});
     s.cutOut();
     s.openCropSection();
-    s.dragFrame(s.crop.clippingRect().topLeft() + QPointF(2, 2), QPoint(80, -50));
+    s.dragFrame(s.crop.clippingRect().bottomLeft() + QPointF(2, -2), QPoint(80, -50));
     s.pressCrop();
-    const QRectF cut = s.document.cropRectWithIndex(0);
+    const QRectF cut = s.document.cropRect(0);
     const int requests = s.runRequests;
     const qint64 before = s.document.currentImage().cacheKey();
 
@@ -201,7 +198,7 @@ TEST(CropSection, EdgeBlurAfterCroppingAFinishedCutOutShowsTheCroppedResult) {
     EXPECT_EQ(shown.size(), cut.size().toSize());
     EXPECT_EQ(s.runRequests, requests);
     // The subject where it was in the cropped photo.
-    const QImage subject = s.subject.copy(imageRectToQtRect(cut, s.subject.height()));
+    const QImage subject = s.subject.copy(cut.toRect());
     EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(shown), subject), 0.95);
 }
 

@@ -17,14 +17,13 @@
 
 namespace tessivo {
 
-// Where an image point (lower-left origin) shows in the canvas's viewport.
+// Where an image point shows in the canvas's viewport.
 inline QPoint viewportPointForImagePoint(const Canvas& canvas, const QPointF& imagePoint) {
     const QRectF tr = canvas.transformRect();
     const QRectF vis = canvas.visibleRect();
     const QSizeF image = canvas.squiggleView()->size();
     const double x = tr.x() + imagePoint.x() / image.width() * tr.width() - vis.x();
-    const double y =
-        vis.y() + vis.height() - (tr.y() + imagePoint.y() / image.height() * tr.height());
+    const double y = tr.y() + imagePoint.y() / image.height() * tr.height() - vis.y();
     return QPoint(int(x), int(y));
 }
 
@@ -46,17 +45,17 @@ inline void paintKeepStroke(EditorWindow& window) {
     window.toolPanel()->foregroundPressed();
     const QSizeF s = canvas.squiggleView()->size();
     dragThrough(canvas, {{s.width() * 0.4, s.height() * 0.5},
-                         {s.width() * 0.5, s.height() * 0.55},
+                         {s.width() * 0.5, s.height() * 0.45},
                          {s.width() * 0.6, s.height() * 0.5}});
 }
 
-// A remove stroke framing the photo just inside its border.
+// A remove stroke framing the photo just inside its border, from its lower-left corner.
 inline void paintRemoveFrame(EditorWindow& window) {
     Canvas& canvas = *window.scrollView();
     window.toolPanel()->backgroundPressed();
     const QSizeF s = canvas.squiggleView()->size();
-    const double x0 = s.width() * 0.06, y0 = s.height() * 0.06;
-    const double x1 = s.width() * 0.94, y1 = s.height() * 0.94;
+    const double x0 = s.width() * 0.06, y0 = s.height() * 0.94;
+    const double x1 = s.width() * 0.94, y1 = s.height() * 0.06;
     dragThrough(canvas, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
 
