@@ -7,10 +7,10 @@
 namespace tessivo {
 
 ApplicationRoot::ApplicationRoot()
-    : _menuController(_document, _runner), _delegate(_document, _menuController) {
-    QObject::connect(&_delegate, &DesktopRequests::openRequested, &_menuController,
+    : _appController(_document, _runner), _delegate(_document, _appController) {
+    QObject::connect(&_delegate, &DesktopRequests::openRequested, &_appController,
                      &AppController::openOutsideRequest);
-    QObject::connect(&_delegate, &DesktopRequests::reopenRequested, &_menuController,
+    QObject::connect(&_delegate, &DesktopRequests::reopenRequested, &_appController,
                      &AppController::activeWindowCheck);
 }
 
@@ -22,7 +22,7 @@ void ApplicationRoot::listenTo(SingleInstance& instance) {
 }
 
 void ApplicationRoot::start(const QStringList& paths) {
-    _menuController.awakeFromNib();
+    _appController.awakeFromNib();
     // Photos named on the command line open once the application runs.
     QTimer::singleShot(0, &_delegate, [this, paths] {
         for (const QString& path : paths)

@@ -24,14 +24,14 @@ public:
     void start(const QStringList& paths);
 
     Document& document() { return _document; }
-    AppController& menuController() { return _menuController; }
+    AppController& appController() { return _appController; }
     DesktopRequests& delegate() { return _delegate; }
 
 private:
     // Declared in the order they depend on each other.
     Document _document;
     CutoutRunner _runner;
-    AppController _menuController;
+    AppController _appController;
     DesktopRequests _delegate;
 };
 

@@ -30,9 +30,9 @@ void activateFrontWindow() {
 
 } // namespace
 
-DesktopRequests::DesktopRequests(const Document& document, AppController& menuController,
+DesktopRequests::DesktopRequests(const Document& document, AppController& appController,
                                  QObject* parent)
-    : QObject(parent), _document(document), _menuController(menuController) {
+    : QObject(parent), _document(document), _appController(appController) {
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
     qApp->installEventFilter(this);
 }
@@ -61,7 +61,7 @@ bool DesktopRequests::applicationShouldTerminate() {
                            QT_TRID_NOOP("SaveAnyChanges_Discard"), QT_TRID_NOOP("Cancel")},
                           QApplication::activeWindow());
     if (answer == Alert::FirstButton) {
-        _menuController.saveThen([this] {
+        _appController.saveThen([this] {
             // A cancelled save panel also ends here: only written work lets
             // us go. The request comes back through the quit question, which
             // now has nothing to ask.

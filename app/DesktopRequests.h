@@ -16,8 +16,8 @@ class DesktopRequests : public QObject {
     Q_OBJECT
 public:
     // Watches the application's quit requests; asks before `document`'s
-    // unsaved work is lost and saves it through `menuController` if asked to.
-    DesktopRequests(const Document& document, AppController& menuController,
+    // unsaved work is lost and saves it through `appController` if asked to.
+    DesktopRequests(const Document& document, AppController& appController,
                     QObject* parent = nullptr);
 
     static void resetDefaults();
@@ -42,7 +42,7 @@ protected:
 
 private:
     const Document& _document;
-    AppController& _menuController;
+    AppController& _appController;
 };
 
 } // namespace tessivo

@@ -151,7 +151,7 @@ void timeLevelChange(Canvas& canvas) {
     const auto zoomAndPaint = [&canvas](bool redrawStrokes) {
         return [&canvas, redrawStrokes, fit = false]() mutable {
             if (redrawStrokes)
-                canvas.squiggleView()->display();
+                canvas.strokeLayer()->display();
             fit = !fit;
             if (fit)
                 canvas.zoomToFit();
@@ -216,7 +216,7 @@ void timeDrag(Canvas& canvas, const Document& document, const PaintCounter& coun
     canvas.zoomToFit();
     const double ms =
         medianDragMs(canvas, counter, QPointF(500, 500), [](int) { return QPointF(3, 1); });
-    const auto& strokes = document.squiggles();
+    const auto& strokes = document.strokes();
     if (strokes.size() != kStrokes + 1 ||
         strokes.back()->path().elementCount() != kPaintRepeats + 1)
         std::printf("warning: the drag did not draw one stroke of %d points\n", kPaintRepeats + 1);

@@ -151,7 +151,7 @@ bool waitUntil(const std::function<bool()>& done) {
 
 bool visibleThumbnailsLoaded(const Filmstrip& panel) {
     const QListView* strip = panel.collectionView();
-    const QList<FolderPhoto*>& files = panel.imageCollection()->imageFiles();
+    const QList<FolderPhoto*>& files = panel.folderPhotos()->imageFiles();
     for (int row = 0; row < files.size(); ++row) {
         const QRect cell = strip->visualRect(strip->model()->index(row, 0));
         if (cell.intersects(strip->viewport()->rect()) && files.at(row)->previewImage().isNull())
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
 
     // Everything else, as when the user scrolls the whole strip.
     meter.reset();
-    for (FolderPhoto* file : panel.imageCollection()->imageFiles())
+    for (FolderPhoto* file : panel.folderPhotos()->imageFiles())
         file->requestPreviewImage();
     if (!waitUntil([] { return FolderPhoto::pendingPreviewLoads() == 0; }))
         return 1;

@@ -58,7 +58,7 @@ void send(QWidget& widget, QEvent::Type type, const QPointF& point, Qt::MouseBut
 void timeDrag(Canvas& canvas, NavigatorPanel& panel, const PaintCounter& canvasPaints,
               const PaintCounter& mapPaints, double scale, const char* what) {
     canvas.setScale(scale);
-    NavigatorThumbnail& map = *panel.mapView();
+    NavigatorThumbnail& map = *panel.navigatorThumbnail();
     map.refresh();
     const QSizeF thumbnail = map.thumbnailSize();
     const QPointF centre(thumbnail.width() / 2, thumbnail.height() / 2);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     PaintCounter canvasPaints;
     PaintCounter mapPaints;
     canvas->installEventFilter(&canvasPaints);
-    panel->mapView()->installEventFilter(&mapPaints);
+    panel->navigatorThumbnail()->installEventFilter(&mapPaints);
     window.show();
     while (!window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     while (!reduced)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    NavigatorThumbnail& map = *panel->mapView();
+    NavigatorThumbnail& map = *panel->navigatorThumbnail();
     const double open = medianMs(11, [&] { map.setImage(*canvas->imageView()); });
     report("open: thumbnail from the reduced copies", open, kFrameTargetMs);
     const QSize size = map.thumbnailSize().toSize();

@@ -78,7 +78,7 @@ bool waitFor(const std::function<bool()>& done) {
 
 // Milliseconds from the click on an image button to the painted photo.
 double step(AppController& menu, bool next, const QString& expected) {
-    StyledEditorWindow& window = *menu.mainWindowController();
+    StyledEditorWindow& window = *menu.editorWindow();
     bool shown = false;
     QObject scope;
     QObject::connect(&menu, &AppController::imageOpened, &scope,
@@ -89,7 +89,7 @@ double step(AppController& menu, bool next, const QString& expected) {
     (next ? strip.nextImageButton() : strip.previousImageButton())->click();
     if (!waitFor([&] { return shown; }))
         return -1;
-    window.scrollView()->repaint();
+    window.canvas()->repaint();
     return double(clock.nsecsElapsed()) / 1e6;
 }
 

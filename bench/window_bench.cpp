@@ -210,7 +210,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
     double shownS = -1;
     QElapsedTimer change;
-    QObject::connect(window.scrollView()->imageView(), &CanvasImageLayer::imageChanged, [&] {
+    QObject::connect(window.canvas()->imageView(), &CanvasImageLayer::imageChanged, [&] {
         if (shownS >= 0)
             return;
         shownS = double(change.nsecsElapsed()) / 1e9;
@@ -256,10 +256,10 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
 int cropBench(QApplication& app, const Scene& scene) {
     BenchWindow bench(scene.photo);
     StyledEditorWindow& window = bench.window;
-    Canvas& canvas = *window.scrollView();
+    Canvas& canvas = *window.canvas();
     const double cutOutS = cutOutInWindow(app, bench, scene);
     ToolPanel& panel = *window.toolPanel();
-    panel.showHideCropView();
+    panel.showHideCropTool();
     panel.setCropRatioIndex(7);
     panel.chooseLandscapeLayout();
     QCoreApplication::processEvents();
@@ -335,7 +335,7 @@ int saveBench(const Scene& scene) {
     ticker.start();
     QTimer::singleShot(kTickMs * 4, &menu, [&] {
         run.start();
-        emit menu.mainWindowController()->saveRequested();
+        emit menu.editorWindow()->saveRequested();
     });
     loop.exec();
     const double writtenS = double(run.nsecsElapsed()) / 1e9;
@@ -403,7 +403,7 @@ int main(int argc, char** argv) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
     double firstS = -1, finalS = -1;
     QElapsedTimer run;
-    QObject::connect(window.scrollView()->imageView(), &CanvasImageLayer::imageChanged, [&] {
+    QObject::connect(window.canvas()->imageView(), &CanvasImageLayer::imageChanged, [&] {
         if (firstS < 0)
             firstS = double(run.nsecsElapsed()) / 1e9;
     });

@@ -52,9 +52,9 @@ bool segmentTouchesRect(const QLineF& segment, const QRectF& rect, double radius
     return false;
 }
 
-bool strokeTouchesRect(const Stroke& squiggle, const QRectF& rect) {
-    const QPainterPath& path = squiggle.path();
-    const double radius = squiggle.thickness() / 2.0;
+bool strokeTouchesRect(const Stroke& stroke, const QRectF& rect) {
+    const QPainterPath& path = stroke.path();
+    const double radius = stroke.thickness() / 2.0;
     if (path.elementCount() == 1)
         return distanceToRect(path.elementAt(0), rect) <= radius;
     for (int i = 1; i < path.elementCount(); ++i) {
@@ -73,7 +73,7 @@ BrushTool::BrushTool(Canvas& canvas, StrokeLayerCache& strokeLayers)
 void BrushTool::setActive(bool active) {
     // Strokes show only while the pointer is over the canvas, whatever
     // re-selected the brush meanwhile.
-    _strokeLayers.keeping([&] { _canvas.squiggleView()->setHidden(!active || !_pointerInside); });
+    _strokeLayers.keeping([&] { _canvas.strokeLayer()->setHidden(!active || !_pointerInside); });
     if (!active)
         _canvas.brushView()->hide();
 }
@@ -90,7 +90,7 @@ void BrushTool::move(const Pointer& pointer, bool dragging) {
 
 void BrushTool::release(const Pointer&) {
     _heldBack.reset();
-    if (std::exchange(_recorded, false) && _canvas.squiggleView()->canGrabcut())
+    if (std::exchange(_recorded, false) && _canvas.strokeLayer()->canGrabcut())
         _canvas.document().requestGrabcut();
 }
 
@@ -105,7 +105,7 @@ void BrushTool::leave() {
 
 void BrushTool::placeBrushView(const QPointF& position) {
     BrushCursor& brush = *_canvas.brushView();
-    const double d = _canvas.squiggleView()->thickness() * _canvas.scale();
+    const double d = _canvas.strokeLayer()->thickness() * _canvas.scale();
     brush.setSize(d);
     brush.setGeometry(
         QRectF(position.x() - d / 2.0 - 1.0, position.y() - d / 2.0 - 1.0, d + 10.0, d + 10.0)
@@ -117,21 +117,21 @@ void BrushTool::setPointerInside(bool inside) {
     _pointerInside = inside;
     _canvas.brushView()->setVisible(inside);
     _canvas.setWorkingImageShown(inside);
-    _strokeLayers.keeping([&] { _canvas.squiggleView()->setHidden(!inside); });
+    _strokeLayers.keeping([&] { _canvas.strokeLayer()->setHidden(!inside); });
 }
 
 void BrushTool::startStroke(const QPointF& point) {
     _recorded = false;
-    _heldBack = _canvas.squiggleView()->newStroke(point);
+    _heldBack = _canvas.strokeLayer()->newStroke(point);
     recordIfOnPhoto();
 }
 
 void BrushTool::recordIfOnPhoto() {
-    StrokeLayer& overlay = *_canvas.squiggleView();
+    StrokeLayer& overlay = *_canvas.strokeLayer();
     if (!strokeTouchesRect(*_heldBack, QRectF(QPointF(0, 0), overlay.size())))
         return;
     const std::shared_ptr<Stroke> stroke = std::exchange(_heldBack, nullptr);
-    _strokeLayers.keeping([&] { overlay.addSquiggle(stroke); });
+    _strokeLayers.keeping([&] { overlay.addStroke(stroke); });
     _strokeLayers.drawSegment(*stroke);
     _recorded = true;
 }
@@ -144,23 +144,23 @@ void BrushTool::extendStroke(const QPointF& point) {
     }
     if (!_recorded)
         return;
-    const auto& squiggles = _canvas.document().squiggles();
-    if (squiggles.empty())
+    const auto& strokes = _canvas.document().strokes();
+    if (strokes.empty())
         return;
-    const QPointF previous = squiggles.back()->path().currentPosition();
-    _strokeLayers.keeping([&] { _canvas.squiggleView()->extendStroke(point); });
+    const QPointF previous = strokes.back()->path().currentPosition();
+    _strokeLayers.keeping([&] { _canvas.strokeLayer()->extendStroke(point); });
     drawStrokeSegment(previous, point);
 }
 
 // The overlay asked for no repaint of the layers: the segment is drawn into
 // them directly.
 void BrushTool::drawStrokeSegment(const QPointF& from, const QPointF& to) {
-    const auto& squiggles = _canvas.document().squiggles();
-    if (squiggles.empty())
+    const auto& strokes = _canvas.document().strokes();
+    if (strokes.empty())
         return;
     Stroke segment(from);
-    segment.setBrushType(squiggles.back()->brushType());
-    segment.setThickness(squiggles.back()->thickness());
+    segment.setBrushType(strokes.back()->brushType());
+    segment.setThickness(strokes.back()->thickness());
     segment.addPoint(to);
     _strokeLayers.drawSegment(segment);
 }

@@ -45,7 +45,7 @@ Canvas::Canvas(Document& document, QWidget* parent)
     connect(_workingImageView, &CanvasImageLayer::imageChanged, this, qOverload<>(&Canvas::update));
     connect(_imageView, &CanvasImageLayer::reducedImagesChanged, this,
             qOverload<>(&Canvas::update));
-    setSquiggleView(new StrokeLayer(document, this));
+    setStrokeLayer(new StrokeLayer(document, this));
     followDocument();
 
     _brushView = new BrushCursor(this);
@@ -84,15 +84,15 @@ void Canvas::followDocument() {
     });
 }
 
-void Canvas::setSquiggleView(StrokeLayer* view) {
-    _squiggleView = view;
+void Canvas::setStrokeLayer(StrokeLayer* view) {
+    _strokeLayer = view;
     connect(view, &StrokeLayer::needsDisplay, this, [this](const QRectF& imageRect) {
         _strokeLayers.invalidate(imageRect);
         update(geometry().viewportRectOfImageRect(imageRect));
     });
 }
 
-void Canvas::hidePanZoomView() {
+void Canvas::hideNavigator() {
     emit hideNavigatorRequested();
 }
 
@@ -126,12 +126,12 @@ void Canvas::reset() {
 }
 
 void Canvas::updateContentViews() {
-    _strokeLayers.keeping([&] { _squiggleView->setSize(geometry().imageSize()); });
+    _strokeLayers.keeping([&] { _strokeLayer->setSize(geometry().imageSize()); });
     update();
 }
 
 void Canvas::setMode(int32_t mode) {
-    hidePanZoomView();
+    hideNavigator();
     if (_mode == MontageMode && mode != MontageMode)
         setImage(document().currentImage());
     _mode = mode;
@@ -202,7 +202,7 @@ CanvasTool::Pointer Canvas::pointerAt(const QPointF& viewportPoint) const {
     return {imagePointAt(viewportPoint), viewportPoint, geometry().documentPoint(viewportPoint)};
 }
 
-void Canvas::squiggleFix() {
+void Canvas::strokeFix() {
     QTimer::singleShot(0, this, [this] {
         setAnchorPoint(anchorPoint());
         scrollToAnchorPoint();
@@ -285,7 +285,7 @@ void Canvas::wheelEvent(QWheelEvent* event) {
     // Only trackpads report phases: a touch starts two-finger panning.
     if (gestureBegins)
         enableScroll();
-    hidePanZoomView();
+    hideNavigator();
     const QPointF delta = ZoomGesture::wheelDelta(*event);
     // Shift turns a mouse wheel sideways, as elsewhere on the desktop.
     if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0.0) {
@@ -356,7 +356,7 @@ void Canvas::zoomAt(double scale, const QPointF& position, bool gestureBegins) {
 
 void Canvas::magnifyAt(double magnification, const QPointF& position) {
     enableScroll();
-    hidePanZoomView();
+    hideNavigator();
     zoomAt(scale() + magnification, position, _zoomGesture.takePinchBegin());
 }
 
@@ -376,7 +376,7 @@ bool Canvas::event(QEvent* event) {
 // Modes without a tool leave the clicks to their own overlays.
 void Canvas::mousePressEvent(QMouseEvent* event) {
     if (hasImage() && _handPan.press(event->button(), event->position())) {
-        hidePanZoomView();
+        hideNavigator();
         updateCursor();
         return;
     }
@@ -384,7 +384,7 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    hidePanZoomView();
+    hideNavigator();
     if (hasImage())
         _tool->press(pointerAt(event->position()));
 }
@@ -444,8 +444,8 @@ void Canvas::paintEvent(QPaintEvent* event) {
             layers.drawAlphaPattern(area);
         }
         layers.drawImage(*_imageView, area);
-        if (!_squiggleView->isHidden())
-            layers.drawStrokes(_strokeLayers, *_squiggleView, area);
+        if (!_strokeLayer->isHidden())
+            layers.drawStrokes(_strokeLayers, *_strokeLayer, area);
         if (_tool)
             _tool->paintOverlay(painter, area);
     }

@@ -70,7 +70,7 @@ public:
     QPointF contentOffset() const { return geometry().contentOffset(); }
     QPointF farEdgeGaps() const { return geometry().farEdgeGaps(); }
 
-    void squiggleFix();
+    void strokeFix();
     // Keeps the anchor through a burst of viewport resizes.
     void viewportResized();
     // Turns the crop frame into a crop of the document. Right after a zoom
@@ -86,7 +86,7 @@ public:
     void disableScroll();
 
     CanvasImageLayer* imageView() const { return _imageView; }
-    StrokeLayer* squiggleView() const { return _squiggleView; }
+    StrokeLayer* strokeLayer() const { return _strokeLayer; }
     BrushCursor* brushView() const { return _brushView; }
     CanvasOverlay* eventView() const { return _eventView; }
     CropTool* cropTool() const { return _cropTool; }
@@ -124,12 +124,12 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void followDocument();
-    void setSquiggleView(StrokeLayer* view);
+    void setStrokeLayer(StrokeLayer* view);
     bool hasImage() const { return geometry().hasImage(); }
     // Qt resizes a hidden widget without a resize event: the viewport size
     // is taken from the widget whenever the geometry is read.
     CanvasGeometry& geometry() const;
-    void hidePanZoomView();
+    void hideNavigator();
     void updateContentViews();
     // Null for a mode without a tool: the canvas ignores its pointer input.
     CanvasTool* toolForMode(int32_t mode) const;
@@ -151,7 +151,7 @@ private:
     mutable CanvasGeometry _geometry;
     bool _scrollEnabled = false;
     CanvasImageLayer* _imageView = nullptr;
-    StrokeLayer* _squiggleView = nullptr;
+    StrokeLayer* _strokeLayer = nullptr;
     BrushCursor* _brushView = nullptr;
     CanvasOverlay* _eventView = nullptr;
 

@@ -81,11 +81,11 @@ void Document::setCurrentImage(const QImage& image) {
 void Document::reset() {
     _undoActions.clear();
     _crops.clear();
-    _squiggles.clear();
+    _strokes.clear();
     _originalImage = {};
     _originalCropImage = {};
-    _index = _cropIndex = _squiggleIndex = -1;
-    emit squigglesChanged();
+    _index = _cropIndex = _strokeIndex = -1;
+    emit strokesChanged();
     historyDidChange();
 }
 
@@ -103,15 +103,15 @@ void Document::removeUndoActionsAfterIndex() {
     std::erase_if(_crops, [this](const auto& crop) { return positionInHistory(crop.get()) < 0; });
 }
 
-void Document::addStroke(const std::shared_ptr<Stroke>& squiggle) {
+void Document::addStroke(const std::shared_ptr<Stroke>& stroke) {
     // Undone strokes are gone for good once something new is drawn.
-    dropAfter(_squiggles, _squiggleIndex);
+    dropAfter(_strokes, _strokeIndex);
     removeUndoActionsAfterIndex();
     ++_index;
-    ++_squiggleIndex;
-    _undoActions.push_back(squiggle);
-    _squiggles.push_back(squiggle);
-    emit squigglesChanged();
+    ++_strokeIndex;
+    _undoActions.push_back(stroke);
+    _strokes.push_back(stroke);
+    emit strokesChanged();
     historyDidChange();
 }
 
@@ -133,10 +133,10 @@ void Document::addCrop(const QRectF& rect) {
         // A view, not a copy: a large result shows cropped at once.
         setOriginalImage(tileViewAt(_currentImage, rect.toRect()));
         emit finishedResultCropped(rect);
-        updateSquiggleTransforms();
+        updateStrokeTransforms();
     } else {
         setOriginalImage(tileAt(_originalCropImage, cropRect(_cropIndex).toRect()));
-        updateSquiggleTransforms();
+        updateStrokeTransforms();
         startGrabcut();
     }
     historyDidChange();
@@ -159,14 +159,14 @@ void Document::stepThrough(const HistoryStep& action, int32_t direction) {
         _cropIndex += direction;
         recutPhoto();
     } else {
-        _squiggleIndex += direction;
+        _strokeIndex += direction;
     }
-    updateSquiggleTransforms();
+    updateStrokeTransforms();
     startGrabcut();
 }
 
 void Document::stepEpilogue() {
-    emit squigglesChanged();
+    emit strokesChanged();
     historyDidChange();
 }
 
@@ -180,7 +180,7 @@ void Document::undoAction() {
         // Back to the photo as opened; with nothing applied there is nothing to run.
         _willCrop = true;
         setOriginalImage(_originalCropImage);
-        _cropIndex = _squiggleIndex = -1;
+        _cropIndex = _strokeIndex = -1;
     } else {
         stepThrough(*action, -1);
     }
@@ -216,7 +216,7 @@ void Document::didSave() {
 void Document::startGrabcut() {
     emit operationShouldCancel();
     // Strokes held for redo count too: only an empty history has nothing to mark.
-    if (!_squiggles.empty() && _index != -1)
+    if (!_strokes.empty() && _index != -1)
         requestGrabcut();
 }
 
@@ -257,16 +257,16 @@ QRectF Document::cropRect(int32_t index, int32_t offset) const {
     return rect;
 }
 
-std::shared_ptr<CropStep> Document::cropActionForSquiggle(const Stroke* squiggle) const {
-    const qsizetype drawnAt = positionInHistory(squiggle);
+std::shared_ptr<CropStep> Document::cropActionForStroke(const Stroke* stroke) const {
+    const qsizetype drawnAt = positionInHistory(stroke);
     const auto found = std::find_if(_crops.rbegin(), _crops.rend(), [&](const auto& crop) {
         return positionInHistory(crop.get()) < drawnAt;
     });
     return found == _crops.rend() ? nullptr : *found;
 }
 
-int32_t Document::offsetForSquiggle(const Stroke* squiggle) const {
-    const auto crop = cropActionForSquiggle(squiggle);
+int32_t Document::offsetForStroke(const Stroke* stroke) const {
+    const auto crop = cropActionForStroke(stroke);
     if (!crop)
         return -1;
     return int32_t(std::find(_crops.begin(), _crops.end(), crop) - _crops.begin());
@@ -274,22 +274,22 @@ int32_t Document::offsetForSquiggle(const Stroke* squiggle) const {
 
 // Strokes keep the pixels of the image they were drawn on; this moves them
 // onto the working image now in effect. Nothing is clipped or hidden.
-void Document::updateSquiggleTransforms() {
-    for (const auto& squiggle : _squiggles)
-        squiggle->resetTransform();
+void Document::updateStrokeTransforms() {
+    for (const auto& stroke : _strokes)
+        stroke->resetTransform();
     if (_cropIndex != -1) {
         for (const auto& action : _undoActions) {
-            auto* squiggle = dynamic_cast<Stroke*>(action.get());
-            if (!squiggle)
+            auto* stroke = dynamic_cast<Stroke*>(action.get());
+            if (!stroke)
                 continue;
-            int32_t offset = offsetForSquiggle(squiggle);
+            int32_t offset = offsetForStroke(stroke);
             if (offset == _cropIndex) // drawn on the image now in effect: stays put
                 offset = int32_t(_crops.size());
             const QRectF origin = cropRect(_cropIndex, offset);
-            squiggle->translate(-origin.x(), -origin.y());
+            stroke->translate(-origin.x(), -origin.y());
         }
     }
-    emit squigglesChanged();
+    emit strokesChanged();
 }
 
 } // namespace tessivo

@@ -35,8 +35,8 @@ public:
     QImage currentImage() const { return _currentImage; }
     QImage originalCropImage() const { return _originalCropImage; }
 
-    // Records `squiggle` as the newest step.
-    void addStroke(const std::shared_ptr<Stroke>& squiggle);
+    // Records `stroke` as the newest step.
+    void addStroke(const std::shared_ptr<Stroke>& stroke);
     // Crops the working image to `rect`, in its pixels, as the newest step.
     void addCrop(const QRectF& rect);
     void undoAction();
@@ -60,8 +60,8 @@ public:
     void didFinishGrabcut();
     void reset();
 
-    const std::vector<std::shared_ptr<Stroke>>& squiggles() const { return _squiggles; }
-    int32_t squiggleIndex() const { return _squiggleIndex; }
+    const std::vector<std::shared_ptr<Stroke>>& strokes() const { return _strokes; }
+    int32_t strokeIndex() const { return _strokeIndex; }
     int32_t index() const { return _index; }
     int32_t cropIndex() const { return _cropIndex; }
     const std::vector<std::shared_ptr<HistoryStep>>& undoActions() const { return _undoActions; }
@@ -69,9 +69,9 @@ public:
     // Crop `index` in pixels of the photo, or of the image crop `offset` made.
     QRectF cropRect(int32_t index) const;
     QRectF cropRect(int32_t index, int32_t offset) const;
-    std::shared_ptr<CropStep> cropActionForSquiggle(const Stroke* squiggle) const;
-    int32_t offsetForSquiggle(const Stroke* squiggle) const;
-    void updateSquiggleTransforms();
+    std::shared_ptr<CropStep> cropActionForStroke(const Stroke* stroke) const;
+    int32_t offsetForStroke(const Stroke* stroke) const;
+    void updateStrokeTransforms();
 
 signals:
     // The working image was re-cut from the photo (a crop, or a step across one).
@@ -79,7 +79,7 @@ signals:
     // The picture on display changed.
     void currentImageChanged(const QImage& image);
     // Strokes were added, moved, hidden or shown.
-    void squigglesChanged();
+    void strokesChanged();
     void canUndoChanged(bool canUndo);
     void canRedoChanged(bool canRedo);
     // Whether there is unsaved work.
@@ -124,10 +124,10 @@ private:
     bool _didFinishGrabcut = false;
     bool _needsGrabcutUpdate = false;
     bool _shouldSave = false;
-    int32_t _squiggleIndex = -1;
+    int32_t _strokeIndex = -1;
     HistoryState _announced;
     quint64 _historyRevision = 0;
-    std::vector<std::shared_ptr<Stroke>> _squiggles;
+    std::vector<std::shared_ptr<Stroke>> _strokes;
 };
 
 } // namespace tessivo

@@ -16,20 +16,21 @@ constexpr int kSliderHeight = 22;
 
 } // namespace
 
-NavigatorPanel::NavigatorPanel(Canvas& scrollView, QWidget* parent)
-    : QWidget(parent), _mapView(new NavigatorThumbnail(this)),
+NavigatorPanel::NavigatorPanel(Canvas& canvas, QWidget* parent)
+    : QWidget(parent), _navigatorThumbnail(new NavigatorThumbnail(this)),
       _zoomSlider(new QSlider(Qt::Horizontal, this)) {
-    setObjectName(QStringLiteral("panZoomView"));
+    setObjectName(QStringLiteral("navigator"));
     _zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
     _zoomSlider->setFocusPolicy(Qt::NoFocus);
-    _mapView->setScrollView(&scrollView);
-    _mapView->setZoomSlider(_zoomSlider);
-    connect(_zoomSlider, &QSlider::valueChanged, _mapView, &NavigatorThumbnail::zoomValueChanged);
+    _navigatorThumbnail->setCanvas(&canvas);
+    _navigatorThumbnail->setZoomSlider(_zoomSlider);
+    connect(_zoomSlider, &QSlider::valueChanged, _navigatorThumbnail,
+            &NavigatorThumbnail::zoomValueChanged);
 }
 
 void NavigatorPanel::resizeEvent(QResizeEvent*) {
-    _mapView->move(kThumbnailInset, kThumbnailInset);
-    const int below = _mapView->height() + kThumbnailInset;
+    _navigatorThumbnail->move(kThumbnailInset, kThumbnailInset);
+    const int below = _navigatorThumbnail->height() + kThumbnailInset;
     _zoomSlider->setGeometry(kThumbnailInset, below + (height() - below - kSliderHeight) / 2,
                              width() - 2 * kThumbnailInset, kSliderHeight);
 }

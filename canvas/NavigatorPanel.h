@@ -19,9 +19,9 @@ public:
     static constexpr int kHorizontalMargin = 20;
     static constexpr int kVerticalMargin = 49;
 
-    explicit NavigatorPanel(Canvas& scrollView, QWidget* parent = nullptr);
+    explicit NavigatorPanel(Canvas& canvas, QWidget* parent = nullptr);
 
-    NavigatorThumbnail* mapView() const { return _mapView; }
+    NavigatorThumbnail* navigatorThumbnail() const { return _navigatorThumbnail; }
     QSlider* zoomSlider() const { return _zoomSlider; }
 
 protected:
@@ -32,7 +32,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    NavigatorThumbnail* _mapView = nullptr;
+    NavigatorThumbnail* _navigatorThumbnail = nullptr;
     QSlider* _zoomSlider = nullptr;
 };
 

@@ -54,7 +54,7 @@ void NavigatorThumbnail::setSliderValue(double value) {
 void NavigatorThumbnail::setImage(const CanvasImageLayer& image) {
     const QImage full = image.image();
     _visibleRect = QRectF();
-    if (full.isNull() || !_scrollView) {
+    if (full.isNull() || !_canvas) {
         _thumbnail = QImage();
         setFixedSize(0, 0);
         return;
@@ -69,19 +69,19 @@ void NavigatorThumbnail::setImage(const CanvasImageLayer& image) {
 }
 
 void NavigatorThumbnail::refresh() {
-    if (!_scrollView || _thumbnail.isNull())
+    if (!_canvas || _thumbnail.isNull())
         return;
     _shouldUpdateMapOnly = true;
     if (_zoomSlider) {
         // The fit follows the window; a new range may move the slider, which
         // is no zoom of the user's.
         const QSignalBlocker quiet(_zoomSlider);
-        _zoomSlider->setMinimum(int(std::ceil(_scrollView->fitScale() * kSliderStepsPerScale)));
+        _zoomSlider->setMinimum(int(std::ceil(_canvas->fitScale() * kSliderStepsPerScale)));
     }
-    setSliderValue(_scrollView->scale());
+    setSliderValue(_canvas->scale());
     // The click that would lead to the canvas's anchor, so that the rectangle
     // lies over what the canvas shows (a click at u asks for u + (u - 0.5) * r).
-    const QPointF a = _scrollView->anchorPoint();
+    const QPointF a = _canvas->anchorPoint();
     const QSizeF r = visibleRectSize();
     const double rx = r.width() / _thumbnail.width();
     const double ry = r.height() / _thumbnail.height();
@@ -97,8 +97,8 @@ void NavigatorThumbnail::clickedPoint(const QPointF& point) {
 }
 
 QSizeF NavigatorThumbnail::visibleRectSize() const {
-    const QRectF tr = _scrollView->transformRect();
-    const QRectF vis = _scrollView->visibleRect();
+    const QRectF tr = _canvas->transformRect();
+    const QRectF vis = _canvas->visibleRect();
     const double mw = _thumbnail.width();
     const double mh = _thumbnail.height();
     return QSizeF(std::min(mw, mw / tr.width() * vis.width()),
@@ -108,10 +108,10 @@ QSizeF NavigatorThumbnail::visibleRectSize() const {
 // The anchor that puts the clicked place in view, and the rectangle where
 // the click was.
 void NavigatorThumbnail::updateVisibleRect() {
-    if (!_scrollView || _thumbnail.isNull())
+    if (!_canvas || _thumbnail.isNull())
         return;
-    const QRectF tr = _scrollView->transformRect();
-    const QRectF vis = _scrollView->visibleRect();
+    const QRectF tr = _canvas->transformRect();
+    const QRectF vis = _canvas->visibleRect();
     const double mw = _thumbnail.width();
     const double mh = _thumbnail.height();
     const QSizeF r = visibleRectSize();
@@ -128,8 +128,8 @@ void NavigatorThumbnail::updateVisibleRect() {
 
     // The canvas centres an image smaller than itself: its anchor there
     // counts from the image's own left or bottom edge.
-    const QPointF offset = _scrollView->contentOffset();
-    const QPointF gaps = _scrollView->farEdgeGaps();
+    const QPointF offset = _canvas->contentOffset();
+    const QPointF gaps = _canvas->farEdgeGaps();
     if (offset.x() > 0 && vis.width() < tr.width()) {
         const double g = std::max(0.0, gaps.x());
         a.setX(a.x() - (g + offset.x()) * a.x() / tr.width());
@@ -140,28 +140,28 @@ void NavigatorThumbnail::updateVisibleRect() {
     }
     if (std::exchange(_shouldUpdateMapOnly, false))
         return;
-    _scrollView->setAnchorPoint(validatedAnchorPoint(a.x(), a.y()));
-    _scrollView->scrollToAnchorPoint();
+    _canvas->setAnchorPoint(validatedAnchorPoint(a.x(), a.y()));
+    _canvas->scrollToAnchorPoint();
 }
 
 void NavigatorThumbnail::zoomValueChanged() {
-    if (!_scrollView || _thumbnail.isNull())
+    if (!_canvas || _thumbnail.isNull())
         return;
-    const double s = _scrollView->scale();
-    const double f = _scrollView->fitScale();
+    const double s = _canvas->scale();
+    const double f = _canvas->fitScale();
     const double v = sliderValue();
     const QSizeF r = visibleRectSize();
     if (f + CanvasGeometry::kMaximumScale - v > s || r.width() < _thumbnail.width() ||
         r.height() < _thumbnail.height())
-        _scrollView->setScale(v);
+        _canvas->setScale(v);
     updateVisibleRect();
 }
 
 void NavigatorThumbnail::zoomSliderBy(double delta) {
-    if (!_scrollView)
+    if (!_canvas)
         return;
     const double value = std::max(std::min(sliderValue() + delta, CanvasGeometry::kMaximumScale),
-                                  _scrollView->fitScale());
+                                  _canvas->fitScale());
     setSliderValue(value);
     zoomValueChanged();
 }

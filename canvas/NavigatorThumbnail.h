@@ -28,7 +28,7 @@ public:
 
     explicit NavigatorThumbnail(QWidget* parent = nullptr);
 
-    void setScrollView(Canvas* scrollView) { _scrollView = scrollView; }
+    void setCanvas(Canvas* canvas) { _canvas = canvas; }
     void setZoomSlider(QSlider* slider);
 
     // A new thumbnail, made from the smallest of the view's reduced copies
@@ -64,7 +64,7 @@ private:
     QPointer<QSlider> _zoomSlider;
     QPointF _currentPoint;
     QRectF _visibleRect;
-    QPointer<Canvas> _scrollView;
+    QPointer<Canvas> _canvas;
     QImage _thumbnail;
 };
 

@@ -11,7 +11,7 @@ namespace tessivo {
 
 StrokeLayer::StrokeLayer(Document& document, QObject* parent)
     : QObject(parent), _document(document) {
-    connect(&document, &Document::squigglesChanged, this, [this] {
+    connect(&document, &Document::strokesChanged, this, [this] {
         display();
         canEraseCheck();
     });
@@ -30,42 +30,42 @@ void StrokeLayer::setHidden(bool hidden) {
 }
 
 std::shared_ptr<Stroke> StrokeLayer::newStroke(const QPointF& point) const {
-    auto squiggle = std::make_shared<Stroke>(point);
-    squiggle->setBrushType(_brushType);
-    squiggle->setThickness(_thickness);
-    return squiggle;
+    auto stroke = std::make_shared<Stroke>(point);
+    stroke->setBrushType(_brushType);
+    stroke->setThickness(_thickness);
+    return stroke;
 }
 
-void StrokeLayer::addSquiggle(const std::shared_ptr<Stroke>& squiggle) {
-    document().addStroke(squiggle);
+void StrokeLayer::addStroke(const std::shared_ptr<Stroke>& stroke) {
+    document().addStroke(stroke);
 }
 
 void StrokeLayer::startStroke(const QPointF& point) {
-    addSquiggle(newStroke(point));
+    addStroke(newStroke(point));
 }
 
 void StrokeLayer::extendStroke(const QPointF& point) {
-    const auto& squiggles = document().squiggles();
-    if (squiggles.empty())
+    const auto& strokes = document().strokes();
+    if (strokes.empty())
         return;
-    Stroke& squiggle = *squiggles.back();
-    const QPointF previous = squiggle.path().currentPosition();
-    squiggle.addPoint(point);
+    Stroke& stroke = *strokes.back();
+    const QPointF previous = stroke.path().currentPosition();
+    stroke.addPoint(point);
     // Only the new segment changed; the canvas coalesces these requests.
-    const double margin = squiggle.thickness() / 2.0 + 1.0;
+    const double margin = stroke.thickness() / 2.0 + 1.0;
     emit needsDisplay(
         QRectF(previous, point).normalized().adjusted(-margin, -margin, margin, margin));
 }
 
 bool StrokeLayer::canGrabcut() const {
-    return !document().squiggles().empty();
+    return !document().strokes().empty();
 }
 
 void StrokeLayer::canEraseCheck() {
-    const auto& squiggles = document().squiggles();
+    const auto& strokes = document().strokes();
     const bool available =
-        std::any_of(squiggles.begin(), squiggles.begin() + visibleSquiggleCount(),
-                    [](const auto& squiggle) { return squiggle->brushType() != Stroke::Erase; });
+        std::any_of(strokes.begin(), strokes.begin() + visibleStrokeCount(),
+                    [](const auto& stroke) { return stroke->brushType() != Stroke::Erase; });
     emit canEraseChanged(available);
 }
 
@@ -75,10 +75,10 @@ void StrokeLayer::drawRect(QPainter& painter, const QRectF& imageRect) const {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(imageRect, Qt::transparent);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto& squiggles = document().squiggles();
-    for (qsizetype i = 0; i < visibleSquiggleCount(); ++i) {
-        if (squiggles[i]->paintedBounds().intersects(imageRect))
-            squiggles[i]->draw(painter, _size.height());
+    const auto& strokes = document().strokes();
+    for (qsizetype i = 0; i < visibleStrokeCount(); ++i) {
+        if (strokes[i]->paintedBounds().intersects(imageRect))
+            strokes[i]->draw(painter, _size.height());
     }
     painter.restore();
 }
@@ -93,9 +93,9 @@ QImage StrokeLayer::image() const {
     return marks;
 }
 
-qsizetype StrokeLayer::visibleSquiggleCount() const {
-    return std::clamp<qsizetype>(document().squiggleIndex() + 1, 0,
-                                 qsizetype(document().squiggles().size()));
+qsizetype StrokeLayer::visibleStrokeCount() const {
+    return std::clamp<qsizetype>(document().strokeIndex() + 1, 0,
+                                 qsizetype(document().strokes().size()));
 }
 
 void StrokeLayer::display() {

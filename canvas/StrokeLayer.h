@@ -43,8 +43,8 @@ public:
 
     // A stroke starting at `point` with the current brush, not yet recorded.
     std::shared_ptr<Stroke> newStroke(const QPointF& point) const;
-    // Records `squiggle` in the document as its newest stroke.
-    void addSquiggle(const std::shared_ptr<Stroke>& squiggle);
+    // Records `stroke` in the document as its newest stroke.
+    void addStroke(const std::shared_ptr<Stroke>& stroke);
     // Records a stroke starting at `point`; extendStroke() draws it on.
     void startStroke(const QPointF& point);
     void extendStroke(const QPointF& point);
@@ -69,8 +69,8 @@ signals:
 
 private:
     Document& document() const { return _document; }
-    // Strokes 0 .. squiggleIndex of the document.
-    qsizetype visibleSquiggleCount() const;
+    // Strokes 0 .. strokeIndex of the document.
+    qsizetype visibleStrokeCount() const;
 
     Document& _document;
     int32_t _brushType = 0;

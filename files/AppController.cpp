@@ -73,7 +73,7 @@ AppController::AppController(Document& document, CutoutRunner& runner, QObject* 
 }
 
 AppController::~AppController() {
-    delete _homeWindowController;
+    delete _homeWindow;
 }
 
 void AppController::awakeFromNib() {
@@ -84,13 +84,13 @@ void AppController::awakeFromNib() {
 }
 
 void AppController::connectHomeWindow() {
-    StyledHomeWindow* home = _homeWindowController;
+    StyledHomeWindow* home = _homeWindow;
     connect(home, &HomeWindow::openRequested, this, &AppController::openImage);
     connect(home, &HomeWindow::closed, this, &AppController::releaseHomeWindow);
 }
 
 void AppController::connectEditorWindow() {
-    EditorWindow* window = _mainWindowController.get();
+    EditorWindow* window = _editorWindow.get();
     window->setSaveQuestion(
         [this](const std::function<void()>& proceed, const std::function<void()>& cancelled) {
             askToSaveChangesThen(proceed, cancelled);
@@ -123,9 +123,8 @@ void AppController::connectMenuItems() {
             &AppController::toggleScrollAction);
     // The canvas also turns scrolling on and off itself (a trackpad, a new photo).
     connect(menu.editMenu(), &QMenu::aboutToShow, this, [this] {
-        if (_mainWindowController)
-            _mainMenu->toogleScrollMenuitem()->setChecked(
-                _mainWindowController->scrollView()->scrollEnabled());
+        if (_editorWindow)
+            _mainMenu->toogleScrollMenuitem()->setChecked(_editorWindow->canvas()->scrollEnabled());
     });
     connect(menu.fullScreenMenuItem(), &QAction::triggered, this,
             &AppController::toggleFullScreenAction);
@@ -266,18 +265,18 @@ void AppController::openNewImageWithURL(const QUrl& url) {
 
 void AppController::openPhotoInFolder(const QUrl& imageURL) {
     openImageURL(imageURL, [this, imageURL] {
-        _mainWindowController->setCurrentPath(imageURL.toLocalFile());
+        _editorWindow->setCurrentPath(imageURL.toLocalFile());
         // The photo's folder is what the filmstrip is about to show.
-        _mainWindowController->showBottomPanel();
+        _editorWindow->showFilmstrip();
         later([this, imageURL] {
-            _mainWindowController->scrollView()->zoomToFit();
+            _editorWindow->canvas()->zoomToFit();
             showFolderOf(imageURL);
         });
     });
 }
 
 void AppController::showFolderOf(const QUrl& imageURL) {
-    Filmstrip* filmstrip = _mainWindowController->filmstrip();
+    Filmstrip* filmstrip = _editorWindow->filmstrip();
     filmstrip->setIsOpenedFromHome(true);
     filmstrip->openPath(QUrl::fromLocalFile(QFileInfo(imageURL.toLocalFile()).absolutePath()));
     // Its neighbours are known once the folder is listed.
@@ -300,15 +299,15 @@ void AppController::openImageURL(const QUrl& url, std::function<void()> afterOpe
 
 void AppController::setCurrentURL(const QUrl& url) {
     _currentURL = url;
-    if (_mainWindowController)
-        _mainWindowController->setCurrentURL(url);
+    if (_editorWindow)
+        _editorWindow->setCurrentURL(url);
 }
 
 void AppController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
     setCurrentURL(url);
     // A photo chosen in the filmstrip is highlighted once it is the current one.
-    if (_mainWindowController)
-        _mainWindowController->filmstrip()->refreshSelectedVisibleItems();
+    if (_editorWindow)
+        _editorWindow->filmstrip()->refreshSelectedVisibleItems();
     const std::function<void()> afterOpen = std::exchange(_afterOpen, {});
     const QImage& image = loaded.image;
     if (image.isNull()) {
@@ -323,7 +322,7 @@ void AppController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
     // window would end the application.
     showMainWindow();
     closeHomeWindow();
-    _mainWindowController->openImage(image);
+    _editorWindow->openImage(image);
     if (afterOpen)
         afterOpen();
     emit imageOpened(url);
@@ -332,7 +331,7 @@ void AppController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
 void AppController::decodeNeighboursOf(const QUrl& url) {
     disconnect(_neighboursListed);
     const FolderPhotos* folder =
-        _mainWindowController ? _mainWindowController->filmstrip()->imageCollection() : nullptr;
+        _editorWindow ? _editorWindow->filmstrip()->folderPhotos() : nullptr;
     const QList<FolderPhoto*> files = folder ? folder->imageFiles() : QList<FolderPhoto*>();
     const auto shown = std::find_if(files.begin(), files.end(),
                                     [&](const FolderPhoto* file) { return file->url() == url; });
@@ -364,14 +363,14 @@ void AppController::openDidFail(const QUrl& url, const QString& reason) {
 }
 
 void AppController::showBusy() const {
-    if (_mainWindowController)
-        _mainWindowController->showBusy(true);
+    if (_editorWindow)
+        _editorWindow->showBusy(true);
 }
 
 QString AppController::openPanelFolder() const {
     // Next to the photo being edited; a sample's folder is the installation's.
-    if (_mainWindowController && _mainWindowController->isVisible()) {
-        const QString shown = _mainWindowController->currentPath();
+    if (_editorWindow && _editorWindow->isVisible()) {
+        const QString shown = _editorWindow->currentPath();
         if (!shown.isEmpty() && !BundledFiles::isBundledSample(shown))
             return QFileInfo(shown).absolutePath();
     }
@@ -393,26 +392,26 @@ QString AppController::defaultSaveName(const QUrl& url) {
 }
 
 void AppController::saveImage() {
-    if (!_mainWindowController || !_mainWindowController->isVisible()) {
+    if (!_editorWindow || !_editorWindow->isVisible()) {
         _pendingOpenURL.clear();
         return;
     }
     // The file being written already holds this picture.
     if (_saveInProgress)
         return;
-    if (_mainWindowController->isCutoutRunning()) {
+    if (_editorWindow->isCutoutRunning()) {
         saveWhenCutoutFinishes();
         return;
     }
     closeHomeWindow();
     // Named after the photo on screen: the current URL also moves on to a
     // file that failed to open, so that stepping goes on from there.
-    const QUrl shown = QUrl::fromLocalFile(_mainWindowController->currentPath());
+    const QUrl shown = QUrl::fromLocalFile(_editorWindow->currentPath());
     // Never the photo's own folder: a sample's is the read-only installation.
     const FilePanels::SaveRequest request{defaultSaveName(shown),
                                           rememberedFolder(SettingsKeys::LastSaveFolder),
                                           kSavePanelFileTypes.split(QLatin1Char('/'))};
-    const QUrl url = FilePanels::runSavePanel(request, _mainWindowController.get());
+    const QUrl url = FilePanels::runSavePanel(request, _editorWindow.get());
     if (url.isEmpty()) {
         announceSaveEnd();
         return;
@@ -426,7 +425,7 @@ void AppController::writeInBackground(const QUrl& url) {
     const std::function<QImage()> picture = pictureToSave();
     const quint64 revision = _document.historyRevision();
     _saveInProgress = true;
-    _mainWindowController->showBusy(true, qtTrId("Activity_Saving"));
+    _editorWindow->showBusy(true, qtTrId("Activity_Saving"));
     struct Written {
         bool written = false;
         QString why;
@@ -446,14 +445,14 @@ void AppController::writeInBackground(const QUrl& url) {
 void AppController::writeDidEnd(const QUrl& url, quint64 revision, bool written,
                                 const QString& why) {
     _saveInProgress = false;
-    if (_mainWindowController)
-        _mainWindowController->hideActivity();
+    if (_editorWindow)
+        _editorWindow->hideActivity();
     if (!written) {
         qWarning("Could not save %s: %s", qUtf8Printable(url.toLocalFile()), qUtf8Printable(why));
         for (const QMetaObject::Connection& waiting : std::exchange(_afterSave, {}))
             disconnect(waiting);
         Alert::runWarning(QT_TRID_NOOP("Warning"), QT_TRID_NOOP("CannotSaveCutOut"),
-                          {QT_TRID_NOOP("OK")}, _mainWindowController.get());
+                          {QT_TRID_NOOP("OK")}, _editorWindow.get());
         return;
     }
     rememberFolderOf(SettingsKeys::LastSaveFolder, url);
@@ -469,9 +468,9 @@ void AppController::saveWhenCutoutFinishes() {
     if (_saveWaitsForCutout)
         return;
     _saveWaitsForCutout = true;
-    _mainWindowController->showBusy(false);
+    _editorWindow->showBusy(false);
     connect(
-        _mainWindowController.get(), &EditorWindow::cutoutDidFinish, this,
+        _editorWindow.get(), &EditorWindow::cutoutDidFinish, this,
         [this] {
             _saveWaitsForCutout = false;
             saveImage();
@@ -480,7 +479,7 @@ void AppController::saveWhenCutoutFinishes() {
 }
 
 std::function<QImage()> AppController::pictureToSave() const {
-    const Canvas* canvas = _mainWindowController ? _mainWindowController->scrollView() : nullptr;
+    const Canvas* canvas = _editorWindow ? _editorWindow->canvas() : nullptr;
     if (canvas && canvas->mode() == Canvas::MontageMode)
         return [montage = canvas->montageTool()->montageComposition()] {
             return MontageTool::composeMontage(montage);
@@ -496,75 +495,74 @@ void AppController::showHomeWindow() {
     _neighbourPhotos->dropDelivery();
     _afterOpen = {};
     _neighbourPhotos->clear();
-    if (!_homeWindowController) {
-        _homeWindowController = new StyledHomeWindow(_samples);
+    if (!_homeWindow) {
+        _homeWindow = new StyledHomeWindow(_samples);
         connectHomeWindow();
-        _homeWindowController->installEventFilter(this);
-        _mainMenu->installMenuBar(_homeWindowController);
+        _homeWindow->installEventFilter(this);
+        _mainMenu->installMenuBar(_homeWindow);
     }
-    bringToFront(_homeWindowController);
-    if (_mainWindowController) {
+    bringToFront(_homeWindow);
+    if (_editorWindow) {
         stopCutOut();
-        _mainWindowController->hide();
+        _editorWindow->hide();
     }
     _document.reset();
     setupMenuItems(false);
 }
 
 void AppController::showMainWindow() {
-    if (!_mainWindowController) {
-        _mainWindowController = std::make_unique<StyledEditorWindow>(_document, _runner);
+    if (!_editorWindow) {
+        _editorWindow = std::make_unique<StyledEditorWindow>(_document, _runner);
         connectEditorWindow();
-        _mainWindowController->installEventFilter(this);
+        _editorWindow->installEventFilter(this);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            _mainWindowController->setGeometry(screen->availableGeometry());
-        _mainMenu->setUndoRedoMenuItems(_mainWindowController->undoMenuItem(),
-                                        _mainWindowController->redoMenuItem());
-        _mainMenu->installMenuBar(_mainWindowController.get());
+            _editorWindow->setGeometry(screen->availableGeometry());
+        _mainMenu->setUndoRedoMenuItems(_editorWindow->undoMenuItem(),
+                                        _editorWindow->redoMenuItem());
+        _mainMenu->installMenuBar(_editorWindow.get());
     }
-    bringToFront(_mainWindowController.get());
+    bringToFront(_editorWindow.get());
     setupMenuItems(true);
 }
 
 void AppController::closeHomeWindow() {
-    const QPointer<StyledHomeWindow> home = _homeWindowController;
+    const QPointer<StyledHomeWindow> home = _homeWindow;
     releaseHomeWindow();
     if (home)
         home->close();
 }
 
 void AppController::releaseHomeWindow() {
-    if (!_homeWindowController)
+    if (!_homeWindow)
         return;
-    _homeWindowController->disconnect(this);
-    _homeWindowController->removeEventFilter(this);
-    _homeWindowController->deleteLater();
-    _homeWindowController = nullptr;
+    _homeWindow->disconnect(this);
+    _homeWindow->removeEventFilter(this);
+    _homeWindow->deleteLater();
+    _homeWindow = nullptr;
 }
 
-StyledHomeWindow* AppController::homeWindowController() const {
-    return _homeWindowController;
+StyledHomeWindow* AppController::homeWindow() const {
+    return _homeWindow;
 }
 
 void AppController::activeWindowCheck() {
-    if (_homeWindowController)
+    if (_homeWindow)
         return;
-    if (_mainWindowController &&
-        (_mainWindowController->isMinimized() || _mainWindowController->isVisible()))
+    if (_editorWindow && (_editorWindow->isMinimized() || _editorWindow->isVisible()))
         return;
     showHomeWindow();
 }
 
 QWidget* AppController::frontWindow() const {
-    if (_homeWindowController)
-        return _homeWindowController;
-    return _mainWindowController.get();
+    if (_homeWindow)
+        return _homeWindow;
+    return _editorWindow.get();
 }
 
 void AppController::stopCutOut() const {
-    if (_mainWindowController) {
-        _mainWindowController->cancel();
-        _mainWindowController->hideActivity();
+    if (_editorWindow) {
+        _editorWindow->cancel();
+        _editorWindow->hideActivity();
     }
 }
 
@@ -582,9 +580,9 @@ void AppController::setupMenuItems(bool mainWindowShown) {
 }
 
 void AppController::toggleScrollAction() {
-    if (!_mainWindowController)
+    if (!_editorWindow)
         return;
-    Canvas* canvas = _mainWindowController->scrollView();
+    Canvas* canvas = _editorWindow->canvas();
     canvas->setScrollEnabled(!canvas->scrollEnabled());
 }
 

@@ -90,8 +90,8 @@ public:
     void askToSaveChangesThen(const std::function<void()>& proceed,
                               const std::function<void()>& cancelled);
 
-    StyledHomeWindow* homeWindowController() const;
-    StyledEditorWindow* mainWindowController() const { return _mainWindowController.get(); }
+    StyledHomeWindow* homeWindow() const;
+    StyledEditorWindow* editorWindow() const { return _editorWindow.get(); }
     QList<RecentPhoto>& recentImagesArray() { return _recentImagesArray; }
     SamplePhotos& samples() { return _samples; }
     MainMenu& mainMenu() const { return *_mainMenu; }
@@ -149,8 +149,8 @@ private:
     CutoutRunner& _runner;
     // Declared before the windows, so it outlives those whose menu bars show it.
     std::unique_ptr<MainMenu> _mainMenu;
-    QPointer<StyledHomeWindow> _homeWindowController;
-    std::unique_ptr<StyledEditorWindow> _mainWindowController;
+    QPointer<StyledHomeWindow> _homeWindow;
+    std::unique_ptr<StyledEditorWindow> _editorWindow;
     QUrl _currentURL;
     QList<RecentPhoto> _recentImagesArray;
     SamplePhotos _samples;

@@ -42,7 +42,7 @@ namespace tessivo {
 
 namespace {
 
-constexpr int kTopBarHeight = 40;
+constexpr int kHistoryBarHeight = 40;
 constexpr int kBottomBarHeight = 30;
 constexpr QSize kEmptyDocumentSize(10, 10);
 constexpr int kActivityMargin = 16;
@@ -74,8 +74,8 @@ EditorWindow::~EditorWindow() {
     disconnect(&_runner, nullptr, this, nullptr);
     // Focus leaves a side-panel field while the widgets below tear down, and
     // the field would commit its value to this half-destroyed window.
-    if (_sidePanel)
-        _sidePanel->detachController();
+    if (_toolPanel)
+        _toolPanel->detachController();
 }
 
 void EditorWindow::awakeFromNib() {
@@ -97,45 +97,45 @@ void EditorWindow::setupUi() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     _topPanelContainerView = region("topPanelContainerView", _view);
-    _bottomPanelContainerView = region("bottomPanelContainerView", _view);
-    _bottomPanelContainerView->setFixedHeight(kBottomPanelHeight);
+    _filmstripContainer = region("filmstripContainer", _view);
+    _filmstripContainer->setFixedHeight(kFilmstripHeight);
     column->addWidget(_topPanelContainerView, 1);
-    column->addWidget(_bottomPanelContainerView);
+    column->addWidget(_filmstripContainer);
 
     auto* row = new QHBoxLayout(_topPanelContainerView);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    _sidePanelContainerView = region("sidePanelContainerView", _topPanelContainerView);
-    _sidePanelContainerView->setFixedWidth(ToolPanel::kPanelWidth);
+    _toolPanelContainer = region("toolPanelContainer", _topPanelContainerView);
+    _toolPanelContainer->setFixedWidth(ToolPanel::kPanelWidth);
     _mainPanelContainerView = region("mainPanelContainerView", _topPanelContainerView);
-    row->addWidget(_sidePanelContainerView);
+    row->addWidget(_toolPanelContainer);
     row->addWidget(_mainPanelContainerView, 1);
 
     auto* main = new QVBoxLayout(_mainPanelContainerView);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
-    _mainPanelTopBarContainer = region("mainPanelTopBarContainer", _mainPanelContainerView);
-    _mainPanelTopBarContainer->setFixedHeight(kTopBarHeight);
-    _scrollView = new Canvas(_document, _mainPanelContainerView);
-    _mainPanelBottomBarContainer = region("mainPanelBottomBarContainer", _mainPanelContainerView);
-    _mainPanelBottomBarContainer->setFixedHeight(kBottomBarHeight);
-    main->addWidget(_mainPanelTopBarContainer);
-    main->addWidget(_scrollView, 1);
-    main->addWidget(_mainPanelBottomBarContainer);
+    _historyBarContainer = region("historyBarContainer", _mainPanelContainerView);
+    _historyBarContainer->setFixedHeight(kHistoryBarHeight);
+    _canvas = new Canvas(_document, _mainPanelContainerView);
+    _zoomBarContainer = region("zoomBarContainer", _mainPanelContainerView);
+    _zoomBarContainer->setFixedHeight(kBottomBarHeight);
+    main->addWidget(_historyBarContainer);
+    main->addWidget(_canvas, 1);
+    main->addWidget(_zoomBarContainer);
 
     // The navigator floats over the canvas and opens on request.
     _panZoomContainerView = region("panZoomContainerView", _mainPanelContainerView);
     _panZoomContainerView->hide();
-    _panZoomView = new NavigatorPanel(*_scrollView, _panZoomContainerView);
+    _navigator = new NavigatorPanel(*_canvas, _panZoomContainerView);
     auto* panZoomLayout = new QVBoxLayout(_panZoomContainerView);
     panZoomLayout->setContentsMargins(0, 0, 0, 0);
-    panZoomLayout->addWidget(_panZoomView);
+    panZoomLayout->addWidget(_navigator);
     setupBottomBar();
 
     _view->setStyleSheet(QStringLiteral(
         "#view, #topPanelContainerView { background: #262626; }"
-        "#mainPanelTopBarContainer, #mainPanelBottomBarContainer { background: #303030; }"
-        "#bottomPanelContainerView { background: #2b2b2b; }"
+        "#historyBarContainer, #zoomBarContainer { background: #303030; }"
+        "#filmstripContainer { background: #2b2b2b; }"
         "#panZoomContainerView { background: #666666; border: 1px solid #cccccc; }"));
     setupActions();
 }
@@ -159,12 +159,12 @@ void EditorWindow::setupPanelActions() {
     using Bar = ZoomBar;
     auto add = [this](const QList<QKeySequence>& keys, void (Window::*command)(),
                       void (Bar::*clicked)(), QToolButton* (Bar::*button)() const) {
-        connect(_mainPanelBottomBar, clicked, this, command);
+        connect(_zoomBar, clicked, this, command);
         auto* action = new QAction(this);
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, command);
         addAction(action);
-        QToolButton* shown = (_mainPanelBottomBar->*button)();
+        QToolButton* shown = (_zoomBar->*button)();
         shown->setToolTip(QStringLiteral("%1 (%2)").arg(
             shown->toolTip(), keys.first().toString(QKeySequence::NativeText)));
     };
@@ -178,17 +178,17 @@ void EditorWindow::setupPanelActions() {
         &Bar::zoomOutClicked, &Bar::zoomOutButton);
     add({QKeySequence(Qt::Key_N)}, &Window::panZoomButtonPressed, &Bar::navigatorClicked,
         &Bar::panAndZoomButton);
-    add({QKeySequence(Qt::Key_F7)}, &Window::showHideSidePanelButtonPressed,
-        &Bar::sidePanelToggleClicked, &Bar::showHideSidePanelButton);
-    add({QKeySequence(Qt::Key_F6)}, &Window::showHideBottomPanelButtonPressed,
-        &Bar::filmstripToggleClicked, &Bar::showHideBottomPanelButton);
+    add({QKeySequence(Qt::Key_F7)}, &Window::showHideToolPanelButtonPressed,
+        &Bar::toolPanelToggleClicked, &Bar::showHideToolPanelButton);
+    add({QKeySequence(Qt::Key_F6)}, &Window::showHideFilmstripButtonPressed,
+        &Bar::filmstripToggleClicked, &Bar::showHideFilmstripButton);
 }
 
-ToolPanel* EditorWindow::makeSidePanel() {
+ToolPanel* EditorWindow::makeToolPanel() {
     return new ToolPanel(this);
 }
 
-Filmstrip* EditorWindow::makeBottomPanel() {
+Filmstrip* EditorWindow::makeFilmstrip() {
     return new Filmstrip(*this);
 }
 
@@ -201,7 +201,7 @@ void EditorWindow::followDocument() {
     connect(&_document, &Document::historyWillStep, this, [this] {
         // The photo under the last result changes, or its strokes do.
         _runner.discardResult();
-        hidePanZoomView();
+        hideNavigator();
         showCutOutView();
     });
     connect(&_document, &Document::cropWillApply, this, [this] {
@@ -220,17 +220,17 @@ void EditorWindow::followDocument() {
 }
 
 void EditorWindow::load() {
-    _sidePanel = makeSidePanel();
-    auto* sideLayout = new QVBoxLayout(_sidePanelContainerView);
+    _toolPanel = makeToolPanel();
+    auto* sideLayout = new QVBoxLayout(_toolPanelContainer);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->addWidget(_sidePanel);
-    _sidePanel->setEdgeBlurSliderValue(engine()->edgeBlurRadius());
-    _sidePanel->setQualitySliderValue(engine()->firstPassQuality());
-    _bottomPanel = makeBottomPanel();
-    auto* bottomLayout = new QVBoxLayout(_bottomPanelContainerView);
+    sideLayout->addWidget(_toolPanel);
+    _toolPanel->setEdgeBlurSliderValue(engine()->edgeBlurRadius());
+    _toolPanel->setQualitySliderValue(engine()->firstPassQuality());
+    _filmstrip = makeFilmstrip();
+    auto* bottomLayout = new QVBoxLayout(_filmstripContainer);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->addWidget(_bottomPanel);
-    setupTopBar();
+    bottomLayout->addWidget(_filmstrip);
+    setupHistoryBar();
     setupStepping();
     connectPanels();
     // The window always holds a document image, even before a photo is opened.
@@ -240,46 +240,46 @@ void EditorWindow::load() {
     windowDidResize();
 }
 
-HistoryBar* EditorWindow::makeTopBar() {
+HistoryBar* EditorWindow::makeHistoryBar() {
     return new HistoryBar();
 }
 
-void EditorWindow::setupTopBar() {
-    _topBar = makeTopBar();
-    auto* layout = new QVBoxLayout(_mainPanelTopBarContainer);
+void EditorWindow::setupHistoryBar() {
+    _historyBar = makeHistoryBar();
+    auto* layout = new QVBoxLayout(_historyBarContainer);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_topBar);
-    _topBar->undoButton()->setEnabled(_document.canUndo());
-    _topBar->redoButton()->setEnabled(_document.canRedo());
-    connect(&_document, &Document::canUndoChanged, _topBar->undoButton(), &QToolButton::setEnabled);
-    connect(&_document, &Document::canRedoChanged, _topBar->redoButton(), &QToolButton::setEnabled);
+    layout->addWidget(_historyBar);
+    _historyBar->undoButton()->setEnabled(_document.canUndo());
+    _historyBar->redoButton()->setEnabled(_document.canRedo());
+    connect(&_document, &Document::canUndoChanged, _historyBar->undoButton(),
+            &QToolButton::setEnabled);
+    connect(&_document, &Document::canRedoChanged, _historyBar->redoButton(),
+            &QToolButton::setEnabled);
 }
 
 void EditorWindow::connectPanels() {
-    connect(_scrollView, &Canvas::zoomPercentageChanged, _mainPanelBottomBar,
-            &ZoomBar::setZoomPercentage);
-    connect(_scrollView, &Canvas::hideNavigatorRequested, this, &EditorWindow::hidePanZoomView);
-    connect(_scrollView, &Canvas::busyRequested, this,
+    connect(_canvas, &Canvas::zoomPercentageChanged, _zoomBar, &ZoomBar::setZoomPercentage);
+    connect(_canvas, &Canvas::hideNavigatorRequested, this, &EditorWindow::hideNavigator);
+    connect(_canvas, &Canvas::busyRequested, this,
             [this](bool blockInterface) { showBusy(blockInterface); });
-    connect(_scrollView->eventView(), &PhotoDropArea::photoDropped, this,
-            &EditorWindow::photoDropped);
-    connect(_scrollView->squiggleView(), &StrokeLayer::canEraseChanged, _sidePanel,
+    connect(_canvas->eventView(), &PhotoDropArea::photoDropped, this, &EditorWindow::photoDropped);
+    connect(_canvas->strokeLayer(), &StrokeLayer::canEraseChanged, _toolPanel,
             &ToolPanel::eraseButtonStateChanged);
-    connect(_sidePanel->photoMontageSection(), &MontageSection::saveMontagePressed, this,
+    connect(_toolPanel->photoMontageSection(), &MontageSection::saveMontagePressed, this,
             &EditorWindow::saveRequested);
 
     // The top bar's Undo and Redo are the document's own commands.
-    connect(_topBar, &HistoryBar::undoRequested, _undoAction, &QAction::trigger);
-    connect(_topBar, &HistoryBar::redoRequested, _redoAction, &QAction::trigger);
-    connect(_topBar, &HistoryBar::saveRequested, this, &EditorWindow::saveRequested);
+    connect(_historyBar, &HistoryBar::undoRequested, _undoAction, &QAction::trigger);
+    connect(_historyBar, &HistoryBar::redoRequested, _redoAction, &QAction::trigger);
+    connect(_historyBar, &HistoryBar::saveRequested, this, &EditorWindow::saveRequested);
 
-    connect(_bottomPanel, &Filmstrip::folderChanged, this, &EditorWindow::folderDidChange);
-    connect(_bottomPanel, &Filmstrip::previousPhotoRequested, this,
+    connect(_filmstrip, &Filmstrip::folderChanged, this, &EditorWindow::folderDidChange);
+    connect(_filmstrip, &Filmstrip::previousPhotoRequested, this,
             &EditorWindow::showPreviousImageButtonPressed);
-    connect(_bottomPanel, &Filmstrip::nextPhotoRequested, this,
+    connect(_filmstrip, &Filmstrip::nextPhotoRequested, this,
             &EditorWindow::showNextImageButtonPressed);
-    connect(_bottomPanel, &Filmstrip::openRequested, this, &EditorWindow::openRequested);
-    connect(_bottomPanel, &Filmstrip::openPanelRequested, this, &EditorWindow::openPanelRequested);
+    connect(_filmstrip, &Filmstrip::openRequested, this, &EditorWindow::openRequested);
+    connect(_filmstrip, &Filmstrip::openPanelRequested, this, &EditorWindow::openPanelRequested);
 }
 
 CutoutEngine* EditorWindow::engine() const {
@@ -308,7 +308,7 @@ void EditorWindow::startCutout() {
     _grabcutQueued = false;
     Document& document = _document;
     // A request queued before the history was undone to nothing has nothing left to cut.
-    if (document.squiggles().empty() || document.index() == -1) {
+    if (document.strokes().empty() || document.index() == -1) {
         announceWhenSettled();
         return;
     }
@@ -317,8 +317,8 @@ void EditorWindow::startCutout() {
     document.needsGrabcutUpdateCheck();
     // The marks image is drawn whether or not the overlay shows, so the
     // overlay keeps the visibility the pointer gave it.
-    StrokeLayer* overlay = _scrollView->squiggleView();
-    _scrollView->squiggleFix();
+    StrokeLayer* overlay = _canvas->strokeLayer();
+    _canvas->strokeFix();
     _runner.startRun(document.originalImage(), overlay->image());
 }
 
@@ -331,8 +331,8 @@ void EditorWindow::cutoutRunDidStartSecondPass() {
 }
 
 void EditorWindow::showRefiningProgress(int done, int total) {
-    if (_activityIndicator && _activityIndicator->isVisible())
-        _activityIndicator->setStatus(qtTrId("Activity_RefiningEdges"), done, total);
+    if (_busyIndicator && _busyIndicator->isVisible())
+        _busyIndicator->setStatus(qtTrId("Activity_RefiningEdges"), done, total);
 }
 
 void EditorWindow::cutoutRunDidFinish(bool hadSecondPass, const QImage& finalImage) {
@@ -443,33 +443,33 @@ void EditorWindow::openImage(const QImage& image) {
         setCurrentPath(_currentURL.toLocalFile());
     cancel();
     hideActivity();
-    _scrollView->reset();
+    _canvas->reset();
     const QImage photo = pixelSizeImage(image);
     _document.setOriginalImage(photo);
-    _sidePanel->showCutOutView();
-    _scrollView->setMode(Canvas::BrushMode);
-    _scrollView->setImage(photo);
+    _toolPanel->showCutOutView();
+    _canvas->setMode(Canvas::BrushMode);
+    _canvas->setImage(photo);
     hideActivity();
 }
 
 void EditorWindow::showCutOutView() {
-    if (_sidePanel)
-        _sidePanel->showCutOutView();
+    if (_toolPanel)
+        _toolPanel->showCutOutView();
 }
 
 // ---- busy indicator and layout
 
-BusyIndicator* EditorWindow::activityIndicator() const {
+BusyIndicator* EditorWindow::busyIndicator() const {
     // Made on first use as a child of the window's view, which owns it.
-    if (!_activityIndicator) {
-        _activityIndicator = new BusyIndicator(_view);
-        _activityIndicator->hide();
+    if (!_busyIndicator) {
+        _busyIndicator = new BusyIndicator(_view);
+        _busyIndicator->hide();
     }
-    return _activityIndicator;
+    return _busyIndicator;
 }
 
 void EditorWindow::showBusy(bool blockInterface, const QString& label) {
-    BusyIndicator* indicator = activityIndicator();
+    BusyIndicator* indicator = busyIndicator();
     indicator->setInteractionEnabled(blockInterface);
     indicator->setStatus(label);
     indicator->startAnimation();
@@ -479,7 +479,7 @@ void EditorWindow::showBusy(bool blockInterface, const QString& label) {
 // Blocking, the indicator covers the window; otherwise its badge sits in the
 // canvas's lower right corner, off the subject the user is looking at.
 void EditorWindow::centerActivity() {
-    BusyIndicator* indicator = _activityIndicator;
+    BusyIndicator* indicator = _busyIndicator;
     if (!indicator)
         return;
     if (indicator->interactionEnabled()) {
@@ -496,19 +496,19 @@ void EditorWindow::centerActivity() {
 }
 
 void EditorWindow::hideActivity() {
-    if (!_activityIndicator || _activityIndicator->isHidden())
+    if (!_busyIndicator || _busyIndicator->isHidden())
         return;
-    _activityIndicator->dismiss();
+    _busyIndicator->dismiss();
     // The canvas under the box paints opaquely; ask for it explicitly so the
     // box never lingers on screen after the work is done.
-    _view->update(_activityIndicator->geometry());
+    _view->update(_busyIndicator->geometry());
 }
 
 void EditorWindow::windowDidResize() {
-    _scrollView->viewportResized();
+    _canvas->viewportResized();
     if (!_panZoomContainerView->isHidden()) {
-        placePanZoomView();
-        _panZoomView->mapView()->refresh();
+        placeNavigator();
+        _navigator->navigatorThumbnail()->refresh();
     }
     centerActivity();
 }
@@ -521,7 +521,7 @@ void EditorWindow::resizeEvent(QResizeEvent* event) {
 
 void EditorWindow::mousePressEvent(QMouseEvent* event) {
     // A click beside the canvas and the panels closes the navigator too.
-    hidePanZoomView();
+    hideNavigator();
     QMainWindow::mousePressEvent(event);
 }
 
@@ -539,10 +539,10 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 // ---- bottom bar, panels and navigator
 
 void EditorWindow::setupBottomBar() {
-    _mainPanelBottomBar = new ZoomBar();
-    auto* barLayout = new QVBoxLayout(_mainPanelBottomBarContainer);
+    _zoomBar = new ZoomBar();
+    auto* barLayout = new QVBoxLayout(_zoomBarContainer);
     barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(_mainPanelBottomBar);
+    barLayout->addWidget(_zoomBar);
     setupBottomBarButtons();
 }
 
@@ -569,21 +569,21 @@ void setButtonImages(QToolButton* button, const QString& normal, const QString& 
 // Both panels start shown, so both toggles start with their close image.
 void EditorWindow::setupBottomBarButtons() {
     const BottomBarStyle style = bottomBarStyle();
-    ZoomBar& bar = *_mainPanelBottomBar;
+    ZoomBar& bar = *_zoomBar;
     setButtonImages(bar.zoomInButton(), QStringLiteral("ZoomIn_normal"), style.zoomIn);
     setButtonImages(bar.zoomOutButton(), QStringLiteral("ZoomOut_normal"), style.zoomOut);
     setButtonImages(bar.originalSizeButton(), QStringLiteral("ZoomOriginalSize_normal"),
                     style.originalSize);
     setButtonImages(bar.zoomFitButton(), QStringLiteral("ZoomFit_normal"), style.zoomFit);
-    bar.showHideSidePanelButton()->setIcon(bundledIcon(style.sidePanelClose));
-    bar.showHideBottomPanelButton()->setIcon(bundledIcon(style.bottomPanelClose));
+    bar.showHideToolPanelButton()->setIcon(bundledIcon(style.toolPanelClose));
+    bar.showHideFilmstripButton()->setIcon(bundledIcon(style.filmstripClose));
     updatePanZoomButton();
 }
 
 void EditorWindow::zoomCanvas(void (Canvas::*zoom)()) {
-    (_scrollView->*zoom)();
+    (_canvas->*zoom)();
     if (!_panZoomContainerView->isHidden())
-        _panZoomView->mapView()->refresh();
+        _navigator->navigatorThumbnail()->refresh();
 }
 
 void EditorWindow::zoomInButtonPressed() {
@@ -604,8 +604,8 @@ void EditorWindow::zoomFitButtonPressed() {
 
 void EditorWindow::panZoomButtonPressed() {
     if (_panZoomContainerView->isHidden()) {
-        setPanZoomViewConstraintsForImage(*_scrollView->imageView());
-        _panZoomView->mapView()->refresh();
+        setNavigatorConstraintsForImage(*_canvas->imageView());
+        _navigator->navigatorThumbnail()->refresh();
         _panZoomContainerView->show();
         _panZoomContainerView->raise();
     } else {
@@ -614,23 +614,23 @@ void EditorWindow::panZoomButtonPressed() {
     updatePanZoomButton();
 }
 
-void EditorWindow::setPanZoomViewConstraintsForImage(const CanvasImageLayer& image) {
-    NavigatorThumbnail& map = *_panZoomView->mapView();
+void EditorWindow::setNavigatorConstraintsForImage(const CanvasImageLayer& image) {
+    NavigatorThumbnail& map = *_navigator->navigatorThumbnail();
     map.setImage(image);
     const QSize thumbnail = map.thumbnailSize().toSize();
     _panZoomContainerView->setFixedSize(thumbnail.width() + NavigatorPanel::kHorizontalMargin,
                                         thumbnail.height() + NavigatorPanel::kVerticalMargin);
-    placePanZoomView();
+    placeNavigator();
 }
 
-void EditorWindow::placePanZoomView() {
-    const QRect canvas(_scrollView->pos(), _scrollView->size());
+void EditorWindow::placeNavigator() {
+    const QRect canvas(_canvas->pos(), _canvas->size());
     _panZoomContainerView->move(canvas.right() + 1 - _panZoomContainerView->width() -
                                     kPanZoomMargin,
                                 canvas.top() + kPanZoomMargin);
 }
 
-void EditorWindow::hidePanZoomView() {
+void EditorWindow::hideNavigator() {
     if (_panZoomContainerView->isHidden())
         return;
     _panZoomContainerView->hide();
@@ -639,49 +639,48 @@ void EditorWindow::hidePanZoomView() {
 
 void EditorWindow::updatePanZoomButton() {
     const bool open = !_panZoomContainerView->isHidden();
-    _mainPanelBottomBar->panAndZoomButton()->setIcon(bundledIcon(
+    _zoomBar->panAndZoomButton()->setIcon(bundledIcon(
         open ? bottomBarStyle().panAndZoomOpen : QStringLiteral("pan_and_zoom_normal")));
     const QColor color = open ? bottomBarStyle().accent : kZoomLabelColor;
-    _mainPanelBottomBar->zoomPercentageLabel()->setStyleSheet(
-        QStringLiteral("color: %1;").arg(color.name()));
+    _zoomBar->zoomPercentageLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
-void EditorWindow::showHideSidePanelButtonPressed() {
-    const bool shown = !_sidePanelContainerView->isHidden();
-    _sidePanelContainerView->setVisible(!shown);
-    _sidePanelContainerView->setFixedWidth(shown ? 0 : ToolPanel::kPanelWidth);
-    _mainPanelBottomBar->showHideSidePanelButton()->setIcon(bundledIcon(
-        shown ? QStringLiteral("menu_bar_side_open_normal") : bottomBarStyle().sidePanelClose));
+void EditorWindow::showHideToolPanelButtonPressed() {
+    const bool shown = !_toolPanelContainer->isHidden();
+    _toolPanelContainer->setVisible(!shown);
+    _toolPanelContainer->setFixedWidth(shown ? 0 : ToolPanel::kPanelWidth);
+    _zoomBar->showHideToolPanelButton()->setIcon(bundledIcon(
+        shown ? QStringLiteral("menu_bar_side_open_normal") : bottomBarStyle().toolPanelClose));
     layOutNow();
     windowDidResize();
 }
 
-void EditorWindow::showHideBottomPanelButtonPressed() {
-    if (_bottomPanelContainerView->isHidden())
-        showBottomPanel();
+void EditorWindow::showHideFilmstripButtonPressed() {
+    if (_filmstripContainer->isHidden())
+        showFilmstrip();
     else
-        hideBottomPanel();
+        hideFilmstrip();
 }
 
-void EditorWindow::showBottomPanel() {
-    if (!_bottomPanelContainerView->isHidden())
+void EditorWindow::showFilmstrip() {
+    if (!_filmstripContainer->isHidden())
         return;
-    _bottomPanelContainerView->show();
-    _bottomPanelContainerView->setFixedHeight(kBottomPanelHeight);
-    QToolButton* toggle = _mainPanelBottomBar->filmstripToggleButton();
-    toggle->setIcon(bundledIcon(bottomBarStyle().bottomPanelClose));
-    _bottomPanel->currentURLCheck();
+    _filmstripContainer->show();
+    _filmstripContainer->setFixedHeight(kFilmstripHeight);
+    QToolButton* toggle = _zoomBar->filmstripToggleButton();
+    toggle->setIcon(bundledIcon(bottomBarStyle().filmstripClose));
+    _filmstrip->currentURLCheck();
     toggle->setChecked(false);
     layOutNow();
     windowDidResize();
 }
 
-void EditorWindow::hideBottomPanel() {
-    if (_bottomPanelContainerView->isHidden())
+void EditorWindow::hideFilmstrip() {
+    if (_filmstripContainer->isHidden())
         return;
-    _bottomPanelContainerView->hide();
-    _bottomPanelContainerView->setFixedHeight(0);
-    QToolButton* toggle = _mainPanelBottomBar->filmstripToggleButton();
+    _filmstripContainer->hide();
+    _filmstripContainer->setFixedHeight(0);
+    QToolButton* toggle = _zoomBar->filmstripToggleButton();
     toggle->setIcon(bundledIcon(QStringLiteral("menu_bar_bottom_open_normal")));
     toggle->setChecked(true);
     layOutNow();
@@ -697,18 +696,17 @@ void EditorWindow::layOutNow() {
 
 void EditorWindow::setupStepping() {
     setupImageButtons();
-    _imageTooltipView = new StepPreviewCard(_mainPanelContainerView);
-    _imageTooltipView->hide();
-    for (QToolButton* button :
-         {_bottomPanel->previousImageButton(), _bottomPanel->nextImageButton()})
+    _stepPreviewCard = new StepPreviewCard(_mainPanelContainerView);
+    _stepPreviewCard->hide();
+    for (QToolButton* button : {_filmstrip->previousImageButton(), _filmstrip->nextImageButton()})
         button->installEventFilter(this);
     // Page keys, as no field or list of the window pages with them; each acts
     // as its button, so a disabled one does nothing.
     const struct {
         Qt::Key key;
         QToolButton* button;
-    } keys[] = {{Qt::Key_PageDown, _bottomPanel->nextImageButton()},
-                {Qt::Key_PageUp, _bottomPanel->previousImageButton()}};
+    } keys[] = {{Qt::Key_PageDown, _filmstrip->nextImageButton()},
+                {Qt::Key_PageUp, _filmstrip->previousImageButton()}};
     for (const auto& [key, button] : keys) {
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(key));
@@ -721,9 +719,9 @@ void EditorWindow::setupImageButtons() {
     const struct {
         QToolButton* button;
         const char* name;
-    } buttons[] = {{_bottomPanel->previousImageButton(), "image_skip_folder"},
-                   {_bottomPanel->nextImageButton(), "image_end_folder"},
-                   {_bottomPanel->browseButton(), "Browse"}};
+    } buttons[] = {{_filmstrip->previousImageButton(), "image_skip_folder"},
+                   {_filmstrip->nextImageButton(), "image_end_folder"},
+                   {_filmstrip->browseButton(), "Browse"}};
     for (const auto& [button, name] : buttons) {
         const QString image = QLatin1String(name);
         button->setIcon(buttonIcon(image + QStringLiteral("_normal"), alternateImageName(image),
@@ -734,11 +732,11 @@ void EditorWindow::setupImageButtons() {
 }
 
 void EditorWindow::showNextImageButtonPressed() {
-    showSaveAlertForClickedButton(_bottomPanel->nextImageButton());
+    showSaveAlertForClickedButton(_filmstrip->nextImageButton());
 }
 
 void EditorWindow::showPreviousImageButtonPressed() {
-    showSaveAlertForClickedButton(_bottomPanel->previousImageButton());
+    showSaveAlertForClickedButton(_filmstrip->previousImageButton());
 }
 
 // Unsaved work is saved or discarded first; a save cancelled in its panel still steps.
@@ -761,15 +759,15 @@ void EditorWindow::askToSaveChangesThen(const std::function<void()>& proceed,
 }
 
 void EditorWindow::openImageWithLastSender() {
-    openImageForButton(_lastNavigationButton == _bottomPanel->nextImageButton()
-                           ? _bottomPanel->nextImageButton()
-                           : _bottomPanel->previousImageButton());
-    _bottomPanel->refreshSelectedVisibleItems();
+    openImageForButton(_lastNavigationButton == _filmstrip->nextImageButton()
+                           ? _filmstrip->nextImageButton()
+                           : _filmstrip->previousImageButton());
+    _filmstrip->refreshSelectedVisibleItems();
 }
 
 QList<QUrl> EditorWindow::folderImageURLs() const {
     QList<QUrl> urls;
-    if (const FolderPhotos* collection = _bottomPanel->imageCollection()) {
+    if (const FolderPhotos* collection = _filmstrip->folderPhotos()) {
         for (const FolderPhoto* file : collection->imageFiles())
             urls << file->url();
     }
@@ -779,28 +777,28 @@ QList<QUrl> EditorWindow::folderImageURLs() const {
 void EditorWindow::openImageForButton(const QAbstractButton* button) {
     const QList<QUrl> urls = folderImageURLs();
     const qsizetype index = urls.indexOf(QUrl::fromLocalFile(_currentPath));
-    const bool next = button == _bottomPanel->nextImageButton();
+    const bool next = button == _filmstrip->nextImageButton();
     const qsizetype step = next ? 1 : -1;
     const qsizetype target = index + step;
     if (urls.size() < 2 || index < 0 || target < 0 || target >= urls.size()) {
-        hideImageTooltipView();
+        hideStepPreviewCard();
         return;
     }
-    _bottomPanel->previousImageButton()->setEnabled(true);
-    _bottomPanel->nextImageButton()->setEnabled(true);
+    _filmstrip->previousImageButton()->setEnabled(true);
+    _filmstrip->nextImageButton()->setEnabled(true);
     const QUrl url = urls[target];
     setCurrentURL(url);
     setCurrentPath(url.toLocalFile());
     // The card under the pointer now tells of the photo after that one.
     const qsizetype beyond = target + step;
     if (beyond < 0 || beyond >= urls.size()) {
-        (next ? _bottomPanel->nextImageButton() : _bottomPanel->previousImageButton())
+        (next ? _filmstrip->nextImageButton() : _filmstrip->previousImageButton())
             ->setEnabled(false);
-        hideImageTooltipView();
-    } else if (_imageTooltipView->isVisible()) {
-        _imageTooltipView->setupWithTitle(qtTrId(next ? QT_TRID_NOOP("Command_NextImageText")
-                                                      : QT_TRID_NOOP("Command_PreviousImageText")),
-                                          urls[beyond]);
+        hideStepPreviewCard();
+    } else if (_stepPreviewCard->isVisible()) {
+        _stepPreviewCard->setupWithTitle(qtTrId(next ? QT_TRID_NOOP("Command_NextImageText")
+                                                     : QT_TRID_NOOP("Command_PreviousImageText")),
+                                         urls[beyond]);
     }
     emit openRequested(url);
 }
@@ -811,53 +809,53 @@ void EditorWindow::folderDidChange() {
 }
 
 void EditorWindow::enableDisablePreviousAndNextButton() {
-    const bool enabled = folderImageURLs().size() >= 2 && _bottomPanel->didSelectImage();
-    _bottomPanel->previousImageButton()->setEnabled(enabled);
-    _bottomPanel->nextImageButton()->setEnabled(enabled);
+    const bool enabled = folderImageURLs().size() >= 2 && _filmstrip->didSelectImage();
+    _filmstrip->previousImageButton()->setEnabled(enabled);
+    _filmstrip->nextImageButton()->setEnabled(enabled);
 }
 
-void EditorWindow::showImageTooltipViewForButton(const QAbstractButton* button) {
-    if (!_bottomPanel->didSelectImage())
+void EditorWindow::showStepPreviewCardForButton(const QAbstractButton* button) {
+    if (!_filmstrip->didSelectImage())
         return;
     const QList<QUrl> urls = folderImageURLs();
     const qsizetype index = urls.indexOf(QUrl::fromLocalFile(_currentPath));
-    const bool next = button == _bottomPanel->nextImageButton();
+    const bool next = button == _filmstrip->nextImageButton();
     const qsizetype target = index + (next ? 1 : -1);
     if (urls.size() < 2 || index < 0 || target < 0 || target >= urls.size()) {
-        hideImageTooltipView();
+        hideStepPreviewCard();
         return;
     }
-    _imageTooltipView->setupWithTitle(qtTrId(next ? QT_TRID_NOOP("Command_NextImageText")
-                                                  : QT_TRID_NOOP("Command_PreviousImageText")),
-                                      urls[target]);
-    placeImageTooltipView(button);
-    _imageTooltipView->show();
-    _imageTooltipView->raise();
+    _stepPreviewCard->setupWithTitle(qtTrId(next ? QT_TRID_NOOP("Command_NextImageText")
+                                                 : QT_TRID_NOOP("Command_PreviousImageText")),
+                                     urls[target]);
+    placeStepPreviewCard(button);
+    _stepPreviewCard->show();
+    _stepPreviewCard->raise();
 }
 
 // Over the canvas's lower edge, above the button, inside the canvas's panel.
-void EditorWindow::placeImageTooltipView(const QAbstractButton* button) {
+void EditorWindow::placeStepPreviewCard(const QAbstractButton* button) {
     QWidget* panel = _mainPanelContainerView;
-    const QSize size = _imageTooltipView->sizeHint();
+    const QSize size = _stepPreviewCard->sizeHint();
     const QPoint buttonTop = button->mapTo(_view, QPoint(button->width() / 2, 0));
     const QPoint panelOrigin = panel->mapTo(_view, QPoint(0, 0));
-    const int bottom = _scrollView->y() + _scrollView->height() - kActivityMargin;
+    const int bottom = _canvas->y() + _canvas->height() - kActivityMargin;
     const int left =
         std::clamp(buttonTop.x() - panelOrigin.x() - size.width() / 2, kActivityMargin,
                    std::max(kActivityMargin, panel->width() - size.width() - kActivityMargin));
-    _imageTooltipView->setGeometry(QRect(QPoint(left, bottom - size.height()), size));
+    _stepPreviewCard->setGeometry(QRect(QPoint(left, bottom - size.height()), size));
 }
 
-void EditorWindow::hideImageTooltipView() {
-    _imageTooltipView->hide();
+void EditorWindow::hideStepPreviewCard() {
+    _stepPreviewCard->hide();
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto* button = qobject_cast<const QAbstractButton*>(watched);
     if (button && event->type() == QEvent::Enter)
-        showImageTooltipViewForButton(button);
+        showStepPreviewCardForButton(button);
     else if (button && event->type() == QEvent::Leave)
-        hideImageTooltipView();
+        hideStepPreviewCard();
     return QMainWindow::eventFilter(watched, event);
 }
 

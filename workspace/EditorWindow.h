@@ -36,7 +36,7 @@ class Document;
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kBottomPanelHeight = 250;
+    static constexpr int kFilmstripHeight = 250;
     // Asks about unsaved changes: runs `proceed` once they are saved or
     // discarded (at once when there are none), `cancelled` when the user
     // keeps them.
@@ -51,14 +51,14 @@ public:
     // engine. Runs once; the constructor runs it unless a subclass defers it.
     void awakeFromNib();
 
-    void hidePanZoomView();
+    void hideNavigator();
     void cancel();
     void hideActivity();
     // `blockInterface` makes the busy box cover and block the window; `label`
     // says what is being done.
     void showBusy(bool blockInterface, const QString& label = {});
     void showCutOutView();
-    Canvas* scrollView() const { return _scrollView; }
+    Canvas* canvas() const { return _canvas; }
     Document& document() const { return _document; }
 
     void startGrabcut();
@@ -72,11 +72,11 @@ public:
     void edgeBlurValueChanged(double radius);
     void edgeColourCleaningChanged(bool clean);
     void qualityValueChanged(double quality);
-    ToolPanel* toolPanel() const { return _sidePanel; }
-    Filmstrip* filmstrip() const { return _bottomPanel; }
+    ToolPanel* toolPanel() const { return _toolPanel; }
+    Filmstrip* filmstrip() const { return _filmstrip; }
     CutoutEngine* engine() const;
     CutoutRunner* cutoutRunner() const { return &_runner; }
-    BusyIndicator* activityIndicator() const;
+    BusyIndicator* busyIndicator() const;
     // Leaving the photo (stepping, choosing another in the filmstrip) asks
     // this first; without it the window just goes on.
     void setSaveQuestion(SaveQuestion question) { _saveQuestion = std::move(question); }
@@ -98,22 +98,22 @@ public:
     void originalSizeButtonPressed();
     void zoomFitButtonPressed();
     void panZoomButtonPressed();
-    void showHideSidePanelButtonPressed();
-    void showHideBottomPanelButtonPressed();
-    void showBottomPanel();
-    void hideBottomPanel();
-    void setPanZoomViewConstraintsForImage(const CanvasImageLayer& image);
-    ZoomBar* mainPanelBottomBar() const { return _mainPanelBottomBar; }
-    NavigatorPanel* panZoomView() const { return _panZoomView; }
+    void showHideToolPanelButtonPressed();
+    void showHideFilmstripButtonPressed();
+    void showFilmstrip();
+    void hideFilmstrip();
+    void setNavigatorConstraintsForImage(const CanvasImageLayer& image);
+    ZoomBar* zoomBar() const { return _zoomBar; }
+    NavigatorPanel* navigator() const { return _navigator; }
     // Photo stepping through the filmstrip's folder.
     void showNextImageButtonPressed();
     void showPreviousImageButtonPressed();
     void openImageForButton(const QAbstractButton* button);
     void enableDisablePreviousAndNextButton();
-    void showImageTooltipViewForButton(const QAbstractButton* button);
-    void hideImageTooltipView();
-    StepPreviewCard* imageTooltipView() const { return _imageTooltipView; }
-    HistoryBar* historyBar() const { return _topBar; }
+    void showStepPreviewCardForButton(const QAbstractButton* button);
+    void hideStepPreviewCard();
+    StepPreviewCard* stepPreviewCard() const { return _stepPreviewCard; }
+    HistoryBar* historyBar() const { return _historyBar; }
 
     QAction* undoMenuItem() const { return _undoAction; }
     QAction* redoMenuItem() const { return _redoAction; }
@@ -121,10 +121,10 @@ public:
     // Regions of the window that later panels fill.
     QWidget* topPanelContainerView() const { return _topPanelContainerView; }
     QWidget* mainPanelContainerView() const { return _mainPanelContainerView; }
-    QWidget* sidePanelContainerView() const { return _sidePanelContainerView; }
-    QWidget* mainPanelTopBarContainer() const { return _mainPanelTopBarContainer; }
-    QWidget* mainPanelBottomBarContainer() const { return _mainPanelBottomBarContainer; }
-    QWidget* bottomPanelContainerView() const { return _bottomPanelContainerView; }
+    QWidget* toolPanelContainer() const { return _toolPanelContainer; }
+    QWidget* historyBarContainer() const { return _historyBarContainer; }
+    QWidget* zoomBarContainer() const { return _zoomBarContainer; }
+    QWidget* filmstripContainer() const { return _filmstripContainer; }
     QWidget* panZoomContainerView() const { return _panZoomContainerView; }
 
 signals:
@@ -150,11 +150,11 @@ protected:
     struct DeferLoad {};
     EditorWindow(Document& document, CutoutRunner& runner, QWidget* parent, DeferLoad);
     // The styled window installs its own side panel here.
-    virtual ToolPanel* makeSidePanel();
+    virtual ToolPanel* makeToolPanel();
     // And its own filmstrip.
-    virtual Filmstrip* makeBottomPanel();
+    virtual Filmstrip* makeFilmstrip();
     // And its own top bar.
-    virtual HistoryBar* makeTopBar();
+    virtual HistoryBar* makeHistoryBar();
     // The image a bar or filmstrip button shows while pressed; the styled window has its own.
     virtual QString alternateImageName(const QString& name) const { return name; }
     void load();
@@ -163,7 +163,7 @@ protected:
     struct BottomBarStyle {
         QColor accent;
         QString zoomIn, zoomOut, originalSize, zoomFit;
-        QString panAndZoomOpen, sidePanelClose, bottomPanelClose;
+        QString panAndZoomOpen, toolPanelClose, filmstripClose;
     };
     virtual BottomBarStyle bottomBarStyle() const;
     void resizeEvent(QResizeEvent* event) override;
@@ -186,7 +186,7 @@ private:
     void setupUi();
     // The panels, the canvas and the window tell each other what happened.
     void connectPanels();
-    void setupTopBar();
+    void setupHistoryBar();
     void setupStepping();
     void setupImageButtons();
     void showSaveAlertForClickedButton(const QAbstractButton* button);
@@ -194,7 +194,7 @@ private:
     void folderDidChange();
     // The filmstrip's folder, in its order; empty while none is shown.
     QList<QUrl> folderImageURLs() const;
-    void placeImageTooltipView(const QAbstractButton* button);
+    void placeStepPreviewCard(const QAbstractButton* button);
     void setupActions();
     void followDocument();
     void updateWindowTitle();
@@ -202,7 +202,7 @@ private:
     void setupBottomBarButtons();
     void setupPanelActions();
     void updatePanZoomButton();
-    void placePanZoomView();
+    void placeNavigator();
     // Zoom commands leave the navigator showing where the canvas went.
     void zoomCanvas(void (Canvas::*zoom)());
     // Lays the window out now rather than on the next turn, so that the
@@ -214,29 +214,29 @@ private:
     SaveQuestion _saveQuestion;
     Document& _document;
     CutoutRunner& _runner;
-    ToolPanel* _sidePanel = nullptr;
-    Filmstrip* _bottomPanel = nullptr;
-    Canvas* _scrollView = nullptr;
+    ToolPanel* _toolPanel = nullptr;
+    Filmstrip* _filmstrip = nullptr;
+    Canvas* _canvas = nullptr;
     QWidget* _view = nullptr;
     QWidget* _topPanelContainerView = nullptr;
     QWidget* _mainPanelContainerView = nullptr;
-    QWidget* _sidePanelContainerView = nullptr;
-    QWidget* _mainPanelTopBarContainer = nullptr;
-    QWidget* _mainPanelBottomBarContainer = nullptr;
-    QWidget* _bottomPanelContainerView = nullptr;
+    QWidget* _toolPanelContainer = nullptr;
+    QWidget* _historyBarContainer = nullptr;
+    QWidget* _zoomBarContainer = nullptr;
+    QWidget* _filmstripContainer = nullptr;
     QWidget* _panZoomContainerView = nullptr;
-    NavigatorPanel* _panZoomView = nullptr;
-    ZoomBar* _mainPanelBottomBar = nullptr;
-    HistoryBar* _topBar = nullptr;
-    StepPreviewCard* _imageTooltipView = nullptr;
+    NavigatorPanel* _navigator = nullptr;
+    ZoomBar* _zoomBar = nullptr;
+    HistoryBar* _historyBar = nullptr;
+    StepPreviewCard* _stepPreviewCard = nullptr;
     // The image button whose step waits behind the save question.
     const QAbstractButton* _lastNavigationButton = nullptr;
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
     QUrl _currentURL;
     QString _currentPath;
-    // Created by activityIndicator() on first use.
-    mutable QPointer<BusyIndicator> _activityIndicator;
+    // Created by busyIndicator() on first use.
+    mutable QPointer<BusyIndicator> _busyIndicator;
     // Between a request for a run and its start on the next turn of the event loop.
     bool _runFailed = false;
     bool _grabcutQueued = false;

@@ -64,14 +64,14 @@ Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent, DeferLoad)
 }
 
 Filmstrip::~Filmstrip() {
-    if (_imageCollection) {
-        _imageCollection->stopFileTreeScan();
-        _imageCollection->stopWatchingFolder();
+    if (_folderPhotos) {
+        _folderPhotos->stopFileTreeScan();
+        _folderPhotos->stopWatchingFolder();
     }
 }
 
-FolderPhotos* Filmstrip::imageCollection() const {
-    return _imageCollection;
+FolderPhotos* Filmstrip::folderPhotos() const {
+    return _folderPhotos;
 }
 
 void Filmstrip::awakeFromNib() {
@@ -96,7 +96,7 @@ QToolButton* Filmstrip::makeButton(const QString& glyph, const char* tooltipKey)
 }
 
 void Filmstrip::setupUi() {
-    setObjectName(QStringLiteral("bottomPanel"));
+    setObjectName(QStringLiteral("filmstrip"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(kMargin);
@@ -151,7 +151,7 @@ void Filmstrip::setupUi() {
     _collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _collectionView->setStyleSheet(QStringLiteral("QListView { background: #2b2b2b; }"));
-    const int stripHeight = EditorWindow::kBottomPanelHeight - kToolbarHeight - 3 * kMargin;
+    const int stripHeight = EditorWindow::kFilmstripHeight - kToolbarHeight - 3 * kMargin;
     _collectionView->setFixedHeight(stripHeight);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     _collectionView->setItemDelegate(makeThumbItem(stripHeight - scrollBar - 2 * kMargin));
@@ -194,16 +194,16 @@ void Filmstrip::openPath(const QUrl& folderURL) {
     _currentURL = folderURL;
     samplesEnabledCheck();
     currentURLCheck();
-    if (_imageCollection) {
-        _imageCollection->stopFileTreeScan();
-        _imageCollection->removeAllImageFiles();
-        _imageCollection->changeRootURL(folderURL);
+    if (_folderPhotos) {
+        _folderPhotos->stopFileTreeScan();
+        _folderPhotos->removeAllImageFiles();
+        _folderPhotos->changeRootURL(folderURL);
     } else {
-        _imageCollection = new FolderPhotos(folderURL, this);
+        _folderPhotos = new FolderPhotos(folderURL, this);
         observeCollection();
     }
     _folderMessageLabel->hide();
-    _imageCollection->startOrRestartFileTreeScan();
+    _folderPhotos->startOrRestartFileTreeScan();
     _filePathControl->setURL(folderURL);
     refreshFavorites();
     setTooltips();
@@ -211,7 +211,7 @@ void Filmstrip::openPath(const QUrl& folderURL) {
 }
 
 void Filmstrip::observeCollection() {
-    _model = new FilmstripModel(*_imageCollection, this);
+    _model = new FilmstripModel(*_folderPhotos, this);
     _collectionView->setModel(_model);
     // The row is taken now: a re-mark queued meanwhile must not swap the user's choice.
     connect(_collectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -228,12 +228,11 @@ void Filmstrip::observeCollection() {
     });
     connect(_model, &QAbstractItemModel::rowsRemoved, this,
             &Filmstrip::refreshSelectedVisibleItems);
-    connect(_imageCollection, &FolderPhotos::fileTreeScanDidFinish, this,
-            &Filmstrip::showFolderState);
+    connect(_folderPhotos, &FolderPhotos::fileTreeScanDidFinish, this, &Filmstrip::showFolderState);
 }
 
 void Filmstrip::showFolderState() {
-    switch (_imageCollection->folderState()) {
+    switch (_folderPhotos->folderState()) {
     case FolderPhotos::FolderState::Listed:
         _folderMessageLabel->hide();
         return;
@@ -267,9 +266,9 @@ QUrl Filmstrip::editedURL() const {
 
 int Filmstrip::editedRow() const {
     const QString name = editedURL().fileName();
-    if (!_imageCollection || name.isEmpty())
+    if (!_folderPhotos || name.isEmpty())
         return -1;
-    const QList<FolderPhoto*>& files = _imageCollection->imageFiles();
+    const QList<FolderPhoto*>& files = _folderPhotos->imageFiles();
     for (int row = 0; row < files.size(); ++row) {
         if (files.at(row)->filename() == name)
             return row;
@@ -304,8 +303,7 @@ void Filmstrip::markEditedItem() {
 }
 
 void Filmstrip::enableImageButtons(int row) {
-    const int count =
-        _imageCollection ? static_cast<int>(_imageCollection->imageFiles().size()) : 0;
+    const int count = _folderPhotos ? static_cast<int>(_folderPhotos->imageFiles().size()) : 0;
     const bool shown = row >= 0 && count > 1;
     _previousImageButton->setEnabled(shown && row > 0);
     _nextImageButton->setEnabled(shown && row < count - 1);
@@ -325,11 +323,11 @@ void Filmstrip::thumbnailChosen(int row) {
     const QPointer<Filmstrip> self(this);
     const QUrl url = _model->data(_model->index(row), FilmstripModel::URLRole).toUrl();
     auto open = [self, url] {
-        if (!self || !self->_imageCollection)
+        if (!self || !self->_folderPhotos)
             return;
-        if (FolderPhoto* file = self->_imageCollection->imageFileForURL(url))
+        if (FolderPhoto* file = self->_folderPhotos->imageFileForURL(url))
             self->selectImageAtRow(
-                static_cast<int>(self->_imageCollection->imageFiles().indexOf(file)));
+                static_cast<int>(self->_folderPhotos->imageFiles().indexOf(file)));
     };
     auto cancelled = [self] {
         if (self)

@@ -50,7 +50,7 @@ public:
     // controls stay off. It outlives the filmstrip; none means never.
     void setSamples(SamplePhotos* samples) { _samples = samples; }
     bool didSelectImage() const { return _didSelectImage; }
-    FolderPhotos* imageCollection() const;
+    FolderPhotos* folderPhotos() const;
     QUrl currentURL() const { return _currentURL; }
     QStringList favoriteFolders() const { return _favoriteFoldersArray; }
     bool isFavoriteStarFilled() const { return _starFilled; }
@@ -124,7 +124,7 @@ private:
 
     EditorWindow& _window;
     SamplePhotos* _samples = nullptr;
-    QPointer<FolderPhotos> _imageCollection;
+    QPointer<FolderPhotos> _folderPhotos;
     FilmstripModel* _model = nullptr;
     QUrl _currentURL;
     QUrl _previousURL;

@@ -51,8 +51,8 @@ QImage loadBackdrop(const QString& path) {
 MontageSection::MontageSection(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
-    photomontageViewTitleLabel = new QLabel(this);
-    photomontageViewTitleLabel->setContentsMargins(kLeftInset, 0, 0, 0);
+    photomontageToolTitleLabel = new QLabel(this);
+    photomontageToolTitleLabel->setContentsMargins(kLeftInset, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -64,18 +64,18 @@ MontageSection::MontageSection(QWidget* parent) : QWidget(parent) {
     _gridLayout->setSpacing(kSpacing);
     _gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll->setWidget(_grid);
-    photoMontageViewSaveButton = new QPushButton(this);
-    photoMontageViewSaveButton->setObjectName(QStringLiteral("montageSaveButton"));
-    connect(photoMontageViewSaveButton, &QPushButton::clicked, this,
+    montageToolSaveButton = new QPushButton(this);
+    montageToolSaveButton->setObjectName(QStringLiteral("montageSaveButton"));
+    connect(montageToolSaveButton, &QPushButton::clicked, this,
             &MontageSection::saveMontagePressed);
-    layout->addWidget(photomontageViewTitleLabel);
+    layout->addWidget(photomontageToolTitleLabel);
     layout->addWidget(scroll, 1);
-    layout->addWidget(photoMontageViewSaveButton, 0, Qt::AlignHCenter);
+    layout->addWidget(montageToolSaveButton, 0, Qt::AlignHCenter);
 }
 
 // ---- the list
 
-void MontageSection::setupPhotoMontageView() {
+void MontageSection::setupMontageTool() {
     _lastSelectedIndex = 0;
     if (Settings::contains(SettingsKeys::PhotomontageImages)) {
         loadMontageItems();
@@ -85,7 +85,7 @@ void MontageSection::setupPhotoMontageView() {
     }
     // Written back at once: a first run, or a stored value that could not be used.
     saveMontageItems();
-    photomontageViewTitleLabel->setText(qtTrId("Photomontage_Title"));
+    photomontageToolTitleLabel->setText(qtTrId("Photomontage_Title"));
     reloadData();
 }
 
@@ -189,12 +189,12 @@ void MontageSection::thumbnailDidLoad(const QString& path, const QImage& image) 
 
 void MontageSection::showSelectedBackdrop() {
     if (_selectedIndex >= 0 && _selectedIndex < _items.size())
-        setScrollViewImageWithPath(montagePathWithItem(_items[_selectedIndex]));
+        setCanvasImageWithPath(montagePathWithItem(_items[_selectedIndex]));
 }
 
 // A large photo of the user's takes a good part of a second to decode; the
 // built-in backdrops are small and come at once.
-void MontageSection::setScrollViewImageWithPath(const QString& path) {
+void MontageSection::setCanvasImageWithPath(const QString& path) {
     if (path.isEmpty() || !isUserItem(path)) {
         _backdropJob.cancel();
         backdropDidLoad(path.isEmpty() ? QImage() : loadBackdrop(path));
@@ -227,7 +227,7 @@ void MontageSection::didSelectItemAtIndex(int index) {
     }
     _lastSelectedIndex = index;
     _selectedIndex = index;
-    setScrollViewImageWithPath(montagePathWithItem(_items[index]));
+    setCanvasImageWithPath(montagePathWithItem(_items[index]));
 }
 
 void MontageSection::addBackdropFromOpenPanel(int index) {
@@ -239,7 +239,7 @@ void MontageSection::addBackdropFromOpenPanel(int index) {
         reloadData();
         return;
     }
-    setScrollViewImageWithPath(url.toLocalFile());
+    setCanvasImageWithPath(url.toLocalFile());
     _items << url.toLocalFile();
     saveMontageItems();
     _selectedIndex = _lastSelectedIndex = index;

@@ -34,7 +34,7 @@ public:
     explicit MontageSection(QWidget* parent = nullptr);
 
     // Loads the stored list (or stores the built-in one) and builds the grid.
-    void setupPhotoMontageView();
+    void setupMontageTool();
     void loadMontageItems();
     void saveMontageItems() const;
     void removeNonExistentMontageItems();
@@ -54,7 +54,7 @@ public:
     QStringList photoMontageItems() const { return _items; }
     int photomontageSelectedIndex() const { return _selectedIndex; }
     QList<BackdropTile*> cells() const { return _cells; }
-    QPushButton* saveButton() const { return photoMontageViewSaveButton; }
+    QPushButton* saveButton() const { return montageToolSaveButton; }
 
 signals:
     // A backdrop is about to be chosen: a running cut-out stops.
@@ -64,7 +64,7 @@ signals:
 
 private:
     // A user's photo is decoded in the background; only the latest choice is shown.
-    void setScrollViewImageWithPath(const QString& path);
+    void setCanvasImageWithPath(const QString& path);
     void backdropDidLoad(const QImage& image);
     void addBackdropFromOpenPanel(int index);
     void requestThumbnail(BackdropTile* cell);
@@ -76,8 +76,8 @@ private:
     LatestJob<QImage> _backdropJob;
     QCache<QString, QImage> _thumbCache{100};
     QColor _accent;
-    QLabel* photomontageViewTitleLabel = nullptr;
-    QPushButton* photoMontageViewSaveButton = nullptr;
+    QLabel* photomontageToolTitleLabel = nullptr;
+    QPushButton* montageToolSaveButton = nullptr;
     QWidget* _grid = nullptr;
     QGridLayout* _gridLayout = nullptr;
     QList<BackdropTile*> _cells;

@@ -15,11 +15,11 @@ constexpr int kMargin = 8;
 } // namespace
 
 StepPreviewCard::StepPreviewCard(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("imageTooltipView"));
+    setObjectName(QStringLiteral("stepPreviewCard"));
     setAttribute(Qt::WA_StyledBackground);
     // The pointer stays on the button below: the card must never take it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QStringLiteral("#imageTooltipView { background: rgba(30, 30, 30, 235);"
+    setStyleSheet(QStringLiteral("#stepPreviewCard { background: rgba(30, 30, 30, 235);"
                                  " border: 1px solid #808080; border-radius: 6px; }"
                                  "QLabel { color: #e0e0e0; }"));
     auto* column = new QVBoxLayout(this);

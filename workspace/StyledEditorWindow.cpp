@@ -12,11 +12,11 @@ StyledEditorWindow::StyledEditorWindow(Document& document, CutoutRunner& runner,
     awakeFromNib();
 }
 
-ToolPanel* StyledEditorWindow::makeSidePanel() {
+ToolPanel* StyledEditorWindow::makeToolPanel() {
     return new StyledToolPanel(this);
 }
 
-Filmstrip* StyledEditorWindow::makeBottomPanel() {
+Filmstrip* StyledEditorWindow::makeFilmstrip() {
     return new StyledFilmstrip(*this);
 }
 
@@ -31,7 +31,7 @@ EditorWindow::BottomBarStyle StyledEditorWindow::bottomBarStyle() const {
             QStringLiteral("yb_menu_bar_bottom_close")};
 }
 
-HistoryBar* StyledEditorWindow::makeTopBar() {
+HistoryBar* StyledEditorWindow::makeHistoryBar() {
     return new StyledHistoryBar();
 }
 

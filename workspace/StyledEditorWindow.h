@@ -12,10 +12,10 @@ public:
     StyledEditorWindow(Document& document, CutoutRunner& runner, QWidget* parent = nullptr);
 
 protected:
-    ToolPanel* makeSidePanel() override;
-    Filmstrip* makeBottomPanel() override;
+    ToolPanel* makeToolPanel() override;
+    Filmstrip* makeFilmstrip() override;
     BottomBarStyle bottomBarStyle() const override;
-    HistoryBar* makeTopBar() override;
+    HistoryBar* makeHistoryBar() override;
     QString alternateImageName(const QString& name) const override;
 };
 

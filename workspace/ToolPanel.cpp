@@ -87,7 +87,7 @@ QString capitalizedWords(const QString& text) {
 
 ToolPanel::ToolPanel(EditorWindow* controller, QWidget* parent)
     : QWidget(parent), _controller(controller) {
-    setObjectName(QStringLiteral("sidePanel"));
+    setObjectName(QStringLiteral("toolPanel"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -95,7 +95,7 @@ ToolPanel::ToolPanel(EditorWindow* controller, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("sidePanelContent"));
+    content->setObjectName(QStringLiteral("toolPanelContent"));
     _stack = new QVBoxLayout(content);
     _stack->setContentsMargins(0, 0, 0, 0);
     _stack->setSpacing(1);
@@ -111,7 +111,7 @@ ToolPanel::ToolPanel(EditorWindow* controller, QWidget* parent)
     backgroundPressed();
     if (_controller)
         _controller->engine()->setCleansEdgeColours(_cleanEdgeColours->isChecked());
-    setupCropView();
+    setupCropTool();
     collapseAllSections();
     setBrushSizeValue(kDefaultBrushSize);
     brushSizeValueChanged();
@@ -131,13 +131,13 @@ void ToolPanel::makeSection(Section section, const QString& title, const QString
     connect(header, &QToolButton::clicked, this, [this, section] {
         switch (section) {
         case CropSection:
-            showHideCropView();
+            showHideCropTool();
             break;
         case CutOutSection:
             showHideCutOutView();
             break;
         case PhotoMontageSection:
-            showHidePhotoMontageView();
+            showHideMontageTool();
             break;
         }
     });
@@ -265,37 +265,37 @@ QWidget* ToolPanel::makeCropBody() {
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(14, 6, 14, 6);
     layout->setSpacing(4);
-    cropViewTitleLabel = caption(QString(), body);
+    cropToolTitleLabel = caption(QString(), body);
     chooseSizePopUpButton = new QComboBox(body);
     for (int32_t i = 0; i < CropTool::kRatioCount; ++i)
         chooseSizePopUpButton->addItem(QString());
     chooseSizePopUpButton->setItemText(2, QStringLiteral("1:1"));
     auto* orientation = new QHBoxLayout();
-    cropViewOrientationLabel = caption(QString(), body);
-    orientation->addWidget(cropViewOrientationLabel, 1);
+    cropToolOrientationLabel = caption(QString(), body);
+    orientation->addWidget(cropToolOrientationLabel, 1);
     orientation->addWidget(
-        makeOrientationButton(false, &cropViewPortraitButton, &portraitBorderView));
+        makeOrientationButton(false, &cropToolPortraitButton, &portraitBorderView));
     orientation->addWidget(
-        makeOrientationButton(true, &cropViewLandscapeButton, &landscapeBorderView));
-    cropViewCropButton = new QPushButton(body);
-    cropViewCropButton->setObjectName(QStringLiteral("cropButton"));
-    layout->addWidget(cropViewTitleLabel);
+        makeOrientationButton(true, &cropToolLandscapeButton, &landscapeBorderView));
+    cropToolCropButton = new QPushButton(body);
+    cropToolCropButton->setObjectName(QStringLiteral("cropButton"));
+    layout->addWidget(cropToolTitleLabel);
     layout->addWidget(chooseSizePopUpButton);
     layout->addLayout(orientation);
-    layout->addWidget(cropViewCropButton);
+    layout->addWidget(cropToolCropButton);
 
     connect(chooseSizePopUpButton, &QComboBox::activated, this,
             [this] { chooseSizeButtonPressed(); });
-    connect(cropViewPortraitButton, &QToolButton::clicked, this,
+    connect(cropToolPortraitButton, &QToolButton::clicked, this,
             [this] { choosePortraitLayout(); });
-    connect(cropViewLandscapeButton, &QToolButton::clicked, this,
+    connect(cropToolLandscapeButton, &QToolButton::clicked, this,
             [this] { chooseLandscapeLayout(); });
-    connect(cropViewCropButton, &QPushButton::clicked, this, [this] { cropPressed(); });
+    connect(cropToolCropButton, &QPushButton::clicked, this, [this] { cropPressed(); });
     return body;
 }
 
-Canvas* ToolPanel::scrollView() const {
-    return _controller ? _controller->scrollView() : nullptr;
+Canvas* ToolPanel::canvas() const {
+    return _controller ? _controller->canvas() : nullptr;
 }
 
 // ---- sections
@@ -321,7 +321,7 @@ void ToolPanel::openSection(Section section) {
     s.arrow->setIcon(bundledIcon(QStringLiteral("play_open")));
 }
 
-void ToolPanel::showHideCropView() {
+void ToolPanel::showHideCropTool() {
     if (bodyHeight(CropSection) != 0) {
         collapseAllSections();
         return;
@@ -330,9 +330,9 @@ void ToolPanel::showHideCropView() {
         _controller->cancel();
         _controller->hideActivity();
     }
-    if (Canvas* canvas = scrollView(); canvas && canvas->mode() != Canvas::CropMode) {
+    if (Canvas* canvas = this->canvas(); canvas && canvas->mode() != Canvas::CropMode) {
         canvas->setMode(Canvas::CropMode);
-        resetCropView();
+        resetCropTool();
     }
     openSection(CropSection);
 }
@@ -346,16 +346,16 @@ void ToolPanel::showHideCutOutView() {
         _controller->cancel();
         _controller->hideActivity();
     }
-    if (Canvas* canvas = scrollView()) {
+    if (Canvas* canvas = this->canvas()) {
         canvas->setMode(Canvas::BrushMode);
         // The cut-out on display may not be the result of the current strokes.
-        if (canvas->squiggleView()->canGrabcut() && !canvas->document().hasFinishedCutout())
+        if (canvas->strokeLayer()->canGrabcut() && !canvas->document().hasFinishedCutout())
             canvas->document().requestGrabcut();
     }
     openSection(CutOutSection);
 }
 
-void ToolPanel::showHidePhotoMontageView() {
+void ToolPanel::showHideMontageTool() {
     if (bodyHeight(PhotoMontageSection) != 0) {
         collapseAllSections();
         return;
@@ -364,7 +364,7 @@ void ToolPanel::showHidePhotoMontageView() {
         _controller->cancel();
         _controller->hideActivity();
     }
-    if (Canvas* canvas = scrollView(); canvas && canvas->mode() != Canvas::MontageMode) {
+    if (Canvas* canvas = this->canvas(); canvas && canvas->mode() != Canvas::MontageMode) {
         canvas->setMode(Canvas::MontageMode);
         _photoMontage->showSelectedBackdrop();
     }
@@ -389,38 +389,38 @@ QWidget* ToolPanel::makePhotoMontageBody() {
     });
     connect(_photoMontage, &MontageSection::backdropChosen, this, [this](const QImage& image) {
         // A photo decoded in the background may arrive after montage mode ended.
-        Canvas* canvas = scrollView();
+        Canvas* canvas = this->canvas();
         if (canvas && canvas->mode() == Canvas::MontageMode)
             canvas->setImage(image);
     });
-    _photoMontage->setupPhotoMontageView();
+    _photoMontage->setupMontageTool();
     _photoMontage->saveButton()->setText(capitalizedWords(qtTrId("SaveAnyChanges_Save").toLower()));
     return _photoMontage;
 }
 
 // ---- crop
 
-void ToolPanel::setupCropView() {
-    cropViewTitleLabel->setText(qtTrId("Crop_Title"));
-    cropViewOrientationLabel->setText(qtTrId("Orientation"));
+void ToolPanel::setupCropTool() {
+    cropToolTitleLabel->setText(qtTrId("Crop_Title"));
+    cropToolOrientationLabel->setText(qtTrId("Orientation"));
     chooseSizePopUpButton->setItemText(CropTool::kOriginalRatioIndex, qtTrId("Original"));
     chooseSizePopUpButton->setItemText(CropTool::kCustomRatioIndex, qtTrId("Custom"));
     chooseSizePopUpButton->setCurrentIndex(CropTool::kOriginalRatioIndex);
-    cropViewCropButton->setText(capitalizedWords(qtTrId("Crop_Button_Title").toLower()));
+    cropToolCropButton->setText(capitalizedWords(qtTrId("Crop_Button_Title").toLower()));
     // The frame starts in portrait.
     setupPopUpButtonForOrientation(kPortrait);
     landscapeBorderView->hide();
-    if (Canvas* canvas = scrollView())
-        connect(canvas, &Canvas::cropApplied, this, &ToolPanel::resetCropView);
+    if (Canvas* canvas = this->canvas())
+        connect(canvas, &Canvas::cropApplied, this, &ToolPanel::resetCropTool);
 }
 
-void ToolPanel::resetCropView() {
-    Canvas* canvas = scrollView();
+void ToolPanel::resetCropTool() {
+    Canvas* canvas = this->canvas();
     if (!canvas)
         return;
     chooseSizePopUpButton->setCurrentIndex(CropTool::kOriginalRatioIndex);
     setCropRatioIndex(CropTool::kOriginalRatioIndex);
-    const QSizeF image = canvas->squiggleView()->size();
+    const QSizeF image = canvas->strokeLayer()->size();
     if (image.width() > image.height())
         chooseLandscapeLayout();
     else
@@ -428,7 +428,7 @@ void ToolPanel::resetCropView() {
 }
 
 void ToolPanel::setCropRatioIndex(int32_t index) {
-    Canvas* canvas = scrollView();
+    Canvas* canvas = this->canvas();
     if (!canvas)
         return;
     CropTool& crop = *canvas->cropTool();
@@ -457,7 +457,7 @@ void ToolPanel::chooseLandscapeLayout() {
 }
 
 void ToolPanel::cropPortraitPressed() {
-    if (Canvas* canvas = scrollView()) {
+    if (Canvas* canvas = this->canvas()) {
         canvas->cropTool()->unlockFrame();
         canvas->cropTool()->setShouldRotateRatio(false);
         canvas->updateCropFrame();
@@ -465,7 +465,7 @@ void ToolPanel::cropPortraitPressed() {
 }
 
 void ToolPanel::cropLandscapePressed() {
-    if (Canvas* canvas = scrollView()) {
+    if (Canvas* canvas = this->canvas()) {
         canvas->cropTool()->unlockFrame();
         canvas->cropTool()->setShouldRotateRatio(true);
         canvas->updateCropFrame();
@@ -483,7 +483,7 @@ void ToolPanel::setupPopUpButtonForOrientation(const QString& orientation) {
 }
 
 void ToolPanel::cropPressed() {
-    if (Canvas* canvas = scrollView())
+    if (Canvas* canvas = this->canvas())
         canvas->crop();
 }
 
@@ -502,8 +502,8 @@ void ToolPanel::erasePressed() {
 }
 
 void ToolPanel::selectBrush(int32_t brushType) {
-    if (Canvas* canvas = scrollView())
-        canvas->squiggleView()->setBrushType(brushType);
+    if (Canvas* canvas = this->canvas())
+        canvas->strokeLayer()->setBrushType(brushType);
     struct Row {
         int32_t type;
         QToolButton* button;
@@ -533,16 +533,16 @@ void ToolPanel::eraseButtonStateChanged(bool enabled) {
         cutOutViewEraseButton->setEnabled(enabled);
         cutOutViewEraseLabel->setEnabled(enabled);
     }
-    Canvas* canvas = scrollView();
-    if (!enabled && canvas && canvas->squiggleView()->brushType() == Stroke::Erase)
+    Canvas* canvas = this->canvas();
+    if (!enabled && canvas && canvas->strokeLayer()->brushType() == Stroke::Erase)
         backgroundPressed();
 }
 
 // ---- values
 
 void ToolPanel::brushSizeValueChanged() {
-    if (Canvas* canvas = scrollView())
-        canvas->squiggleView()->setThickness(_brushSize->value());
+    if (Canvas* canvas = this->canvas())
+        canvas->strokeLayer()->setThickness(_brushSize->value());
 }
 
 void ToolPanel::setBrushSizeValue(double value) {
@@ -582,7 +582,7 @@ void ToolPanel::setQualitySliderValue(double value) {
 }
 
 void ToolPanel::toggleScrollPressed() {
-    if (Canvas* canvas = scrollView())
+    if (Canvas* canvas = this->canvas())
         canvas->setScrollEnabled(!canvas->scrollEnabled());
 }
 
@@ -596,7 +596,7 @@ void ToolPanel::applyStyle() {
     const QColor accent = accentColor();
     _photoMontage->setAccentColor(accent);
     setStyleSheet(
-        QStringLiteral("#sidePanel, #sidePanelContent { background: #3a3a3a; }"
+        QStringLiteral("#toolPanel, #toolPanelContent { background: #3a3a3a; }"
                        "#sectionHeader { color: white; font-weight: 600; text-align: left;"
                        "  background: #2e2e2e; border: none; padding-left: 8px; }"
                        "#sectionHeader:hover { background: #353535; }"

@@ -43,15 +43,15 @@ public:
 
     explicit ToolPanel(EditorWindow* controller, QWidget* parent = nullptr);
 
-    void showHideCropView();
+    void showHideCropTool();
     void showHideCutOutView();
-    void showHidePhotoMontageView();
+    void showHideMontageTool();
     void showCutOutView();
 
     // The crop section: ratio chooser, orientation, and the crop command.
-    void setupCropView();
+    void setupCropTool();
     // Back to "Original" in the orientation of the image's shape.
-    void resetCropView();
+    void resetCropTool();
     void setCropRatioIndex(int32_t index);
     void chooseSizeButtonPressed();
     void choosePortraitLayout();
@@ -87,11 +87,11 @@ public:
     QSlider* qualitySlider() const { return cutOutViewQualitySlider; }
     QToolButton* eraseButton() const { return cutOutViewEraseButton; }
     QComboBox* cropRatioChooser() const { return chooseSizePopUpButton; }
-    QToolButton* portraitButton() const { return cropViewPortraitButton; }
-    QToolButton* landscapeButton() const { return cropViewLandscapeButton; }
+    QToolButton* portraitButton() const { return cropToolPortraitButton; }
+    QToolButton* landscapeButton() const { return cropToolLandscapeButton; }
     QFrame* portraitHighlight() const { return portraitBorderView; }
     QFrame* landscapeHighlight() const { return landscapeBorderView; }
-    QPushButton* cropButton() const { return cropViewCropButton; }
+    QPushButton* cropButton() const { return cropToolCropButton; }
     MontageSection* photoMontageSection() const { return _photoMontage; }
 
     enum Section { CropSection = 0, CutOutSection = 1, PhotoMontageSection = 2 };
@@ -118,7 +118,7 @@ private:
     void selectBrush(int32_t brushType);
     void openSection(Section section);
     void collapseAllSections();
-    Canvas* scrollView() const;
+    Canvas* canvas() const;
 
     QPointer<EditorWindow> _controller;
     SectionWidgets _sections[3];
@@ -135,14 +135,14 @@ private:
     ValueControls* _edgeBlur = nullptr;
     QCheckBox* _cleanEdgeColours = nullptr;
     QSlider* cutOutViewQualitySlider = nullptr;
-    QLabel* cropViewTitleLabel = nullptr;
-    QLabel* cropViewOrientationLabel = nullptr;
+    QLabel* cropToolTitleLabel = nullptr;
+    QLabel* cropToolOrientationLabel = nullptr;
     QComboBox* chooseSizePopUpButton = nullptr;
-    QToolButton* cropViewPortraitButton = nullptr;
-    QToolButton* cropViewLandscapeButton = nullptr;
+    QToolButton* cropToolPortraitButton = nullptr;
+    QToolButton* cropToolLandscapeButton = nullptr;
     QFrame* portraitBorderView = nullptr;
     QFrame* landscapeBorderView = nullptr;
-    QPushButton* cropViewCropButton = nullptr;
+    QPushButton* cropToolCropButton = nullptr;
     QVBoxLayout* _stack = nullptr;
     MontageSection* _photoMontage = nullptr;
 };

@@ -44,12 +44,11 @@ void ZoomBar::setupUi() {
         makeButton("zoomFitButton", QT_TRID_NOOP("Fit_Screen_Tooltip"), &Bar::zoomFitClicked);
     _panAndZoomButton =
         makeButton("panAndZoomButton", QT_TRID_NOOP("PanAndZoom"), &Bar::navigatorClicked);
-    _showHideSidePanelButton = makeButton("showHideSidePanelButton", QT_TRID_NOOP("Panels_Tooltip"),
-                                          &Bar::sidePanelToggleClicked);
-    _showHideBottomPanelButton =
-        makeButton("showHideBottomPanelButton", QT_TRID_NOOP("Filmstrip_Tooltip"),
-                   &Bar::filmstripToggleClicked);
-    _showHideBottomPanelButton->setCheckable(true);
+    _showHideToolPanelButton = makeButton("showHideToolPanelButton", QT_TRID_NOOP("Panels_Tooltip"),
+                                          &Bar::toolPanelToggleClicked);
+    _showHideFilmstripButton = makeButton(
+        "showHideFilmstripButton", QT_TRID_NOOP("Filmstrip_Tooltip"), &Bar::filmstripToggleClicked);
+    _showHideFilmstripButton->setCheckable(true);
     _zoomPercentageLabel = new QLabel(this);
     _zoomPercentageLabel->setObjectName(QStringLiteral("zoomPercentageLabel"));
     _zoomPercentageLabel->setMinimumWidth(kPercentageWidth);
@@ -59,8 +58,8 @@ void ZoomBar::setupUi() {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(2);
-    row->addWidget(_showHideSidePanelButton);
-    row->addWidget(_showHideBottomPanelButton);
+    row->addWidget(_showHideToolPanelButton);
+    row->addWidget(_showHideFilmstripButton);
     row->addStretch(1);
     for (QWidget* control :
          std::initializer_list<QWidget*>{_zoomOutButton, _zoomInButton, _originalSizeButton,

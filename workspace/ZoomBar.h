@@ -18,11 +18,11 @@ public:
     // Shows the canvas's zoom, a whole number of percent.
     void setZoomPercentage(int percentage);
 
-    QToolButton* filmstripToggleButton() const { return _showHideBottomPanelButton; }
+    QToolButton* filmstripToggleButton() const { return _showHideFilmstripButton; }
     QLabel* zoomPercentageLabel() const { return _zoomPercentageLabel; }
     QToolButton* panAndZoomButton() const { return _panAndZoomButton; }
-    QToolButton* showHideSidePanelButton() const { return _showHideSidePanelButton; }
-    QToolButton* showHideBottomPanelButton() const { return _showHideBottomPanelButton; }
+    QToolButton* showHideToolPanelButton() const { return _showHideToolPanelButton; }
+    QToolButton* showHideFilmstripButton() const { return _showHideFilmstripButton; }
     QToolButton* zoomOutButton() const { return _zoomOutButton; }
     QToolButton* zoomInButton() const { return _zoomInButton; }
     QToolButton* originalSizeButton() const { return _originalSizeButton; }
@@ -34,7 +34,7 @@ signals:
     void originalSizeClicked();
     void zoomFitClicked();
     void navigatorClicked();
-    void sidePanelToggleClicked();
+    void toolPanelToggleClicked();
     void filmstripToggleClicked();
 
 private:
@@ -43,8 +43,8 @@ private:
 
     QLabel* _zoomPercentageLabel = nullptr;
     QToolButton* _panAndZoomButton = nullptr;
-    QToolButton* _showHideSidePanelButton = nullptr;
-    QToolButton* _showHideBottomPanelButton = nullptr;
+    QToolButton* _showHideToolPanelButton = nullptr;
+    QToolButton* _showHideFilmstripButton = nullptr;
     QToolButton* _zoomOutButton = nullptr;
     QToolButton* _zoomInButton = nullptr;
     QToolButton* _originalSizeButton = nullptr;

@@ -34,7 +34,7 @@ CanvasDocumentTest::draw(int32_t brushType, const std::vector<QPointF>& points, 
     view.startStroke(points.front());
     for (const QPointF& point : points)
         view.extendStroke(point);
-    return document.squiggles().back();
+    return document.strokes().back();
 }
 
 void CanvasDocumentTest::postUndo() {

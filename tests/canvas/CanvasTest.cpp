@@ -147,10 +147,10 @@ TEST_P(StrokeInputTest, DragBecomesOneStrokeAndReleaseStartsOneCutOut) {
     EXPECT_EQ(grabcutRuns.count, 0);
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(457, 243));
 
-    ASSERT_EQ(document.squiggles().size(), 1u);
+    ASSERT_EQ(document.strokes().size(), 1u);
     // The repeated start point adds no element to a path.
     const std::vector<QPointF> expected = {{2000, 1500}, {2400, 1500}, {2400, 1100}};
-    const std::vector<QPointF> drawn = pathPoints(document.squiggles().front()->basePath());
+    const std::vector<QPointF> drawn = pathPoints(document.strokes().front()->basePath());
     ASSERT_EQ(drawn.size(), expected.size());
     for (size_t i = 0; i < drawn.size(); ++i) {
         EXPECT_NEAR(drawn[i].x(), expected[i].x(), 1e-6) << i;
@@ -177,15 +177,15 @@ TEST_F(CanvasTest, AStrokeBesideThePhotoRecordsNothingUntilItReachesIt) {
 
     drag(20, 100);
     EXPECT_TRUE(document.canRedo()); // the undone stroke is not replaced
-    EXPECT_EQ(document.squiggleIndex(), -1);
+    EXPECT_EQ(document.strokeIndex(), -1);
     EXPECT_FALSE(document.shouldSave());
     EXPECT_EQ(grabcutRuns.count, runsBefore);
 
     drag(20, 200);
-    ASSERT_EQ(document.squiggles().size(), 1u);
+    ASSERT_EQ(document.strokes().size(), 1u);
     EXPECT_FALSE(document.canRedo());
     // The part drawn before the photo was reached stays in the stroke.
-    EXPECT_LT(pathPoints(document.squiggles().front()->basePath()).front().x(), 0.0);
+    EXPECT_LT(pathPoints(document.strokes().front()->basePath()).front().x(), 0.0);
     EXPECT_EQ(grabcutRuns.count, runsBefore + 1);
 }
 
@@ -199,7 +199,7 @@ TEST_F(CanvasTest, StrokesAreShownWhereThePointerWentUntilUndone) {
     const QPointF centre(400, 300);
     QEnterEvent enter(centre, centre, canvas.mapToGlobal(centre));
     QCoreApplication::sendEvent(&canvas, &enter);
-    canvas.squiggleView()->setThickness(60);
+    canvas.strokeLayer()->setThickness(60);
     const auto drag = [this](int y) {
         QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(300, y));
         QTest::mouseMove(&canvas, QPoint(500, y));
@@ -233,12 +233,12 @@ TEST_F(CanvasTest, DragInCropModeDrawsNothingUntilTheBrushIsBack) {
     };
     canvas.setMode(Canvas::CropMode);
     drag();
-    EXPECT_TRUE(document.squiggles().empty());
+    EXPECT_TRUE(document.strokes().empty());
     EXPECT_EQ(grabcutRuns.count, 0);
 
     canvas.setMode(Canvas::BrushMode);
     drag();
-    EXPECT_EQ(document.squiggles().size(), 1u);
+    EXPECT_EQ(document.strokes().size(), 1u);
     EXPECT_EQ(grabcutRuns.count, 1);
 }
 
@@ -251,7 +251,7 @@ QPointF brushCentre(const BrushCursor& brush) {
 TEST_F(CanvasTest, BrushCircleFollowsThePointerAtTheBrushSizeOnScreen) {
     open(gradientPhoto());
     canvas.show();
-    canvas.squiggleView()->setThickness(60);
+    canvas.strokeLayer()->setThickness(60);
     const QPointF start(400, 300);
     QEnterEvent enter(start, start, canvas.mapToGlobal(start));
     QCoreApplication::sendEvent(&canvas, &enter);
@@ -349,13 +349,13 @@ TEST_P(HandPanTest, DragMovesThePhotoWithThePointer) {
     EXPECT_NEAR(under.x(), grabbed.x(), 1.0);
     EXPECT_NEAR(under.y(), grabbed.y(), 1.0);
     EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);
-    EXPECT_TRUE(document.squiggles().empty());
+    EXPECT_TRUE(document.strokes().empty());
     EXPECT_EQ(grabcutRuns.count, 0);
 
     // Once Space is up the left button paints again.
     QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, from);
-    EXPECT_EQ(document.squiggles().size(), 1u);
+    EXPECT_EQ(document.strokes().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, HandPanTest, ::testing::Values(false, true));

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, CropDragTest,
                          caseName);
 
 // Presses within 10 points of the frame grab it; further out nothing moves.
-TEST(CropView, PressOutsideTheFrameAndItsMarginStartsNoDrag) {
+TEST(CropTool, PressOutsideTheFrameAndItsMarginStartsNoDrag) {
     CropTool view;
     setUp(view, {400, 300}, 2, false); // frame (50, 0, 300, 300)
     const struct {
@@ -211,7 +211,7 @@ TEST(CropView, PressOutsideTheFrameAndItsMarginStartsNoDrag) {
 // The size label sits just inside the frame's top, or above it once either
 // side is below 100 image pixels (10 image pixels per displayed point here).
 // Its origin is its lower-left corner.
-TEST(CropView, PixelLabelMovesAboveASmallFrame) {
+TEST(CropTool, PixelLabelMovesAboveASmallFrame) {
     CropTool view;
     setUp(view, {400, 300}, 0, false, true);
     const struct {

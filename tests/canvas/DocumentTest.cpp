@@ -46,7 +46,7 @@ TEST_F(DocumentHistory, DrawingAfterUndoDropsTheRedoTail) {
     const std::vector<std::shared_ptr<HistoryStep>> history{a, d};
     const std::vector<std::shared_ptr<Stroke>> strokes{a, d};
     EXPECT_EQ(document.undoActions(), history);
-    EXPECT_EQ(document.squiggles(), strokes);
+    EXPECT_EQ(document.strokes(), strokes);
     EXPECT_FALSE(document.canRedo());
 }
 
@@ -185,7 +185,7 @@ TEST_F(DocumentHistory, TwoViewsOfOneDocumentStepItOnceAndBothFollow) {
     secondRedraws.clear();
     undo->trigger();
 
-    EXPECT_EQ(document.squiggleIndex(), 0);
+    EXPECT_EQ(document.strokeIndex(), 0);
     EXPECT_TRUE(redo->isEnabled());
     EXPECT_FALSE(firstRedraws.isEmpty());
     EXPECT_FALSE(secondRedraws.isEmpty());

@@ -71,7 +71,7 @@ protected:
     QWidget window;
     Canvas* canvas = new Canvas(document, &window);
     NavigatorPanel* panel = new NavigatorPanel(*canvas, &window);
-    NavigatorThumbnail& map = *panel->mapView();
+    NavigatorThumbnail& map = *panel->navigatorThumbnail();
     // The canvas's requests to close the navigator.
     QSignalSpy hideRequests{canvas, &Canvas::hideNavigatorRequested};
 };

@@ -84,18 +84,18 @@ TEST_F(MenuTest, QuittingWithUnsavedChangesOffersSaveDontSaveAndCancel) {
 TEST_F(MenuTest, TheDesktopsOpenAndReopenRequestsReachTheMenu) {
     ApplicationRoot root;
     root.start({});
-    AppController& rootMenu = root.menuController();
+    AppController& rootMenu = root.appController();
     QSignalSpy rootOpened(&rootMenu, &AppController::imageOpened);
     const QString photo = writePhoto(QStringLiteral("beach.jpg"), {60, 40});
 
     root.delegate().applicationOpenFile(photo);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rootOpened.count() == 1; }, 30000));
     EXPECT_EQ(rootOpened.first().first().toUrl(), QUrl::fromLocalFile(photo));
-    EXPECT_EQ(rootMenu.homeWindowController(), nullptr);
+    EXPECT_EQ(rootMenu.homeWindow(), nullptr);
 
-    rootMenu.mainWindowController()->hide();
+    rootMenu.editorWindow()->hide();
     root.delegate().applicationShouldHandleReopen();
-    EXPECT_NE(rootMenu.homeWindowController(), nullptr);
+    EXPECT_NE(rootMenu.homeWindow(), nullptr);
     EXPECT_TRUE(opened.isEmpty()) << "another menu controller heard it";
 }
 

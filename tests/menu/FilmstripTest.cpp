@@ -35,15 +35,15 @@ protected:
             kTimeoutMs));
     }
     Filmstrip* panel() const {
-        return menu->mainWindowController() ? menu->mainWindowController()->filmstrip() : nullptr;
+        return menu->editorWindow() ? menu->editorWindow()->filmstrip() : nullptr;
     }
     QListView* strip() const { return panel()->collectionView(); }
     // The path of the highlighted thumbnail, or empty.
     QString highlighted() const {
         const QModelIndexList selected = strip()->selectionModel()->selectedIndexes();
-        if (selected.size() != 1 || !panel()->imageCollection())
+        if (selected.size() != 1 || !panel()->folderPhotos())
             return {};
-        return panel()->imageCollection()->imageFiles().at(selected[0].row())->url().toLocalFile();
+        return panel()->folderPhotos()->imageFiles().at(selected[0].row())->url().toLocalFile();
     }
     QString shownFolder() const { return panel()->currentURL().toLocalFile(); }
     void click(QAbstractButton* button) {
@@ -225,11 +225,11 @@ TEST_F(FilmstripTest, UpBackAndForwardWalkTheFolders) {
     EXPECT_FALSE(panel()->nextImageButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return panel()->imageCollection()->imageFiles().size() == 1 &&
+            return panel()->folderPhotos()->imageFiles().size() == 1 &&
                    strip()->model()->rowCount() == 1;
         },
         kTimeoutMs));
-    EXPECT_EQ(panel()->imageCollection()->imageFiles().at(0)->filename(), QStringLiteral("y.png"));
+    EXPECT_EQ(panel()->folderPhotos()->imageFiles().at(0)->filename(), QStringLiteral("y.png"));
     EXPECT_FALSE(panel()->didSelectImage());
 
     click(panel()->previousFolderButton());

@@ -94,8 +94,7 @@ bool MenuTest::waitForSaveToEnd() {
 }
 
 bool MenuTest::editingWindowShown() const {
-    return menu->mainWindowController() && menu->mainWindowController()->isVisible() &&
-           !menu->homeWindowController();
+    return menu->editorWindow() && menu->editorWindow()->isVisible() && !menu->homeWindow();
 }
 
 } // namespace tessivo

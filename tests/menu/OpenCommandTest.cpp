@@ -47,7 +47,7 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     ASSERT_TRUE(waitForOpen(QUrl::fromLocalFile(first)));
     EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(first)}));
     EXPECT_EQ(menu->currentURL().toLocalFile(), first);
-    EXPECT_EQ(menu->mainWindowController()->currentPath(), first);
+    EXPECT_EQ(menu->editorWindow()->currentPath(), first);
     EXPECT_TRUE(editingWindowShown());
     EXPECT_EQ(document.originalImage().size(), QSize(40, 30));
     EXPECT_TRUE(alerts.isEmpty());
@@ -56,16 +56,16 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
 // The filmstrip comes back to show the folder of a photo opened from it.
 TEST_F(MenuTest, OpeningAPhotoShowsAHiddenFilmstrip) {
     openFromOutside(writePhoto(QStringLiteral("trip/beach.jpg"), {60, 40}));
-    EditorWindow& window = *menu->mainWindowController();
-    window.hideBottomPanel();
-    ASSERT_TRUE(window.bottomPanelContainerView()->isHidden());
+    EditorWindow& window = *menu->editorWindow();
+    window.hideFilmstrip();
+    ASSERT_TRUE(window.filmstripContainer()->isHidden());
     const QUrl pier = QUrl::fromLocalFile(writePhoto(QStringLiteral("trip/pier.jpg"), {30, 70}));
     openAnswer = pier;
 
     menu->mainMenu().openMenuItem()->trigger();
 
     ASSERT_TRUE(waitForOpen(pier));
-    EXPECT_FALSE(window.bottomPanelContainerView()->isHidden());
+    EXPECT_FALSE(window.filmstripContainer()->isHidden());
 }
 
 TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
@@ -77,7 +77,7 @@ TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 10000));
     EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("Empty_Image_Folder_Warning"));
     EXPECT_EQ(alerts[0].buttonKeys, QStringList({"OK"}));
-    EXPECT_NE(menu->homeWindowController(), nullptr);
+    EXPECT_NE(menu->homeWindow(), nullptr);
     EXPECT_FALSE(editingWindowShown());
 }
 
@@ -99,7 +99,7 @@ TEST_F(MenuTest, TheOpenPanelStartsWhereTheUserWorks) {
     EXPECT_EQ(openPanelFolder, path(QStringLiteral("harbour")));
 
     menu->mainMenu().homeMenuItem()->trigger();
-    ASSERT_NE(menu->homeWindowController(), nullptr);
+    ASSERT_NE(menu->homeWindow(), nullptr);
     menu->mainMenu().openMenuItem()->trigger();
     EXPECT_EQ(openPanelFolder, path(QStringLiteral("trip")));
     EXPECT_EQ(settings.value(QStringLiteral("last_open_folder")).toString(),
@@ -122,7 +122,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
     const QImage before = document.originalImage();
     const QList<RecentPhoto> recent = menu->recentImagesArray();
     const QVariant stored = settings.value(QStringLiteral("recent_images"));
-    const BusyIndicator* busy = menu->mainWindowController()->activityIndicator();
+    const BusyIndicator* busy = menu->editorWindow()->busyIndicator();
 
     const struct {
         const char* name;
@@ -136,7 +136,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
         {"too large, from outside", huge.fileName(),
          [&](const QUrl& url) { menu->openNewImageWithURL(url); }},
         {"undecodable, stepping in the folder", broken.fileName(),
-         [&](const QUrl& url) { emit menu->mainWindowController()->openRequested(url); }},
+         [&](const QUrl& url) { emit menu->editorWindow()->openRequested(url); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +156,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
         EXPECT_FALSE(alerts[0].arguments[1].isEmpty());
         EXPECT_EQ(menu->recentImagesArray().size(), recent.size());
         EXPECT_EQ(settings.value(QStringLiteral("recent_images")), stored);
-        EXPECT_EQ(menu->mainWindowController()->currentPath(), photo);
+        EXPECT_EQ(menu->editorWindow()->currentPath(), photo);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !busy->isAnimating(); }, 10000));
         // Save names the photo still on screen, not the file that failed.
         saveRequests.clear();
@@ -170,7 +170,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
 TEST_F(MenuTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
-    const BusyIndicator* busy = menu->mainWindowController()->activityIndicator();
+    const BusyIndicator* busy = menu->editorWindow()->busyIndicator();
     // The first photo's indicator removal is still queued; let it pass.
     QCoreApplication::sendPostedEvents();
     int ticksWhileDecoding = 0;
@@ -185,7 +185,7 @@ TEST_F(MenuTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
     });
     ticker.start();
 
-    emit menu->mainWindowController()->openRequested(large);
+    emit menu->editorWindow()->openRequested(large);
 
     EXPECT_FALSE(opened.contains(large)) << "the decode runs behind the event loop";
     ASSERT_TRUE(waitForOpen(large));
@@ -219,13 +219,13 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
 
-    emit menu->mainWindowController()->openRequested(large);
+    emit menu->editorWindow()->openRequested(large);
     menu->mainMenu().homeMenuItem()->trigger();
     ASSERT_TRUE(backgroundPool().waitForDone(30000));
     QCoreApplication::sendPostedEvents();
 
     EXPECT_FALSE(opened.contains(large));
-    EXPECT_NE(menu->homeWindowController(), nullptr);
+    EXPECT_NE(menu->homeWindow(), nullptr);
     EXPECT_FALSE(editingWindowShown());
     EXPECT_TRUE(document.originalImage().isNull());
 }
@@ -233,7 +233,7 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
 // The title names the photo and marks unsaved work, the way the desktop shows it.
 TEST_F(MenuTest, TheEditingWindowIsNamedAfterThePhotoAndMarksUnsavedWork) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
-    const EditorWindow* window = menu->mainWindowController();
+    const EditorWindow* window = menu->editorWindow();
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("beach.jpg[*]")));
     EXPECT_FALSE(window->isWindowModified());
     makeUnsavedChange();
@@ -261,23 +261,23 @@ TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
         openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
         QAction* item = (menu->mainMenu().*c.item)();
         EXPECT_EQ(item->shortcut(), c.keys);
-        EditorWindow* window = menu->mainWindowController();
+        EditorWindow* window = menu->editorWindow();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keySequence(focus, c.keys);
-        EXPECT_NE(menu->homeWindowController(), nullptr);
+        EXPECT_NE(menu->homeWindow(), nullptr);
         EXPECT_FALSE(window->isVisible());
     }
 }
 
 // The hub's Open asks for a photo; closing the hub lets it go.
 TEST_F(MenuTest, TheHubsOpenButtonAsksForAPhotoAndItsClosingIsHeard) {
-    ASSERT_NE(menu->homeWindowController(), nullptr);
-    QTest::mouseClick(menu->homeWindowController()->openButton(), Qt::LeftButton);
+    ASSERT_NE(menu->homeWindow(), nullptr);
+    QTest::mouseClick(menu->homeWindow()->openButton(), Qt::LeftButton);
     EXPECT_EQ(openPanels, 1);
-    menu->homeWindowController()->close();
-    EXPECT_EQ(menu->homeWindowController(), nullptr);
+    menu->homeWindow()->close();
+    EXPECT_EQ(menu->homeWindow(), nullptr);
 }
 
 // The title bar's close button leads back to the hub, after the save question.
@@ -285,14 +285,14 @@ TEST_F(MenuTest, TheCloseButtonGoesBackToTheHub) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     makeUnsavedChange();
     alertAnswer = Alert::SecondButton;
-    EditorWindow* window = menu->mainWindowController();
+    EditorWindow* window = menu->editorWindow();
 
     // As the window system sends it: to the native window, which passes it on.
     QCloseEvent close;
     QCoreApplication::sendEvent(window->windowHandle(), &close);
 
     EXPECT_TRUE(wasAsked("SaveAnyChanges_Message"));
-    EXPECT_NE(menu->homeWindowController(), nullptr);
+    EXPECT_NE(menu->homeWindow(), nullptr);
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -309,18 +309,18 @@ TEST_F(MenuTest, ToggleScrollingIsTickedWhileTheWheelPans) {
     };
     EXPECT_FALSE(ticked());
     toggle->trigger();
-    EXPECT_TRUE(menu->mainWindowController()->scrollView()->scrollEnabled());
+    EXPECT_TRUE(menu->editorWindow()->canvas()->scrollEnabled());
     EXPECT_TRUE(ticked());
 
     openFromOutside(writePhoto(QStringLiteral("pier.png"), {30, 70}));
-    EXPECT_FALSE(menu->mainWindowController()->scrollView()->scrollEnabled());
+    EXPECT_FALSE(menu->editorWindow()->canvas()->scrollEnabled());
     EXPECT_FALSE(ticked());
 }
 
 TEST_F(MenuTest, TwoScrollTogglesLeaveScrollingAsItWas) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     QAction* toggle = menu->mainMenu().toogleScrollMenuitem();
-    Canvas& canvas = *menu->mainWindowController()->scrollView();
+    Canvas& canvas = *menu->editorWindow()->canvas();
     for (const bool initial : {false, true}) {
         SCOPED_TRACE(initial);
         canvas.setScrollEnabled(initial);

@@ -71,13 +71,13 @@ TEST_F(SaveCommandTest, ProposesThePhotoNameAndWritesAPngWithAlpha) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("out/beach_Tessivo.png")));
     QDir().mkpath(path(QStringLiteral("out")));
 
-    emit menu->mainWindowController()->saveRequested();
+    emit menu->editorWindow()->saveRequested();
     // Written in the background: until the file is complete the photo is not saved.
     EXPECT_TRUE(menu->isSaving());
     EXPECT_TRUE(document.shouldSave());
-    EXPECT_TRUE(menu->mainWindowController()->activityIndicator()->isVisible());
+    EXPECT_TRUE(menu->editorWindow()->busyIndicator()->isVisible());
     ASSERT_TRUE(waitForSaveToEnd());
-    EXPECT_FALSE(menu->mainWindowController()->activityIndicator()->isVisible());
+    EXPECT_FALSE(menu->editorWindow()->busyIndicator()->isVisible());
 
     ASSERT_EQ(saveRequests.size(), 1);
     EXPECT_EQ(saveRequests[0].proposedName, QStringLiteral("beach_Tessivo"));
@@ -188,11 +188,11 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
         std::function<bool()> carriedOn;
     } cases[] = {
         {"Home", [&] { menu->mainMenu().homeMenuItem()->trigger(); },
-         [&] { return menu->homeWindowController() != nullptr && !document.shouldSave(); }},
+         [&] { return menu->homeWindow() != nullptr && !document.shouldSave(); }},
         {"Open", [&] { menu->mainMenu().openMenuItem()->trigger(); },
          [&] { return openPanels == 1; }},
         {"outside open",
-         [&] { emit menu->mainWindowController()->photoDropped(QUrl::fromLocalFile(other)); },
+         [&] { emit menu->editorWindow()->photoDropped(QUrl::fromLocalFile(other)); },
          [&] {
              return waitForOpen(QUrl::fromLocalFile(other)) &&
                     menu->currentURL().toLocalFile() == other &&
@@ -215,11 +215,11 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
 // backdrop's size, the cut-out over it.
 TEST_F(SaveCommandTest, MontageSaveWritesTheBackdropWithTheCutoutOverIt) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("montage.png")));
-    ToolPanel& panel = *menu->mainWindowController()->toolPanel();
+    ToolPanel& panel = *menu->editorWindow()->toolPanel();
     const auto headers = panel.findChildren<QToolButton*>(QStringLiteral("sectionHeader"));
     ASSERT_EQ(headers.size(), 3);
     QTest::mouseClick(headers[ToolPanel::PhotoMontageSection], Qt::LeftButton);
-    ASSERT_EQ(menu->mainWindowController()->scrollView()->mode(), Canvas::MontageMode);
+    ASSERT_EQ(menu->editorWindow()->canvas()->mode(), Canvas::MontageMode);
 
     QPushButton* save = panel.photoMontageSection()->saveButton();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(save->window()));

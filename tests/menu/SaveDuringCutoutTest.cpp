@@ -27,7 +27,7 @@ protected:
         EXPECT_TRUE(TestImages::discScene(kTiledSize, &subject).save(file));
         openFromOutside(file);
     }
-    EditorWindow& window() const { return *menu->mainWindowController(); }
+    EditorWindow& window() const { return *menu->editorWindow(); }
     void paintStrokes() {
         paintKeepStroke(window());
         paintRemoveFrame(window());
@@ -42,7 +42,7 @@ protected:
         const QImage result = document.currentImage();
         ASSERT_EQ(result.size(), kTiledSize);
         EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(result), subject), 0.97);
-        EXPECT_EQ(window().scrollView()->imageView()->image().cacheKey(), result.cacheKey());
+        EXPECT_EQ(window().canvas()->imageView()->image().cacheKey(), result.cacheKey());
         EXPECT_FALSE(runner.isRunInProgress());
     }
 
@@ -82,7 +82,7 @@ TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     // The window stays live while the save waits, under the busy box.
     EXPECT_TRUE(saveRequests.isEmpty());
     EXPECT_TRUE(window().isCutoutRunning());
-    EXPECT_TRUE(window().activityIndicator()->isVisible());
+    EXPECT_TRUE(window().busyIndicator()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !savesAnnounced.isEmpty(); }, 180000));
     QCoreApplication::processEvents();
     EXPECT_EQ(saveRequests.size(), 1);
@@ -107,7 +107,7 @@ TEST_F(SaveDuringCutoutTest, AnOpenRequestAnsweredCancelLeavesTheRunToFinish) {
     paintStrokes();
     // Under way, not just asked for.
     ASSERT_TRUE(QTest::qWaitFor([&] { return runner.isRunInProgress(); }, 120000));
-    emit window().scrollView()->eventView()->photoDropped(QUrl::fromLocalFile(other));
+    emit window().canvas()->eventView()->photoDropped(QUrl::fromLocalFile(other));
     EXPECT_TRUE(wasAsked("SaveAnyChanges_Message"));
     ASSERT_TRUE(waitForFinishedCutout());
     expectFinishedCutoutOnScreen();

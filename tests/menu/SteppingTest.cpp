@@ -42,7 +42,7 @@ protected:
         opened.clear();
         alerts.clear();
     }
-    StyledEditorWindow* window() const { return menu->mainWindowController(); }
+    StyledEditorWindow* window() const { return menu->editorWindow(); }
     Filmstrip* strip() const { return window() ? window()->filmstrip() : nullptr; }
     QPoint centreInWindow(QWidget* target) const {
         const QPoint point = target->mapTo(window(), target->rect().center());
@@ -162,7 +162,7 @@ TEST_F(SteppingTest, PageKeysStepLikeTheButtonsAndALonePhotoHasNowhereToGo) {
 
 TEST_F(SteppingTest, ThePointerOnAnImageButtonShowsWhatItWouldOpen) {
     show(photos[1]);
-    StepPreviewCard* card = window()->imageTooltipView();
+    StepPreviewCard* card = window()->stepPreviewCard();
     const struct {
         QToolButton* button;
         const char* title;

@@ -133,7 +133,7 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     CropSession s({600, 400});
     s.cutOut();
     const QPoint stroke(300, 179); // on the keep stroke, image pixels
-    ASSERT_TRUE(keepMarkAt(s.canvas.squiggleView()->image(), stroke.x(), stroke.y()));
+    ASSERT_TRUE(keepMarkAt(s.canvas.strokeLayer()->image(), stroke.x(), stroke.y()));
     const int requests = s.runRequests;
 
     s.openCropSection();
@@ -154,7 +154,7 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     EXPECT_EQ(s.canvas.imageView()->image().size(), shown);
     EXPECT_EQ(s.runRequests, requests);
     // Strokes moved with the photo, in the pixels segmentation reads.
-    const QImage marks = s.canvas.squiggleView()->image();
+    const QImage marks = s.canvas.strokeLayer()->image();
     EXPECT_EQ(marks.size(), shown);
     EXPECT_TRUE(keepMarkAt(marks, stroke.x() - int(cut.x()), stroke.y() - int(cut.y())));
     EXPECT_FALSE(keepMarkAt(marks, stroke.x(), stroke.y()));
@@ -167,13 +167,13 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
 
     s.controller.undoMenuItem()->trigger();
     EXPECT_EQ(s.document.originalImage().size(), QSize(600, 400));
-    EXPECT_TRUE(keepMarkAt(s.canvas.squiggleView()->image(), stroke.x(), stroke.y()));
+    EXPECT_TRUE(keepMarkAt(s.canvas.strokeLayer()->image(), stroke.x(), stroke.y()));
     ASSERT_TRUE(s.waitForCutOut());
     EXPECT_EQ(s.document.currentImage().size(), QSize(600, 400));
 
     s.controller.redoMenuItem()->trigger();
     EXPECT_EQ(s.document.originalImage().size(), shown);
-    EXPECT_TRUE(keepMarkAt(s.canvas.squiggleView()->image(), stroke.x() - int(cut.x()),
+    EXPECT_TRUE(keepMarkAt(s.canvas.strokeLayer()->image(), stroke.x() - int(cut.x()),
                            stroke.y() - int(cut.y())));
     ASSERT_TRUE(s.waitForCutOut());
     EXPECT_EQ(s.document.currentImage().size(), shown);

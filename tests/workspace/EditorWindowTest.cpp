@@ -71,7 +71,7 @@ TEST(EditingWindow, StrokesStayHiddenOverTheResultAcrossUndoAndRedo) {
     session.removeStroke();
     ASSERT_TRUE(session.waitForCutOut());
     QTest::mouseMove(session.controller.toolPanel(), QPoint(20, 20));
-    StrokeLayer& overlay = *session.canvas.squiggleView();
+    StrokeLayer& overlay = *session.canvas.strokeLayer();
     ASSERT_TRUE(overlay.isHidden());
 
     for (QAction* step : {session.controller.undoMenuItem(), session.controller.redoMenuItem()}) {
@@ -87,7 +87,7 @@ TEST(EditingWindow, StrokesStayHiddenOverTheResultAcrossUndoAndRedo) {
 TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     EditingSession session({600, 400});
     HideCounter hides;
-    session.controller.activityIndicator()->installEventFilter(&hides);
+    session.controller.busyIndicator()->installEventFilter(&hides);
     int results = 0;
     QObject::connect(session.canvas.imageView(), &CanvasImageLayer::imageChanged,
                      [&] { ++results; });
@@ -97,7 +97,7 @@ TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     QCoreApplication::processEvents();
     EXPECT_EQ(results, 1);
     EXPECT_EQ(hides.hides, 1);
-    EXPECT_FALSE(session.controller.activityIndicator()->isVisible());
+    EXPECT_FALSE(session.controller.busyIndicator()->isVisible());
 }
 
 // Records what the busy badge says each time it appears.
@@ -119,7 +119,7 @@ private:
 
 TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     EditingSession session({1000, 700}); // above the first-pass budget
-    BusyIndicator* indicator = session.controller.activityIndicator();
+    BusyIndicator* indicator = session.controller.busyIndicator();
     ShownLabels shown(*indicator);
     // Read after the window has passed each step of the refinement on.
     std::vector<std::pair<int, int>> progress;
@@ -160,7 +160,7 @@ TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     const qint64 before = session.document.currentImage().cacheKey();
     session.controller.edgeBlurValueChanged(0);
     // Computed off the window's thread, under a busy box that lets input through.
-    BusyIndicator* indicator = session.controller.activityIndicator();
+    BusyIndicator* indicator = session.controller.busyIndicator();
     EXPECT_TRUE(indicator->isVisible());
     EXPECT_FALSE(indicator->interactionEnabled());
     ASSERT_TRUE(QTest::qWaitFor(
@@ -190,11 +190,11 @@ TEST(EditingWindow, ACutOutThatRunsOutOfMemorySaysSoAndKeepsTheStrokes) {
     session.controller.engine()->setStepHook({});
 
     EXPECT_EQ(shown, QStringList{QStringLiteral("CutOutFailed_NoMemory")});
-    EXPECT_EQ(session.document.squiggles().size(), 2u);
+    EXPECT_EQ(session.document.strokes().size(), 2u);
     EXPECT_TRUE(session.document.canUndo());
     const QImage shownImage = session.document.currentImage();
     EXPECT_TRUE(shownImage.convertToFormat(session.photo.format()) == session.photo);
-    EXPECT_FALSE(session.controller.activityIndicator()->isVisible());
+    EXPECT_FALSE(session.controller.busyIndicator()->isVisible());
     EXPECT_FALSE(session.document.hasFinishedCutout());
 }
 

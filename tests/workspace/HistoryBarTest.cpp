@@ -19,8 +19,8 @@ void clickThroughWindow(QWidget& window, QWidget& target) {
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, point);
 }
 
-struct TopBarSession : WindowSession {
-    TopBarSession() : WindowSession({300, 200}) {
+struct HistoryBarSession : WindowSession {
+    HistoryBarSession() : WindowSession({300, 200}) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&controller));
     }
     HistoryBar& bar = *controller.historyBar();
@@ -28,8 +28,8 @@ struct TopBarSession : WindowSession {
 
 } // namespace
 
-TEST(TopBar, UndoAndRedoStepTheHistoryAndFollowIt) {
-    TopBarSession session;
+TEST(HistoryBar, UndoAndRedoStepTheHistoryAndFollowIt) {
+    HistoryBarSession session;
     EXPECT_FALSE(session.bar.undoButton()->isEnabled());
     EXPECT_FALSE(session.bar.redoButton()->isEnabled());
     paintKeepStroke(session.controller);
@@ -49,8 +49,8 @@ TEST(TopBar, UndoAndRedoStepTheHistoryAndFollowIt) {
     EXPECT_FALSE(session.bar.redoButton()->isEnabled());
 }
 
-TEST(TopBar, AnUndoRequestWithNothingToUndoChangesNothing) {
-    TopBarSession session;
+TEST(HistoryBar, AnUndoRequestWithNothingToUndoChangesNothing) {
+    HistoryBarSession session;
     paintKeepStroke(session.controller);
     ASSERT_TRUE(session.waitForCutOut());
     session.document.undoAction();
@@ -63,13 +63,13 @@ TEST(TopBar, AnUndoRequestWithNothingToUndoChangesNothing) {
 
     EXPECT_EQ(session.document.index(), -1);
     EXPECT_TRUE(session.document.canRedo());
-    EXPECT_EQ(session.document.squiggles().size(), 1u);
+    EXPECT_EQ(session.document.strokes().size(), 1u);
     EXPECT_EQ(session.runRequests, runsBefore);
     EXPECT_EQ(session.document.currentImage().cacheKey(), shown.cacheKey());
 }
 
-TEST(TopBar, SaveAsksTheMenuToSaveAndEveryButtonExplainsItself) {
-    TopBarSession session;
+TEST(HistoryBar, SaveAsksTheMenuToSaveAndEveryButtonExplainsItself) {
+    HistoryBarSession session;
     QSignalSpy saves(&session.controller, &EditorWindow::saveRequested);
 
     clickThroughWindow(session.controller, *session.bar.saveButton());

@@ -50,7 +50,7 @@ protected:
     void start() {
         section = std::make_unique<MontageSection>();
         section->resize(350, 800);
-        section->setupPhotoMontageView();
+        section->setupMontageTool();
         section->show();
         chosen = std::make_unique<QSignalSpy>(section.get(), &MontageSection::backdropChosen);
     }

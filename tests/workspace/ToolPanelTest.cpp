@@ -35,14 +35,14 @@ namespace tessivo {
 namespace {
 
 struct Window : WindowSession {
-    StrokeLayer& overlay = *canvas.squiggleView();
+    StrokeLayer& overlay = *canvas.strokeLayer();
 
     Window() : WindowSession({300, 200}) {}
 };
 
 } // namespace
 
-TEST(SidePanel, BrushSizeFieldsTruncateAndDriveTheOverlay) {
+TEST(ToolPanel, BrushSizeFieldsTruncateAndDriveTheOverlay) {
     Window w;
     ValueControls& size = *w.panel.brushSizeControls();
     EXPECT_EQ(w.overlay.thickness(), 10.0);
@@ -73,7 +73,7 @@ void typeInto(QLineEdit& field, const QString& text) {
     QTest::keyClick(&field, Qt::Key_Return);
 }
 
-TEST(SidePanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
+TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
     Window w;
     w.controller.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
@@ -93,19 +93,19 @@ TEST(SidePanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
 
 // After Enter the keyboard belongs to the window again: Ctrl+Z undoes the
 // last stroke instead of the field's own edit.
-TEST(SidePanel, UndoAfterATypedValueUndoesTheLastStroke) {
+TEST(ToolPanel, UndoAfterATypedValueUndoesTheLastStroke) {
     Window w;
     w.controller.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
     paintKeepStroke(w.controller);
-    ASSERT_EQ(w.document.squiggleIndex(), 0);
+    ASSERT_EQ(w.document.strokeIndex(), 0);
 
     QLineEdit& field = *w.panel.brushSizeControls()->textField();
     typeInto(field, QStringLiteral("20"));
     EXPECT_FALSE(field.hasFocus());
     QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.controller;
     QTest::keyClick(keyTarget, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w.document.squiggleIndex(), -1);
+    EXPECT_EQ(w.document.strokeIndex(), -1);
     EXPECT_EQ(field.text(), QStringLiteral("20"));
 
     // While the field holds an edit of its own, Ctrl+Z takes that back first.
@@ -114,25 +114,25 @@ TEST(SidePanel, UndoAfterATypedValueUndoesTheLastStroke) {
     QTest::keyClicks(&field, QStringLiteral("5"));
     QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(field.text(), QStringLiteral("20"));
-    EXPECT_EQ(w.document.squiggleIndex(), 0);
+    EXPECT_EQ(w.document.strokeIndex(), 0);
 }
 
-TEST(SidePanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {
+TEST(ToolPanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {
     Window w;
     using P = ToolPanel;
     EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), P::kCutOutBodyHeight);
     EXPECT_EQ(w.canvas.mode(), Canvas::BrushMode);
 
-    w.panel.showHideCropView();
+    w.panel.showHideCropTool();
     EXPECT_EQ(w.canvas.mode(), Canvas::CropMode);
     EXPECT_EQ(w.panel.bodyHeight(P::CropSection), P::kCropBodyHeight);
     EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), 0);
 
-    w.panel.showHideCropView(); // collapses, mode kept
+    w.panel.showHideCropTool(); // collapses, mode kept
     EXPECT_EQ(w.panel.bodyHeight(P::CropSection), 0);
     EXPECT_EQ(w.canvas.mode(), Canvas::CropMode);
 
-    w.panel.showHidePhotoMontageView();
+    w.panel.showHideMontageTool();
     EXPECT_EQ(w.canvas.mode(), Canvas::MontageMode);
     EXPECT_EQ(w.panel.bodyHeight(P::PhotoMontageSection), P::kPhotoMontageBodyHeight);
 
@@ -142,7 +142,7 @@ TEST(SidePanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {
     EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), P::kCutOutBodyHeight);
 }
 
-TEST(SidePanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
+TEST(ToolPanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     Window w;
     EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
     w.panel.erasePressed(); // disabled: nothing happens
@@ -160,7 +160,7 @@ TEST(SidePanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     w.controller.cancel();
 }
 
-TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
+TEST(ToolPanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
     Window w;
     auto observer = std::make_unique<QObject>();
     int requests = 0;
@@ -169,18 +169,18 @@ TEST(SidePanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
     dragThrough(w.canvas, {{140, 100}, {160, 100}});
     ASSERT_EQ(requests, 1);
     // The crop section cancels the run before it finishes.
-    w.panel.showHideCropView();
+    w.panel.showHideCropTool();
     w.panel.showHideCutOutView();
     EXPECT_EQ(requests, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.document.hasFinishedCutout(); }, 60000));
-    w.panel.showHideCropView();
+    w.panel.showHideCropTool();
     w.panel.showHideCutOutView();
     EXPECT_EQ(requests, 2);
 }
 
 // The setting is the user's: a click stores it, the engine follows, and the
 // next window starts from it.
-TEST(SidePanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
+TEST(ToolPanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
     {
         Window w;
         QCheckBox& box = *w.panel.edgeColourCleaningBox();
@@ -198,7 +198,7 @@ TEST(SidePanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
 }
 
 // A photo still decoding when montage mode ends never replaces the photo.
-TEST(SidePanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
+TEST(ToolPanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     Settings::setStandardForTesting(&settings);
@@ -211,7 +211,7 @@ TEST(SidePanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
     settings.setValue(SettingsKeys::PhotomontageImages.name, builtIn + QStringList{path});
 
     Window w;
-    w.panel.showHidePhotoMontageView();
+    w.panel.showHideMontageTool();
     w.panel.photoMontageSection()->didSelectItemAtIndex(int(builtIn.size()));
     w.panel.showCutOutView();
     backgroundPool().waitForDone();

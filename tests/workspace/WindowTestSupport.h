@@ -21,7 +21,7 @@ namespace tessivo {
 inline QPoint viewportPointForImagePoint(const Canvas& canvas, const QPointF& imagePoint) {
     const QRectF tr = canvas.transformRect();
     const QRectF vis = canvas.visibleRect();
-    const QSizeF image = canvas.squiggleView()->size();
+    const QSizeF image = canvas.strokeLayer()->size();
     const double x = tr.x() + imagePoint.x() / image.width() * tr.width() - vis.x();
     const double y = tr.y() + imagePoint.y() / image.height() * tr.height() - vis.y();
     return QPoint(int(x), int(y));
@@ -41,9 +41,9 @@ inline void dragThrough(Canvas& canvas, std::initializer_list<QPointF> imagePoin
 
 // A keep stroke across the middle of the photo, where the test scenes have their subject.
 inline void paintKeepStroke(EditorWindow& window) {
-    Canvas& canvas = *window.scrollView();
+    Canvas& canvas = *window.canvas();
     window.toolPanel()->foregroundPressed();
-    const QSizeF s = canvas.squiggleView()->size();
+    const QSizeF s = canvas.strokeLayer()->size();
     dragThrough(canvas, {{s.width() * 0.4, s.height() * 0.5},
                          {s.width() * 0.5, s.height() * 0.45},
                          {s.width() * 0.6, s.height() * 0.5}});
@@ -51,9 +51,9 @@ inline void paintKeepStroke(EditorWindow& window) {
 
 // A remove stroke framing the photo just inside its border, from its lower-left corner.
 inline void paintRemoveFrame(EditorWindow& window) {
-    Canvas& canvas = *window.scrollView();
+    Canvas& canvas = *window.canvas();
     window.toolPanel()->backgroundPressed();
-    const QSizeF s = canvas.squiggleView()->size();
+    const QSizeF s = canvas.strokeLayer()->size();
     const double x0 = s.width() * 0.06, y0 = s.height() * 0.94;
     const double x1 = s.width() * 0.94, y1 = s.height() * 0.06;
     dragThrough(canvas, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
@@ -66,7 +66,7 @@ struct WindowSession {
     CutoutRunner runner;
     StyledEditorWindow controller{document, runner};
     ToolPanel& panel = *controller.toolPanel();
-    Canvas& canvas = *controller.scrollView();
+    Canvas& canvas = *controller.canvas();
     QImage subject;
     QImage photo;
     std::unique_ptr<QObject> observer = std::make_unique<QObject>();

@@ -28,7 +28,7 @@ struct BarSession : WindowSession {
     BarSession() : WindowSession({600, 400}) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&controller));
     }
-    ZoomBar& bar = *controller.mainPanelBottomBar();
+    ZoomBar& bar = *controller.zoomBar();
     QWidget& navigator = *controller.panZoomContainerView();
 
     // A real click: the window finds the widget under the pointer.
@@ -57,11 +57,11 @@ TEST(BottomBar, FittingAtAThirdShowsThirtyThreePercent) {
 // The side panel and the filmstrip give their room to the canvas, by button or key.
 TEST(BottomBar, PanelTogglesGiveTheCanvasTheRoom) {
     BarSession session;
-    QWidget& side = *session.controller.sidePanelContainerView();
-    QWidget& strip = *session.controller.bottomPanelContainerView();
+    QWidget& side = *session.controller.toolPanelContainer();
+    QWidget& strip = *session.controller.filmstripContainer();
     const QSize before = session.canvas.size();
 
-    session.click(session.bar.showHideSidePanelButton());
+    session.click(session.bar.showHideToolPanelButton());
     EXPECT_TRUE(side.isHidden());
     EXPECT_EQ(session.canvas.width(), before.width() + ToolPanel::kPanelWidth);
     // The canvas was told: its fit follows the new size.
@@ -72,10 +72,10 @@ TEST(BottomBar, PanelTogglesGiveTheCanvasTheRoom) {
     session.key(QKeySequence(Qt::Key_F6));
     EXPECT_TRUE(strip.isHidden());
     EXPECT_TRUE(session.bar.filmstripToggleButton()->isChecked());
-    EXPECT_EQ(session.canvas.height(), before.height() + EditorWindow::kBottomPanelHeight);
+    EXPECT_EQ(session.canvas.height(), before.height() + EditorWindow::kFilmstripHeight);
 
     session.key(QKeySequence(Qt::Key_F7));
-    session.click(session.bar.showHideBottomPanelButton());
+    session.click(session.bar.showHideFilmstripButton());
     EXPECT_FALSE(side.isHidden());
     EXPECT_FALSE(strip.isHidden());
     EXPECT_FALSE(session.bar.filmstripToggleButton()->isChecked());
@@ -94,23 +94,23 @@ TEST_P(FilmstripRepeatTest, AskingForTheStateItIsInDoesNothing) {
     BarSession session;
     EditorWindow& window = session.controller;
     if (!GetParam().shown)
-        window.hideBottomPanel();
+        window.hideFilmstrip();
     QToolButton& toggle = *session.bar.filmstripToggleButton();
     // A state the window would never give it: a repeat that acted would reset it.
     toggle.setChecked(GetParam().shown);
     VisibilityCounter counter;
-    window.bottomPanelContainerView()->installEventFilter(&counter);
+    window.filmstripContainer()->installEventFilter(&counter);
     const QSize canvas = session.canvas.size();
 
     if (GetParam().shown)
-        window.showBottomPanel();
+        window.showFilmstrip();
     else
-        window.hideBottomPanel();
+        window.hideFilmstrip();
 
     EXPECT_EQ(counter.changes, 0);
     EXPECT_EQ(toggle.isChecked(), GetParam().shown);
     EXPECT_EQ(session.canvas.size(), canvas);
-    EXPECT_EQ(window.bottomPanelContainerView()->isHidden(), !GetParam().shown);
+    EXPECT_EQ(window.filmstripContainer()->isHidden(), !GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FilmstripRepeatTest,
@@ -131,7 +131,7 @@ TEST(BottomBar, NavigatorPansWithoutHistoryAndUndoStepsOnce) {
     session.click(session.bar.zoomInButton());
     session.click(session.bar.panAndZoomButton());
     ASSERT_FALSE(session.navigator.isHidden());
-    NavigatorThumbnail& map = *session.controller.panZoomView()->mapView();
+    NavigatorThumbnail& map = *session.controller.navigator()->navigatorThumbnail();
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.visibleRectFrame().isValid(); }, 10000));
     const QPointF anchor = session.canvas.anchorPoint();
     session.click(&map, QPoint(5, 5));
@@ -154,7 +154,7 @@ TEST(BottomBar, NavigatorClosesWhenTheCanvasIsUsed) {
     session.click(session.bar.panAndZoomButton());
     ASSERT_FALSE(session.navigator.isHidden());
     // A click on the navigator's own frame keeps it open.
-    session.click(session.controller.panZoomView(), QPoint(2, 2));
+    session.click(session.controller.navigator(), QPoint(2, 2));
     ASSERT_FALSE(session.navigator.isHidden());
     session.click(&session.canvas, QPoint(20, 20), Qt::MiddleButton);
     EXPECT_TRUE(session.navigator.isHidden());
