@@ -22,7 +22,7 @@ void ApplicationRoot::listenTo(SingleInstance& instance) {
 }
 
 void ApplicationRoot::start(const QStringList& paths) {
-    _appController.awakeFromNib();
+    _appController.showHomeWindow();
     // Photos named on the command line open once the application runs.
     QTimer::singleShot(0, &_delegate, [this, paths] {
         for (const QString& path : paths)

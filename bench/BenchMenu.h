@@ -22,7 +22,7 @@ struct BenchMenu {
         ~TestSettings() { Settings::setStandardForTesting(nullptr); }
     };
 
-    BenchMenu() { menu.awakeFromNib(); }
+    BenchMenu() { menu.showHomeWindow(); }
 
     TestSettings settings;
     Document document;

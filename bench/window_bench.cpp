@@ -314,7 +314,7 @@ int saveBench(const Scene& scene) {
     Document document;
     CutoutRunner runner;
     AppController menu(document, runner);
-    menu.awakeFromNib();
+    menu.showHomeWindow();
     if (measureOpen(menu, photoFile).shownS < 0)
         return 2;
     document.setCurrentImage(benchCutout(scene.photo));

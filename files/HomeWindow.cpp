@@ -143,26 +143,39 @@ QWidget* HomeWindow::makeSidebar() {
     layout->addWidget(_openButton);
     layout->addStretch(1);
 
-    _commandLayout = new QVBoxLayout();
-    _commandLayout->setSpacing(2);
-    layout->addLayout(_commandLayout);
-    _optionsButton =
-        insertCommandButton(-1, qtTrId("Command_OptionsText"), QStringLiteral("hub_options"),
-                            [this] { optionsButtonPressed(); });
-    insertCommandButton(-1, qtTrId("Command_AboutText"), QStringLiteral("hub_about"),
-                        [this] { aboutButtonPressed(); });
+    auto* commands = new QVBoxLayout();
+    commands->setSpacing(2);
+    layout->addLayout(commands);
+    // The web links lead the command column; the update check closes it.
+    const auto link = [this](ProductLinks::Link target) {
+        return [this, target] { ProductLinks::open(target, this); };
+    };
+    commands->addWidget(commandButton(qtTrId("Command_HomepageText"),
+                                      QStringLiteral("hub_homepage"),
+                                      link(ProductLinks::Homepage)));
+    commands->addWidget(commandButton(qtTrId("Command_TechnicalSupportText"),
+                                      QStringLiteral("hub_support"),
+                                      link(ProductLinks::TechnicalSupport)));
+    commands->addWidget(commandButton(qtTrId("Command_UserFeedbackText"),
+                                      QStringLiteral("hub_feedback"),
+                                      link(ProductLinks::Feedback)));
+    _optionsButton = commandButton(qtTrId("Command_OptionsText"), QStringLiteral("hub_options"),
+                                   [this] { optionsButtonPressed(); });
+    commands->addWidget(_optionsButton);
+    commands->addWidget(commandButton(qtTrId("Command_AboutText"), QStringLiteral("hub_about"),
+                                      [this] { aboutButtonPressed(); }));
+    commands->addWidget(commandButton(qtTrId("Command_CheckForUpdatesText"),
+                                      QStringLiteral("hub_updates"), link(ProductLinks::Updates)));
     return sidebar;
 }
 
-QPushButton* HomeWindow::insertCommandButton(int position, const QString& title,
-                                             const QString& imageName,
-                                             std::function<void()> action) {
+QPushButton* HomeWindow::commandButton(const QString& title, const QString& imageName,
+                                       std::function<void()> action) {
     auto* button = new QPushButton(bundledIcon(imageName), title);
     button->setObjectName(QStringLiteral("homeCommand"));
     button->setIconSize(QSize(kCommandIconSize, kCommandIconSize));
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
-    _commandLayout->insertWidget(position, button);
     return button;
 }
 
@@ -483,14 +496,6 @@ void HomeWindow::aboutButtonPressed() {
     AboutWindow::defaultController().showWindow();
 }
 
-void HomeWindow::websiteButtonPressed() {
-    ProductLinks::open(ProductLinks::Homepage, this);
-}
-
-void HomeWindow::technicalSupportButtonPressed() {
-    ProductLinks::open(ProductLinks::TechnicalSupport, this);
-}
-
 void HomeWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
@@ -499,12 +504,8 @@ void HomeWindow::closeEvent(QCloseEvent* event) {
 
 // ---- styling
 
-QColor HomeWindow::accentColor() const {
-    return kSelectedColor;
-}
-
 void HomeWindow::applyStyle() {
-    const QColor accent = accentColor();
+    const QColor accent = palette().color(QPalette::Highlight);
     setStyleSheet(
         QStringLiteral(
             "#homeBackground { background: #1b1b1b; }"

@@ -58,8 +58,6 @@ public:
     void helpButtonPressed();
     void optionsButtonPressed();
     void aboutButtonPressed();
-    void websiteButtonPressed();
-    void technicalSupportButtonPressed();
     void deleteButtonWasPressedForItemAtIndex(int index);
     // A recent or sample cell was chosen: opened a moment later, once the
     // click has finished.
@@ -81,15 +79,13 @@ signals:
     void closed();
 
 protected:
-    // The styled hub's accent: the Open button and the hovered commands.
-    virtual QColor accentColor() const;
-    void applyStyle();
-    // A command of the left column, inserted at `position` (-1 appends).
-    QPushButton* insertCommandButton(int position, const QString& title, const QString& imageName,
-                                     std::function<void()> action);
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The accent is the palette's highlight: the Open button and the hovered commands.
+    void applyStyle();
+    QPushButton* commandButton(const QString& title, const QString& imageName,
+                               std::function<void()> action);
     struct Thumbnail {
         QImage thumbnail;
         QVariantMap imageProperties;
@@ -126,7 +122,6 @@ private:
     HomeGrid* _recentView = nullptr;
     QLabel* _samplesCredit = nullptr;
     SamplePhotos& _samples;
-    QVBoxLayout* _commandLayout = nullptr;
     QPushButton* _optionsButton = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "HomeCard.h"
 #include "HomeSandbox.h"
 #include "RecentPhotos.h"
-#include "StyledHomeWindow.h"
+#include "HomeWindow.h"
 #include "Translations.h"
 
 #include <QEnterEvent>
@@ -52,12 +52,12 @@ TEST(HomeWindow, FileDeletedOnDiskDisappearsWhenTheWindowIsNextBuilt) {
     for (const QString& path : {a, b, c})
         sandbox.open(path);
 
-    StyledHomeWindow showing(sandbox.samples);
+    HomeWindow showing(sandbox.samples);
     ASSERT_EQ(cellPaths(showing), (QStringList{c, b, a}));
     ASSERT_TRUE(QFile::remove(b));
     EXPECT_EQ(cellPaths(showing), (QStringList{c, b, a})) << "not while the window shows";
 
-    StyledHomeWindow next(sandbox.samples);
+    HomeWindow next(sandbox.samples);
     EXPECT_EQ(cellPaths(next), (QStringList{c, a}));
     EXPECT_EQ(sandbox.storedPaths(), (QStringList{c, a}));
     EXPECT_FALSE(sandbox.samples.enabled());
@@ -68,7 +68,7 @@ TEST(HomeWindow, DeletingTheLastRecordBringsBackTheSamples) {
     HomeSandbox sandbox;
     const QString photo = sandbox.writePhoto(QStringLiteral("only.jpg"));
     sandbox.open(photo);
-    StyledHomeWindow home(sandbox.samples);
+    HomeWindow home(sandbox.samples);
     home.show();
     ASSERT_EQ(cellPaths(home), QStringList{photo});
 
@@ -102,7 +102,7 @@ TEST(HomeWindow, SignalsOpenRequestsAndTheClosing) {
     const QString b = sandbox.writePhoto(QStringLiteral("b.jpg"));
     sandbox.open(a);
     sandbox.open(b);
-    StyledHomeWindow home(sandbox.samples);
+    HomeWindow home(sandbox.samples);
     RequestRecorder requests(home);
     home.show();
 
@@ -121,7 +121,7 @@ TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
     HomeSandbox sandbox;
     const QString path = sandbox.writePhoto(QStringLiteral("turned.jpg"), {60, 40}, 6);
     sandbox.open(path);
-    StyledHomeWindow home(sandbox.samples);
+    HomeWindow home(sandbox.samples);
     HomeCard* cell = home.recentCells().constFirst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->image().isNull(); }, kTimeoutMs));
     EXPECT_EQ(cell->image().size(), QSize(40, 60));
@@ -134,7 +134,7 @@ TEST(HomeWindow, OneClickAnywhereOnAHoveredCardOpensIt) {
     HomeSandbox sandbox;
     const QString photo = sandbox.writePhoto(QStringLiteral("a.jpg"));
     sandbox.open(photo);
-    StyledHomeWindow home(sandbox.samples);
+    HomeWindow home(sandbox.samples);
     RequestRecorder requests(home);
     home.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));

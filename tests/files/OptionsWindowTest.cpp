@@ -1,5 +1,5 @@
 #include "HomeSandbox.h"
-#include "StyledHomeWindow.h"
+#include "HomeWindow.h"
 #include "Translations.h"
 
 #include <QCheckBox>
@@ -35,7 +35,7 @@ TEST(OptionsWindow, TheChoicesShowDisabledWithTheReasonAndEitherButtonCloses) {
     };
     for (const auto& c : cases) {
         HomeSandbox sandbox;
-        StyledHomeWindow home(sandbox.samples);
+        HomeWindow home(sandbox.samples);
         home.show();
         const QVariantMap before = snapshot(sandbox.settings());
 

@@ -1,7 +1,7 @@
 #include "ProductLinks.h"
 #include "Alert.h"
 #include "HomeSandbox.h"
-#include "StyledHomeWindow.h"
+#include "HomeWindow.h"
 #include "Translations.h"
 
 #include <QPushButton>
@@ -48,7 +48,7 @@ protected:
 
 // Without a browser the user learns the address instead of nothing happening.
 TEST_F(ProductLinksTest, AHubLinkWithoutABrowserShowsTheAddress) {
-    StyledHomeWindow home(sandbox.samples);
+    HomeWindow home(sandbox.samples);
     home.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
     const struct {

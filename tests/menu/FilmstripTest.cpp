@@ -69,7 +69,7 @@ protected:
                          [this](const QUrl& url) { opened.append(url); });
         QObject::connect(menu.get(), &AppController::imageOpenFailed,
                          [this](const QUrl& url) { openFailed.append(url); });
-        menu->awakeFromNib();
+        menu->showHomeWindow();
     }
 };
 

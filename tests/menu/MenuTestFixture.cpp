@@ -37,7 +37,7 @@ MenuTest::MenuTest() {
                      [this] { savesAnnounced << QStringLiteral("imageSaved"); });
     QObject::connect(menu.get(), &AppController::saveFinished,
                      [this] { savesAnnounced << QStringLiteral("saveFinished"); });
-    menu->awakeFromNib();
+    menu->showHomeWindow();
 }
 
 MenuTest::~MenuTest() {

@@ -6,7 +6,7 @@
 #include "LatestJob.h"
 #include "MainMenu.h"
 #include "StyledEditorWindow.h"
-#include "StyledHomeWindow.h"
+#include "HomeWindow.h"
 #include "TestImages.h"
 
 #include <QAction>

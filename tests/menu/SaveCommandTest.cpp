@@ -180,6 +180,22 @@ TEST_F(SaveCommandTest, AFailedSaveWarnsKeepsTheWorkAndTheOldFile) {
     EXPECT_TRUE(editingWindowShown());
 }
 
+// A failed save drops the open it was for: a later Open asks for a photo
+// instead of opening the one dropped before.
+TEST_F(SaveCommandTest, AnOpenDroppedByAFailedSaveStaysDropped) {
+    const QUrl dropped =
+        QUrl::fromLocalFile(writePhoto(QStringLiteral("other/pier.png"), {30, 70}));
+    saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("missing/beach_Tessivo.png")));
+    emit menu->editorWindow()->photoDropped(dropped);
+    ASSERT_TRUE(waitForSaveToEnd());
+    ASSERT_TRUE(document.shouldSave());
+
+    saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("beach_Tessivo.png")));
+    menu->mainMenu().openMenuItem()->trigger();
+    ASSERT_TRUE(waitForSaveToEnd());
+    EXPECT_EQ(openPanels, 1);
+}
+
 TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
     const QString other = writePhoto(QStringLiteral("other/pier.png"), {30, 70});
     const struct {

@@ -42,7 +42,7 @@ protected:
         opened.clear();
         alerts.clear();
     }
-    StyledEditorWindow* window() const { return menu->editorWindow(); }
+    EditorWindow* window() const { return menu->editorWindow(); }
     Filmstrip* strip() const { return window() ? window()->filmstrip() : nullptr; }
     QPoint centreInWindow(QWidget* target) const {
         const QPoint point = target->mapTo(window(), target->rect().center());
