@@ -95,8 +95,6 @@ private:
     QWidget* makeSidebar();
     QWidget* makeTabBar();
     QWidget* makeRecentPage();
-    QWidget* makeTutorialsPage();
-    QWidget* makeHelpPage();
     void selectTab(Tab tab);
 
     void setupRecentView();
