@@ -27,7 +27,6 @@ public:
     bool isRemovable() const { return _isRemovable; }
     bool isSelected() const { return _selected; }
     void setSelected(bool selected);
-    void setAccentColor(const QColor& color);
     void setThumbnail(const QImage& image);
     const QImage& thumbnail() const { return _thumbnail; }
     // The open context menu, if any.
@@ -40,7 +39,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    QColor accentColor() const { return _accent; }
+    QColor accentColor() const;
 
 private:
     void removeItem();
@@ -49,7 +48,6 @@ private:
     QString _path;
     bool _isRemovable;
     bool _selected = false;
-    QColor _accent;
     QImage _thumbnail;
     QMenu* _menu = nullptr;
 };
