@@ -6,12 +6,11 @@
 #include "FilePanels.h"
 #include "FilmstripItemDelegate.h"
 #include "FilmstripModel.h"
+#include "FolderHistory.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
 #include "PathBar.h"
 #include "SamplePhotos.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
 #include "Translations.h"
 #include <QtGlobal>
 
@@ -37,30 +36,17 @@ constexpr int kImageButtonWidth = 28;
 const QString kStarFilled = QStringLiteral("★");
 const QString kStarEmpty = QStringLiteral("☆");
 
-QString folderPath(const QUrl& url) {
-    return QDir::cleanPath(url.toLocalFile());
-}
-
-// The stored favourites; anything but a list of paths counts as none.
-QStringList storedFavorites() {
-    QStringList folders;
-    for (const QVariant& entry : Settings::value(SettingsKeys::FavoriteFolders).toList()) {
-        if (entry.typeId() != QMetaType::QString)
-            return {};
-        folders << entry.toString();
-    }
-    return folders;
-}
-
 } // namespace
 
 Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent)
-    : Filmstrip(window, parent, DeferLoad{}) {
-    awakeFromNib();
-}
-
-Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent, DeferLoad)
-    : QWidget(parent), _window(window) {
+    : QWidget(parent), _window(window), _history(new FolderHistory(this)) {
+    setupUi();
+    connectActions();
+    setTooltips();
+    samplesEnabledCheck();
+    enableImageButtons(-1);
+    _previousFolderButton->setEnabled(false);
+    _nextFolderButton->setEnabled(false);
 }
 
 Filmstrip::~Filmstrip() {
@@ -74,17 +60,8 @@ FolderPhotos* Filmstrip::folderPhotos() const {
     return _folderPhotos;
 }
 
-void Filmstrip::awakeFromNib() {
-    if (_awake)
-        return;
-    _awake = true;
-    setupUi();
-    connectActions();
-    setTooltips();
-    samplesEnabledCheck();
-    enableImageButtons(-1);
-    _previousFolderButton->setEnabled(false);
-    _nextFolderButton->setEnabled(false);
+QUrl Filmstrip::currentURL() const {
+    return _history->current();
 }
 
 QToolButton* Filmstrip::makeButton(const QString& glyph, const char* tooltipKey) {
@@ -154,44 +131,45 @@ void Filmstrip::setupUi() {
     const int stripHeight = EditorWindow::kFilmstripHeight - kToolbarHeight - 3 * kMargin;
     _collectionView->setFixedHeight(stripHeight);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    _collectionView->setItemDelegate(makeThumbItem(stripHeight - scrollBar - 2 * kMargin));
+    _collectionView->setItemDelegate(
+        new FilmstripItemDelegate(stripHeight - scrollBar - 2 * kMargin, this));
     strip->addWidget(_previousImageButton);
     strip->addWidget(_collectionView, 1);
     strip->addWidget(_nextImageButton);
     column->addLayout(strip);
 }
 
-FilmstripItemDelegate* Filmstrip::makeThumbItem(int itemHeight) {
-    return new FilmstripItemDelegate(itemHeight, this);
-}
-
 void Filmstrip::connectActions() {
-    connect(_browseButton, &QToolButton::clicked, this, &Filmstrip::browseButtonPressed);
-    connect(_previousFolderButton, &QToolButton::clicked, this,
-            &Filmstrip::previousFolderButtonPressed);
-    connect(_nextFolderButton, &QToolButton::clicked, this, &Filmstrip::nextFolderButtonPressed);
-    connect(_goUpFolderButton, &QToolButton::clicked, this, &Filmstrip::goUpFolderButtonPressed);
-    connect(_refreshButton, &QToolButton::clicked, this, &Filmstrip::refreshButtonPressed);
-    connect(_favoritesButton, &QToolButton::clicked, this, &Filmstrip::favoritesButtonPressed);
-    connect(_showFavoritesButton, &QComboBox::activated, this,
-            &Filmstrip::showFavoritesButtonPressed);
-    connect(_filePathControl, &PathBar::pathItemClicked, this, &Filmstrip::pathControlPressed);
-    connect(_openButton, &QToolButton::clicked, this, &Filmstrip::openAction);
-    connect(_previousImageButton, &QToolButton::clicked, this,
-            &Filmstrip::showPreviousImageButtonPressed);
-    connect(_nextImageButton, &QToolButton::clicked, this, &Filmstrip::showNextImageButtonPressed);
+    connect(_browseButton, &QToolButton::clicked, this, &Filmstrip::browse);
+    connect(_previousFolderButton, &QToolButton::clicked, this, &Filmstrip::goBack);
+    connect(_nextFolderButton, &QToolButton::clicked, this, &Filmstrip::goForward);
+    connect(_goUpFolderButton, &QToolButton::clicked, this, &Filmstrip::goUp);
+    connect(_refreshButton, &QToolButton::clicked, _collectionView->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(_favoritesButton, &QToolButton::clicked, this, &Filmstrip::toggleFavorite);
+    connect(_showFavoritesButton, &QComboBox::activated, this, &Filmstrip::openFavorite);
+    connect(_filePathControl, &PathBar::pathItemClicked, this, &Filmstrip::openPathBarFolder);
+    connect(_openButton, &QToolButton::clicked, this, &Filmstrip::openPanelRequested);
+    connect(_previousImageButton, &QToolButton::clicked, this, &Filmstrip::showPreviousPhoto);
+    connect(_nextImageButton, &QToolButton::clicked, this, &Filmstrip::showNextPhoto);
 }
 
 // ---- showing a folder
 
 void Filmstrip::openPath(const QUrl& folderURL) {
+    const QUrl shown = _history->current();
+    _history->setCurrent(folderURL);
+    showCurrentFolder(shown);
+}
+
+void Filmstrip::showCurrentFolder(const QUrl& shown) {
     _didSelectImage = false;
-    if (folderURL == _currentURL) {
+    const QUrl folderURL = _history->current();
+    if (folderURL == shown) {
         scrollToCurrentItem();
         refreshSelectedVisibleItems();
         return;
     }
-    _currentURL = folderURL;
     samplesEnabledCheck();
     currentURLCheck();
     if (_folderPhotos) {
@@ -248,8 +226,9 @@ void Filmstrip::showFolderState() {
 
 void Filmstrip::currentURLCheck() {
     const QString edited = QFileInfo(editedURL().toLocalFile()).absolutePath();
-    const bool inFolder = !_currentURL.isEmpty() && !editedURL().isEmpty() &&
-                          edited.contains(folderPath(_currentURL));
+    const QUrl folder = _history->current();
+    const bool inFolder =
+        !folder.isEmpty() && !editedURL().isEmpty() && edited.contains(folderPath(folder));
     _previousImageButton->setEnabled(inFolder);
     _nextImageButton->setEnabled(inFolder);
     if (!inFolder)
@@ -371,46 +350,42 @@ void Filmstrip::folderDidChange() {
     emit folderChanged();
 }
 
-void Filmstrip::goUpFolderButtonPressed() {
-    QDir parent(folderPath(_currentURL));
-    const bool atTop =
-        _currentURL.isEmpty() || folderPath(_currentURL) == QDir::homePath() || !parent.cdUp();
-    if (!atTop) {
-        _previousURL = _currentURL;
-        const QUrl parentURL = QUrl::fromLocalFile(parent.absolutePath());
-        openPath(parentURL);
-        _nextURL = parentURL;
-    }
-    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
+void Filmstrip::goUp() {
+    const QUrl shown = _history->current();
+    if (_history->goUp())
+        showCurrentFolder(shown);
+    _previousFolderButton->setEnabled(!_history->back().isEmpty());
     folderDidChange();
 }
 
-void Filmstrip::previousFolderButtonPressed() {
-    if (_previousURL.isEmpty())
+void Filmstrip::goBack() {
+    const QUrl shown = _history->current();
+    if (!_history->goBack())
         return;
-    openPath(_previousURL);
-    _nextFolderButton->setEnabled(!_nextURL.isEmpty());
+    showCurrentFolder(shown);
+    _nextFolderButton->setEnabled(!_history->forward().isEmpty());
     folderDidChange();
 }
 
-void Filmstrip::nextFolderButtonPressed() {
-    if (_nextURL.isEmpty())
+void Filmstrip::goForward() {
+    const QUrl shown = _history->current();
+    if (!_history->goForward())
         return;
-    openPath(_nextURL);
+    showCurrentFolder(shown);
     folderDidChange();
 }
 
-void Filmstrip::pathControlPressed(const QUrl& folderURL) {
-    if (folderURL == _currentURL)
+void Filmstrip::openPathBarFolder(const QUrl& folder) {
+    const QUrl shown = _history->current();
+    if (folder == shown)
         return;
-    _previousURL = _currentURL;
-    openPath(folderURL);
-    _nextURL = folderURL;
+    _history->enter(folder);
+    showCurrentFolder(shown);
     _previousFolderButton->setEnabled(true);
     folderDidChange();
 }
 
-void Filmstrip::browseButtonPressed() {
+void Filmstrip::browse() {
     FilePanels::OpenRequest request;
     request.foldersOnly = true;
     const QUrl folder = FilePanels::runOpenPanel(request, window());
@@ -425,26 +400,19 @@ void Filmstrip::browseButtonPressed() {
     }
     if (_samples)
         _samples->disable();
-    _previousURL = _currentURL;
-    openPath(folder);
-    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
+    const QUrl shown = _history->current();
+    _history->goTo(folder);
+    showCurrentFolder(shown);
+    _previousFolderButton->setEnabled(!_history->back().isEmpty());
     folderDidChange();
 }
 
-void Filmstrip::refreshButtonPressed() {
-    _collectionView->viewport()->update();
-}
-
-void Filmstrip::openAction() {
-    emit openPanelRequested();
-}
-
-void Filmstrip::showPreviousImageButtonPressed() {
+void Filmstrip::showPreviousPhoto() {
     emit previousPhotoRequested();
     refreshSelectedVisibleItems();
 }
 
-void Filmstrip::showNextImageButtonPressed() {
+void Filmstrip::showNextPhoto() {
     emit nextPhotoRequested();
     refreshSelectedVisibleItems();
 }
@@ -452,13 +420,10 @@ void Filmstrip::showNextImageButtonPressed() {
 // ---- favourites
 
 void Filmstrip::refreshFavorites() {
-    _favoriteFoldersArray.clear();
     if (samplesShown())
         return;
-    const QStringList stored = storedFavorites();
-    fillFavoritesPopUp(stored);
-    _favoriteFoldersArray = stored;
-    setStar(!_currentURL.isEmpty() && stored.contains(folderPath(_currentURL)));
+    fillFavoritesPopUp(FolderHistory::favorites());
+    setStar(_history->isFavorite());
 }
 
 void Filmstrip::fillFavoritesPopUp(const QStringList& folders) {
@@ -466,7 +431,7 @@ void Filmstrip::fillFavoritesPopUp(const QStringList& folders) {
     _showFavoritesButton->addItems(folders);
     _showFavoritesButton->setEnabled(!folders.isEmpty() && _filePathControl->isEnabled());
     _showFavoritesButton->setCurrentIndex(
-        static_cast<int>(folders.indexOf(folderPath(_currentURL))));
+        static_cast<int>(folders.indexOf(folderPath(_history->current()))));
 }
 
 void Filmstrip::setStar(bool filled) {
@@ -474,34 +439,22 @@ void Filmstrip::setStar(bool filled) {
     _favoritesButton->setText(filled ? kStarFilled : kStarEmpty);
 }
 
-void Filmstrip::storeFavorites(const QStringList& folders) {
-    QVariantList list;
-    for (const QString& folder : folders)
-        list << folder;
-    Settings::setValue(SettingsKeys::FavoriteFolders, list);
-    _favoriteFoldersArray = folders;
-}
-
-void Filmstrip::favoritesButtonPressed() {
-    if (_currentURL.isEmpty())
+void Filmstrip::toggleFavorite() {
+    if (_history->current().isEmpty())
         return;
-    const QString folder = folderPath(_currentURL);
-    QStringList folders = storedFavorites();
-    const bool starred = folders.removeAll(folder) > 0;
-    if (!starred)
-        folders << folder;
-    storeFavorites(folders);
-    fillFavoritesPopUp(folders);
-    setStar(!starred);
+    const bool starred = _history->toggleFavorite();
+    fillFavoritesPopUp(FolderHistory::favorites());
+    setStar(starred);
 }
 
-void Filmstrip::showFavoritesButtonPressed(int choice) {
+void Filmstrip::openFavorite(int choice) {
     const QString folder = _showFavoritesButton->itemText(choice);
     if (folder.isEmpty())
         return;
-    _previousURL = _currentURL;
-    openPath(QUrl::fromLocalFile(folder));
-    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
+    const QUrl shown = _history->current();
+    _history->goTo(QUrl::fromLocalFile(folder));
+    showCurrentFolder(shown);
+    _previousFolderButton->setEnabled(!_history->back().isEmpty());
     setTooltips();
 }
 
@@ -514,9 +467,9 @@ bool Filmstrip::samplesShown() const {
 void Filmstrip::samplesEnabledCheck() {
     const bool samples = samplesShown();
     _filePathControl->setEnabled(!samples);
-    _favoritesButton->setEnabled(!samples && !_currentURL.isEmpty());
+    _favoritesButton->setEnabled(!samples && !_history->current().isEmpty());
     _showFavoritesButton->setEnabled(!samples && _showFavoritesButton->count() > 0);
-    if (_currentURL.isEmpty())
+    if (_history->current().isEmpty())
         refreshFavorites();
 }
 
@@ -531,13 +484,11 @@ void Filmstrip::setTooltips() {
         return url.isEmpty() ? qtTrId(key) : qtTrId(key) + folderPath(url);
     };
     _previousFolderButton->setToolTip(
-        withPath(QT_TRID_NOOP("Go_Back_Folder_Tooltip"), _previousURL));
-    _nextFolderButton->setToolTip(withPath(QT_TRID_NOOP("Go_Forward_Folder_Tooltip"), _nextURL));
-    QDir parent(folderPath(_currentURL));
-    const QUrl parentURL = !_currentURL.isEmpty() && parent.cdUp()
-                               ? QUrl::fromLocalFile(parent.absolutePath())
-                               : QUrl();
-    _goUpFolderButton->setToolTip(withPath(QT_TRID_NOOP("Go_To_Folder_Tooltip"), parentURL));
+        withPath(QT_TRID_NOOP("Go_Back_Folder_Tooltip"), _history->back()));
+    _nextFolderButton->setToolTip(
+        withPath(QT_TRID_NOOP("Go_Forward_Folder_Tooltip"), _history->forward()));
+    _goUpFolderButton->setToolTip(
+        withPath(QT_TRID_NOOP("Go_To_Folder_Tooltip"), _history->parentFolder()));
 }
 
 } // namespace tessivo

@@ -2,12 +2,10 @@
 
 #include <QModelIndex>
 #include <QPointer>
-#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
 #include <chrono>
-#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -19,14 +17,15 @@ namespace tessivo {
 class FolderPhotos;
 class EditorWindow;
 class PathBar;
-class FilmstripItemDelegate;
 class FilmstripModel;
+class FolderHistory;
 class SamplePhotos;
 
 // The filmstrip along the bottom of the editing window: the photos of one
 // folder as thumbnails, the edited one highlighted; a click opens another
 // (after the unsaved-changes question). Back, forward, up, a path bar, a
-// folder chooser and starred favourites move between folders. Main thread.
+// folder chooser and starred favourites move between folders; where they
+// lead is the FolderHistory's business. Main thread.
 class Filmstrip : public QWidget {
     Q_OBJECT
 public:
@@ -34,9 +33,6 @@ public:
 
     explicit Filmstrip(EditorWindow& window, QWidget* parent = nullptr);
     ~Filmstrip() override;
-
-    // Builds the controls; the constructor of a subclass calls it.
-    void awakeFromNib();
 
     // Shows that folder (or only scrolls to the edited photo if it is shown).
     void openPath(const QUrl& folderURL);
@@ -51,8 +47,8 @@ public:
     void setSamples(SamplePhotos* samples) { _samples = samples; }
     bool didSelectImage() const { return _didSelectImage; }
     FolderPhotos* folderPhotos() const;
-    QUrl currentURL() const { return _currentURL; }
-    QStringList favoriteFolders() const { return _favoriteFoldersArray; }
+    QUrl currentURL() const;
+    FolderHistory* history() const { return _history; }
     bool isFavoriteStarFilled() const { return _starFilled; }
 
     QListView* collectionView() const { return _collectionView; }
@@ -68,19 +64,6 @@ public:
     QToolButton* nextImageButton() const { return _nextImageButton; }
     QLabel* folderMessageLabel() const { return _folderMessageLabel; }
 
-    // Actions of the buttons.
-    void browseButtonPressed();
-    void previousFolderButtonPressed();
-    void nextFolderButtonPressed();
-    void goUpFolderButtonPressed();
-    void refreshButtonPressed();
-    void favoritesButtonPressed();
-    void showFavoritesButtonPressed(int choice);
-    void pathControlPressed(const QUrl& folderURL);
-    void openAction();
-    void showPreviousImageButtonPressed();
-    void showNextImageButtonPressed();
-
 signals:
     // The shown folder changed through back, forward, up, the path bar or browse.
     void folderChanged();
@@ -93,16 +76,23 @@ signals:
     void openPanelRequested();
 
 protected:
-    struct DeferLoad {};
-    Filmstrip(EditorWindow& window, QWidget* parent, DeferLoad);
-    // The styled panel draws its thumbnails in its own colours.
-    virtual FilmstripItemDelegate* makeThumbItem(int itemHeight);
     void showEvent(QShowEvent* event) override;
 
 private:
     void setupUi();
     QToolButton* makeButton(const QString& glyph, const char* tooltipKey);
     void connectActions();
+    // Shows the history's current folder; the one shown before is only scrolled to.
+    void showCurrentFolder(const QUrl& shown);
+    void browse();
+    void goBack();
+    void goForward();
+    void goUp();
+    void openPathBarFolder(const QUrl& folder);
+    void toggleFavorite();
+    void openFavorite(int choice);
+    void showPreviousPhoto();
+    void showNextPhoto();
     void observeCollection();
     QUrl editedURL() const;
     int editedRow() const;
@@ -114,7 +104,6 @@ private:
     void scrollWhenDelivered();
     void samplesEnabledCheck();
     void refreshFavorites();
-    void storeFavorites(const QStringList& folders);
     void fillFavoritesPopUp(const QStringList& folders);
     void setStar(bool filled);
     void setTooltips();
@@ -126,10 +115,7 @@ private:
     SamplePhotos* _samples = nullptr;
     QPointer<FolderPhotos> _folderPhotos;
     FilmstripModel* _model = nullptr;
-    QUrl _currentURL;
-    QUrl _previousURL;
-    QUrl _nextURL;
-    QStringList _favoriteFoldersArray;
+    FolderHistory* _history = nullptr;
     bool _didSelectImage = false;
     bool _isOpenedFromHome = false;
     // Scrolling waits for the scan to deliver the edited photo.
@@ -138,7 +124,6 @@ private:
     // True while the strip's selection is set by code, not by the user.
     bool _marking = false;
     bool _refreshQueued = false;
-    bool _awake = false;
 
     QListView* _collectionView = nullptr;
     QToolButton* _browseButton = nullptr;
