@@ -1,21 +1,17 @@
 #include "Filmstrip.h"
 
-#include "Alert.h"
 #include "BundledFiles.h"
 #include "EditorWindow.h"
-#include "FilePanels.h"
 #include "FilmstripItemDelegate.h"
 #include "FilmstripModel.h"
+#include "FolderBar.h"
 #include "FolderHistory.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
-#include "PathBar.h"
 #include "SamplePhotos.h"
 #include "Translations.h"
 #include <QtGlobal>
 
-#include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,23 +26,16 @@ namespace tessivo {
 
 namespace {
 
-constexpr int kToolbarHeight = 30;
 constexpr int kMargin = 4;
 constexpr int kImageButtonWidth = 28;
-const QString kStarFilled = QStringLiteral("★");
-const QString kStarEmpty = QStringLiteral("☆");
 
 } // namespace
 
-Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent)
-    : QWidget(parent), _window(window), _history(new FolderHistory(this)) {
+Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent) : QWidget(parent), _window(window) {
     setupUi();
     connectActions();
-    setTooltips();
-    samplesEnabledCheck();
+    _bar->followSamples();
     enableImageButtons(-1);
-    _previousFolderButton->setEnabled(false);
-    _nextFolderButton->setEnabled(false);
 }
 
 Filmstrip::~Filmstrip() {
@@ -60,16 +49,17 @@ FolderPhotos* Filmstrip::folderPhotos() const {
     return _folderPhotos;
 }
 
-QUrl Filmstrip::currentURL() const {
-    return _history->current();
+FolderHistory* Filmstrip::history() const {
+    return _bar->history();
 }
 
-QToolButton* Filmstrip::makeButton(const QString& glyph, const char* tooltipKey) {
-    auto* button = new QToolButton(this);
-    button->setText(glyph);
-    button->setAutoRaise(true);
-    button->setToolTip(qtTrId(tooltipKey));
-    return button;
+QUrl Filmstrip::currentURL() const {
+    return history()->current();
+}
+
+void Filmstrip::setSamples(SamplePhotos* samples) {
+    _samples = samples;
+    _bar->setSamples(samples);
 }
 
 void Filmstrip::setupUi() {
@@ -78,31 +68,8 @@ void Filmstrip::setupUi() {
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(kMargin);
 
-    auto* toolbar = new QHBoxLayout;
-    _browseButton = makeButton(QStringLiteral("…"), QT_TRID_NOOP("Lister_Browse"));
-    _previousFolderButton = makeButton(QStringLiteral("←"), QT_TRID_NOOP("Go_Back_Folder_Tooltip"));
-    _nextFolderButton = makeButton(QStringLiteral("→"), QT_TRID_NOOP("Go_Forward_Folder_Tooltip"));
-    _goUpFolderButton = makeButton(QStringLiteral("↑"), QT_TRID_NOOP("Go_To_Folder_Tooltip"));
-    _filePathControl = new PathBar(this);
-    _favoritesButton = makeButton(kStarEmpty, QT_TRID_NOOP("Add_Favorites_Tooltip"));
-    _showFavoritesButton = new QComboBox(this);
-    _showFavoritesButton->setToolTip(qtTrId("Favorites_Tooltip"));
-    _showFavoritesButton->setMinimumContentsLength(16);
-    _showFavoritesButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    _refreshButton = makeButton(QStringLiteral("⟳"), QT_TRID_NOOP("Refresh_Tooltip"));
-    _openButton = makeButton(QStringLiteral("⏏"), QT_TRID_NOOP("Open_Tooltip"));
-    for (QWidget* control : std::initializer_list<QWidget*>{_browseButton, _previousFolderButton,
-                                                            _nextFolderButton, _goUpFolderButton})
-        toolbar->addWidget(control);
-    toolbar->addWidget(_filePathControl, 1);
-    for (QWidget* control : std::initializer_list<QWidget*>{_favoritesButton, _showFavoritesButton,
-                                                            _refreshButton, _openButton})
-        toolbar->addWidget(control);
-    auto* toolbarWidget = new QWidget(this);
-    toolbarWidget->setFixedHeight(kToolbarHeight);
-    toolbar->setContentsMargins(0, 0, 0, 0);
-    toolbarWidget->setLayout(toolbar);
-    column->addWidget(toolbarWidget);
+    _bar = new FolderBar(this);
+    column->addWidget(_bar);
 
     _folderMessageLabel = new QLabel(this);
     _folderMessageLabel->setAlignment(Qt::AlignCenter);
@@ -110,10 +77,16 @@ void Filmstrip::setupUi() {
     column->addWidget(_folderMessageLabel);
 
     auto* strip = new QHBoxLayout;
-    _previousImageButton = makeButton(QStringLiteral("◀"), QT_TRID_NOOP("Previous_Image_Tooltip"));
-    _nextImageButton = makeButton(QStringLiteral("▶"), QT_TRID_NOOP("Next_Image_Tooltip"));
-    for (QToolButton* button : {_previousImageButton, _nextImageButton})
+    _previousImageButton = new QToolButton(this);
+    _previousImageButton->setText(QStringLiteral("◀"));
+    _previousImageButton->setToolTip(qtTrId("Previous_Image_Tooltip"));
+    _nextImageButton = new QToolButton(this);
+    _nextImageButton->setText(QStringLiteral("▶"));
+    _nextImageButton->setToolTip(qtTrId("Next_Image_Tooltip"));
+    for (QToolButton* button : {_previousImageButton, _nextImageButton}) {
+        button->setAutoRaise(true);
         button->setFixedWidth(kImageButtonWidth);
+    }
     _collectionView = new QListView(this);
     _collectionView->setFlow(QListView::LeftToRight);
     _collectionView->setWrapping(false);
@@ -128,7 +101,7 @@ void Filmstrip::setupUi() {
     _collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _collectionView->setStyleSheet(QStringLiteral("QListView { background: #2b2b2b; }"));
-    const int stripHeight = EditorWindow::kFilmstripHeight - kToolbarHeight - 3 * kMargin;
+    const int stripHeight = EditorWindow::kFilmstripHeight - FolderBar::kHeight - 3 * kMargin;
     _collectionView->setFixedHeight(stripHeight);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     _collectionView->setItemDelegate(
@@ -140,16 +113,11 @@ void Filmstrip::setupUi() {
 }
 
 void Filmstrip::connectActions() {
-    connect(_browseButton, &QToolButton::clicked, this, &Filmstrip::browse);
-    connect(_previousFolderButton, &QToolButton::clicked, this, &Filmstrip::goBack);
-    connect(_nextFolderButton, &QToolButton::clicked, this, &Filmstrip::goForward);
-    connect(_goUpFolderButton, &QToolButton::clicked, this, &Filmstrip::goUp);
-    connect(_refreshButton, &QToolButton::clicked, _collectionView->viewport(),
+    connect(_bar, &FolderBar::folderStepped, this, &Filmstrip::showCurrentFolder);
+    connect(_bar, &FolderBar::folderChanged, this, &Filmstrip::folderChanged);
+    connect(_bar->refreshButton(), &QToolButton::clicked, _collectionView->viewport(),
             qOverload<>(&QWidget::update));
-    connect(_favoritesButton, &QToolButton::clicked, this, &Filmstrip::toggleFavorite);
-    connect(_showFavoritesButton, &QComboBox::activated, this, &Filmstrip::openFavorite);
-    connect(_filePathControl, &PathBar::pathItemClicked, this, &Filmstrip::openPathBarFolder);
-    connect(_openButton, &QToolButton::clicked, this, &Filmstrip::openPanelRequested);
+    connect(_bar->openButton(), &QToolButton::clicked, this, &Filmstrip::openPanelRequested);
     connect(_previousImageButton, &QToolButton::clicked, this, &Filmstrip::showPreviousPhoto);
     connect(_nextImageButton, &QToolButton::clicked, this, &Filmstrip::showNextPhoto);
 }
@@ -157,20 +125,20 @@ void Filmstrip::connectActions() {
 // ---- showing a folder
 
 void Filmstrip::openPath(const QUrl& folderURL) {
-    const QUrl shown = _history->current();
-    _history->setCurrent(folderURL);
+    const QUrl shown = history()->current();
+    history()->setCurrent(folderURL);
     showCurrentFolder(shown);
 }
 
 void Filmstrip::showCurrentFolder(const QUrl& shown) {
     _didSelectImage = false;
-    const QUrl folderURL = _history->current();
+    const QUrl folderURL = history()->current();
     if (folderURL == shown) {
         scrollToCurrentItem();
         refreshSelectedVisibleItems();
         return;
     }
-    samplesEnabledCheck();
+    _bar->followSamples();
     currentURLCheck();
     if (_folderPhotos) {
         _folderPhotos->stopFileTreeScan();
@@ -182,9 +150,7 @@ void Filmstrip::showCurrentFolder(const QUrl& shown) {
     }
     _folderMessageLabel->hide();
     _folderPhotos->startOrRestartFileTreeScan();
-    _filePathControl->setURL(folderURL);
-    refreshFavorites();
-    setTooltips();
+    _bar->showCurrentFolder();
     scrollToCurrentItem();
 }
 
@@ -226,7 +192,7 @@ void Filmstrip::showFolderState() {
 
 void Filmstrip::currentURLCheck() {
     const QString edited = QFileInfo(editedURL().toLocalFile()).absolutePath();
-    const QUrl folder = _history->current();
+    const QUrl folder = history()->current();
     const bool inFolder =
         !folder.isEmpty() && !editedURL().isEmpty() && edited.contains(folderPath(folder));
     _previousImageButton->setEnabled(inFolder);
@@ -343,69 +309,7 @@ void Filmstrip::scrollWhenDelivered() {
     _collectionView->scrollTo(_model->index(row), QAbstractItemView::PositionAtCenter);
 }
 
-// ---- folder history
-
-void Filmstrip::folderDidChange() {
-    setTooltips();
-    emit folderChanged();
-}
-
-void Filmstrip::goUp() {
-    const QUrl shown = _history->current();
-    if (_history->goUp())
-        showCurrentFolder(shown);
-    _previousFolderButton->setEnabled(!_history->back().isEmpty());
-    folderDidChange();
-}
-
-void Filmstrip::goBack() {
-    const QUrl shown = _history->current();
-    if (!_history->goBack())
-        return;
-    showCurrentFolder(shown);
-    _nextFolderButton->setEnabled(!_history->forward().isEmpty());
-    folderDidChange();
-}
-
-void Filmstrip::goForward() {
-    const QUrl shown = _history->current();
-    if (!_history->goForward())
-        return;
-    showCurrentFolder(shown);
-    folderDidChange();
-}
-
-void Filmstrip::openPathBarFolder(const QUrl& folder) {
-    const QUrl shown = _history->current();
-    if (folder == shown)
-        return;
-    _history->enter(folder);
-    showCurrentFolder(shown);
-    _previousFolderButton->setEnabled(true);
-    folderDidChange();
-}
-
-void Filmstrip::browse() {
-    FilePanels::OpenRequest request;
-    request.foldersOnly = true;
-    const QUrl folder = FilePanels::runOpenPanel(request, window());
-    if (folder.isEmpty())
-        return;
-    if (FolderPhotos::scanFolder(folder.toLocalFile()).paths.isEmpty()) {
-        QTimer::singleShot(kScrollDelay, this, [this] {
-            Alert::runWarning(QT_TRID_NOOP("Warning"), QT_TRID_NOOP("Empty_Image_Folder_Warning"),
-                              {QT_TRID_NOOP("OK")}, window());
-        });
-        return;
-    }
-    if (_samples)
-        _samples->disable();
-    const QUrl shown = _history->current();
-    _history->goTo(folder);
-    showCurrentFolder(shown);
-    _previousFolderButton->setEnabled(!_history->back().isEmpty());
-    folderDidChange();
-}
+// ---- the image buttons
 
 void Filmstrip::showPreviousPhoto() {
     emit previousPhotoRequested();
@@ -417,78 +321,16 @@ void Filmstrip::showNextPhoto() {
     refreshSelectedVisibleItems();
 }
 
-// ---- favourites
-
-void Filmstrip::refreshFavorites() {
-    if (samplesShown())
-        return;
-    fillFavoritesPopUp(FolderHistory::favorites());
-    setStar(_history->isFavorite());
-}
-
-void Filmstrip::fillFavoritesPopUp(const QStringList& folders) {
-    _showFavoritesButton->clear();
-    _showFavoritesButton->addItems(folders);
-    _showFavoritesButton->setEnabled(!folders.isEmpty() && _filePathControl->isEnabled());
-    _showFavoritesButton->setCurrentIndex(
-        static_cast<int>(folders.indexOf(folderPath(_history->current()))));
-}
-
-void Filmstrip::setStar(bool filled) {
-    _starFilled = filled;
-    _favoritesButton->setText(filled ? kStarFilled : kStarEmpty);
-}
-
-void Filmstrip::toggleFavorite() {
-    if (_history->current().isEmpty())
-        return;
-    const bool starred = _history->toggleFavorite();
-    fillFavoritesPopUp(FolderHistory::favorites());
-    setStar(starred);
-}
-
-void Filmstrip::openFavorite(int choice) {
-    const QString folder = _showFavoritesButton->itemText(choice);
-    if (folder.isEmpty())
-        return;
-    const QUrl shown = _history->current();
-    _history->goTo(QUrl::fromLocalFile(folder));
-    showCurrentFolder(shown);
-    _previousFolderButton->setEnabled(!_history->back().isEmpty());
-    setTooltips();
-}
-
-// ---- samples and tooltips
+// ---- samples
 
 bool Filmstrip::samplesShown() const {
     return _samples && _samples->enabled();
 }
 
-void Filmstrip::samplesEnabledCheck() {
-    const bool samples = samplesShown();
-    _filePathControl->setEnabled(!samples);
-    _favoritesButton->setEnabled(!samples && !_history->current().isEmpty());
-    _showFavoritesButton->setEnabled(!samples && _showFavoritesButton->count() > 0);
-    if (_history->current().isEmpty())
-        refreshFavorites();
-}
-
 void Filmstrip::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    samplesEnabledCheck();
+    _bar->followSamples();
     refreshSelectedVisibleItems();
-}
-
-void Filmstrip::setTooltips() {
-    const auto withPath = [](const char* key, const QUrl& url) {
-        return url.isEmpty() ? qtTrId(key) : qtTrId(key) + folderPath(url);
-    };
-    _previousFolderButton->setToolTip(
-        withPath(QT_TRID_NOOP("Go_Back_Folder_Tooltip"), _history->back()));
-    _nextFolderButton->setToolTip(
-        withPath(QT_TRID_NOOP("Go_Forward_Folder_Tooltip"), _history->forward()));
-    _goUpFolderButton->setToolTip(
-        withPath(QT_TRID_NOOP("Go_To_Folder_Tooltip"), _history->parentFolder()));
 }
 
 } // namespace tessivo
