@@ -10,9 +10,9 @@ class QMenu;
 namespace tessivo {
 
 // One backdrop of the photomontage grid: its thumbnail, filling the square
-// with its proportions kept, and a ring in the accent colour while it is the
-// backdrop on the canvas. A user's backdrop offers Remove on a right click or
-// a control-click; such a click never chooses it.
+// with its proportions kept, and a ring in the accent (the palette's
+// highlight) while it is the backdrop on the canvas. A user's backdrop offers
+// Remove on a right click or a control-click; such a click never chooses it.
 class BackdropTile : public QWidget {
     Q_OBJECT
 public:
