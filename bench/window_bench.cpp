@@ -21,6 +21,7 @@
 #include "BenchScene.h"
 #include "Canvas.h"
 #include "CanvasImageLayer.h"
+#include "CropSection.h"
 #include "CutoutEngine.h"
 #include "CutoutRunner.h"
 #include "Document.h"
@@ -259,9 +260,9 @@ int cropBench(QApplication& app, const Scene& scene) {
     Canvas& canvas = *window.canvas();
     const double cutOutS = cutOutInWindow(app, bench, scene);
     ToolPanel& panel = *window.toolPanel();
-    panel.showHideCropTool();
-    panel.setCropRatioIndex(7);
-    panel.chooseLandscapeLayout();
+    panel.toggleCropSection();
+    panel.cropSection()->chooseRatio(7);
+    panel.cropSection()->chooseLandscape();
     QCoreApplication::processEvents();
     int runs = 0;
     QObject::connect(&bench.document, &Document::grabcutNeeded, [&] { ++runs; });
@@ -278,7 +279,7 @@ int cropBench(QApplication& app, const Scene& scene) {
     });
     QTimer::singleShot(kTickMs * 4, &window, [&] {
         press.start();
-        panel.cropButton()->click();
+        panel.cropSection()->cropButton()->click();
     });
     app.exec();
     const QImage shown = canvas.imageView()->image();

@@ -19,9 +19,8 @@ void BackdropTile::setSelected(bool selected) {
     update();
 }
 
-void BackdropTile::setAccentColor(const QColor& color) {
-    _accent = color;
-    update();
+QColor BackdropTile::accentColor() const {
+    return palette().color(QPalette::Highlight);
 }
 
 void BackdropTile::setThumbnail(const QImage& image) {
@@ -65,7 +64,7 @@ void BackdropTile::paintEvent(QPaintEvent*) {
     if (!_selected)
         return;
     const double half = kBorderWidth / 2.0;
-    painter.setPen(QPen(_accent, kBorderWidth));
+    painter.setPen(QPen(accentColor(), kBorderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
     // The selection frame: a thin white line inside the ring.

@@ -10,9 +10,9 @@ class QMenu;
 namespace tessivo {
 
 // One backdrop of the photomontage grid: its thumbnail, filling the square
-// with its proportions kept, and a ring in the accent colour while it is the
-// backdrop on the canvas. A user's backdrop offers Remove on a right click or
-// a control-click; such a click never chooses it.
+// with its proportions kept, and a ring in the accent (the palette's
+// highlight) while it is the backdrop on the canvas. A user's backdrop offers
+// Remove on a right click or a control-click; such a click never chooses it.
 class BackdropTile : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +27,6 @@ public:
     bool isRemovable() const { return _isRemovable; }
     bool isSelected() const { return _selected; }
     void setSelected(bool selected);
-    void setAccentColor(const QColor& color);
     void setThumbnail(const QImage& image);
     const QImage& thumbnail() const { return _thumbnail; }
     // The open context menu, if any.
@@ -40,7 +39,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    QColor accentColor() const { return _accent; }
+    QColor accentColor() const;
 
 private:
     void removeItem();
@@ -49,7 +48,6 @@ private:
     QString _path;
     bool _isRemovable;
     bool _selected = false;
-    QColor _accent;
     QImage _thumbnail;
     QMenu* _menu = nullptr;
 };

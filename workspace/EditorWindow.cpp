@@ -7,6 +7,7 @@
 #include "CanvasImageLayer.h"
 #include "CanvasOverlay.h"
 #include "CutoutEngine.h"
+#include "CutoutSection.h"
 #include "Document.h"
 #include "Filmstrip.h"
 #include "FolderPhoto.h"
@@ -75,7 +76,7 @@ EditorWindow::~EditorWindow() {
     // Focus leaves a side-panel field while the widgets below tear down, and
     // the field would commit its value to this half-destroyed window.
     if (_toolPanel)
-        _toolPanel->detachController();
+        _toolPanel->detachWindow();
 }
 
 void EditorWindow::awakeFromNib() {
@@ -224,8 +225,8 @@ void EditorWindow::load() {
     auto* sideLayout = new QVBoxLayout(_toolPanelContainer);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->addWidget(_toolPanel);
-    _toolPanel->setEdgeBlurSliderValue(engine()->edgeBlurRadius());
-    _toolPanel->setQualitySliderValue(engine()->firstPassQuality());
+    _toolPanel->cutoutSection()->setEdgeBlur(engine()->edgeBlurRadius());
+    _toolPanel->cutoutSection()->setQuality(engine()->firstPassQuality());
     _filmstrip = makeFilmstrip();
     auto* bottomLayout = new QVBoxLayout(_filmstripContainer);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
@@ -263,9 +264,9 @@ void EditorWindow::connectPanels() {
     connect(_canvas, &Canvas::busyRequested, this,
             [this](bool blockInterface) { showBusy(blockInterface); });
     connect(_canvas->eventView(), &PhotoDropArea::photoDropped, this, &EditorWindow::photoDropped);
-    connect(_canvas->strokeLayer(), &StrokeLayer::canEraseChanged, _toolPanel,
-            &ToolPanel::eraseButtonStateChanged);
-    connect(_toolPanel->photoMontageSection(), &MontageSection::saveMontagePressed, this,
+    connect(_canvas->strokeLayer(), &StrokeLayer::canEraseChanged, _toolPanel->cutoutSection(),
+            &CutoutSection::setEraserEnabled);
+    connect(_toolPanel->montageSection(), &MontageSection::saveMontagePressed, this,
             &EditorWindow::saveRequested);
 
     // The top bar's Undo and Redo are the document's own commands.
@@ -446,7 +447,7 @@ void EditorWindow::openImage(const QImage& image) {
     _canvas->reset();
     const QImage photo = pixelSizeImage(image);
     _document.setOriginalImage(photo);
-    _toolPanel->showCutOutView();
+    _toolPanel->showCutoutSection();
     _canvas->setMode(Canvas::BrushMode);
     _canvas->setImage(photo);
     hideActivity();
@@ -454,7 +455,7 @@ void EditorWindow::openImage(const QImage& image) {
 
 void EditorWindow::showCutOutView() {
     if (_toolPanel)
-        _toolPanel->showCutOutView();
+        _toolPanel->showCutoutSection();
 }
 
 // ---- busy indicator and layout

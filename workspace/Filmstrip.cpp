@@ -1,22 +1,17 @@
 #include "Filmstrip.h"
 
-#include "Alert.h"
 #include "BundledFiles.h"
 #include "EditorWindow.h"
-#include "FilePanels.h"
 #include "FilmstripItemDelegate.h"
 #include "FilmstripModel.h"
+#include "FolderBar.h"
+#include "FolderHistory.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
-#include "PathBar.h"
 #include "SamplePhotos.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
 #include "Translations.h"
 #include <QtGlobal>
 
-#include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,36 +26,16 @@ namespace tessivo {
 
 namespace {
 
-constexpr int kToolbarHeight = 30;
 constexpr int kMargin = 4;
 constexpr int kImageButtonWidth = 28;
-const QString kStarFilled = QStringLiteral("★");
-const QString kStarEmpty = QStringLiteral("☆");
-
-QString folderPath(const QUrl& url) {
-    return QDir::cleanPath(url.toLocalFile());
-}
-
-// The stored favourites; anything but a list of paths counts as none.
-QStringList storedFavorites() {
-    QStringList folders;
-    for (const QVariant& entry : Settings::value(SettingsKeys::FavoriteFolders).toList()) {
-        if (entry.typeId() != QMetaType::QString)
-            return {};
-        folders << entry.toString();
-    }
-    return folders;
-}
 
 } // namespace
 
-Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent)
-    : Filmstrip(window, parent, DeferLoad{}) {
-    awakeFromNib();
-}
-
-Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent, DeferLoad)
-    : QWidget(parent), _window(window) {
+Filmstrip::Filmstrip(EditorWindow& window, QWidget* parent) : QWidget(parent), _window(window) {
+    setupUi();
+    connectActions();
+    _bar->followSamples();
+    enableImageButtons(-1);
 }
 
 Filmstrip::~Filmstrip() {
@@ -74,25 +49,17 @@ FolderPhotos* Filmstrip::folderPhotos() const {
     return _folderPhotos;
 }
 
-void Filmstrip::awakeFromNib() {
-    if (_awake)
-        return;
-    _awake = true;
-    setupUi();
-    connectActions();
-    setTooltips();
-    samplesEnabledCheck();
-    enableImageButtons(-1);
-    _previousFolderButton->setEnabled(false);
-    _nextFolderButton->setEnabled(false);
+FolderHistory* Filmstrip::history() const {
+    return _bar->history();
 }
 
-QToolButton* Filmstrip::makeButton(const QString& glyph, const char* tooltipKey) {
-    auto* button = new QToolButton(this);
-    button->setText(glyph);
-    button->setAutoRaise(true);
-    button->setToolTip(qtTrId(tooltipKey));
-    return button;
+QUrl Filmstrip::currentURL() const {
+    return history()->current();
+}
+
+void Filmstrip::setSamples(SamplePhotos* samples) {
+    _samples = samples;
+    _bar->setSamples(samples);
 }
 
 void Filmstrip::setupUi() {
@@ -101,31 +68,8 @@ void Filmstrip::setupUi() {
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(kMargin);
 
-    auto* toolbar = new QHBoxLayout;
-    _browseButton = makeButton(QStringLiteral("…"), QT_TRID_NOOP("Lister_Browse"));
-    _previousFolderButton = makeButton(QStringLiteral("←"), QT_TRID_NOOP("Go_Back_Folder_Tooltip"));
-    _nextFolderButton = makeButton(QStringLiteral("→"), QT_TRID_NOOP("Go_Forward_Folder_Tooltip"));
-    _goUpFolderButton = makeButton(QStringLiteral("↑"), QT_TRID_NOOP("Go_To_Folder_Tooltip"));
-    _filePathControl = new PathBar(this);
-    _favoritesButton = makeButton(kStarEmpty, QT_TRID_NOOP("Add_Favorites_Tooltip"));
-    _showFavoritesButton = new QComboBox(this);
-    _showFavoritesButton->setToolTip(qtTrId("Favorites_Tooltip"));
-    _showFavoritesButton->setMinimumContentsLength(16);
-    _showFavoritesButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    _refreshButton = makeButton(QStringLiteral("⟳"), QT_TRID_NOOP("Refresh_Tooltip"));
-    _openButton = makeButton(QStringLiteral("⏏"), QT_TRID_NOOP("Open_Tooltip"));
-    for (QWidget* control : std::initializer_list<QWidget*>{_browseButton, _previousFolderButton,
-                                                            _nextFolderButton, _goUpFolderButton})
-        toolbar->addWidget(control);
-    toolbar->addWidget(_filePathControl, 1);
-    for (QWidget* control : std::initializer_list<QWidget*>{_favoritesButton, _showFavoritesButton,
-                                                            _refreshButton, _openButton})
-        toolbar->addWidget(control);
-    auto* toolbarWidget = new QWidget(this);
-    toolbarWidget->setFixedHeight(kToolbarHeight);
-    toolbar->setContentsMargins(0, 0, 0, 0);
-    toolbarWidget->setLayout(toolbar);
-    column->addWidget(toolbarWidget);
+    _bar = new FolderBar(this);
+    column->addWidget(_bar);
 
     _folderMessageLabel = new QLabel(this);
     _folderMessageLabel->setAlignment(Qt::AlignCenter);
@@ -133,10 +77,16 @@ void Filmstrip::setupUi() {
     column->addWidget(_folderMessageLabel);
 
     auto* strip = new QHBoxLayout;
-    _previousImageButton = makeButton(QStringLiteral("◀"), QT_TRID_NOOP("Previous_Image_Tooltip"));
-    _nextImageButton = makeButton(QStringLiteral("▶"), QT_TRID_NOOP("Next_Image_Tooltip"));
-    for (QToolButton* button : {_previousImageButton, _nextImageButton})
+    _previousImageButton = new QToolButton(this);
+    _previousImageButton->setText(QStringLiteral("◀"));
+    _previousImageButton->setToolTip(qtTrId("Previous_Image_Tooltip"));
+    _nextImageButton = new QToolButton(this);
+    _nextImageButton->setText(QStringLiteral("▶"));
+    _nextImageButton->setToolTip(qtTrId("Next_Image_Tooltip"));
+    for (QToolButton* button : {_previousImageButton, _nextImageButton}) {
+        button->setAutoRaise(true);
         button->setFixedWidth(kImageButtonWidth);
+    }
     _collectionView = new QListView(this);
     _collectionView->setFlow(QListView::LeftToRight);
     _collectionView->setWrapping(false);
@@ -151,48 +101,44 @@ void Filmstrip::setupUi() {
     _collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _collectionView->setStyleSheet(QStringLiteral("QListView { background: #2b2b2b; }"));
-    const int stripHeight = EditorWindow::kFilmstripHeight - kToolbarHeight - 3 * kMargin;
+    const int stripHeight = EditorWindow::kFilmstripHeight - FolderBar::kHeight - 3 * kMargin;
     _collectionView->setFixedHeight(stripHeight);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    _collectionView->setItemDelegate(makeThumbItem(stripHeight - scrollBar - 2 * kMargin));
+    _collectionView->setItemDelegate(
+        new FilmstripItemDelegate(stripHeight - scrollBar - 2 * kMargin, this));
     strip->addWidget(_previousImageButton);
     strip->addWidget(_collectionView, 1);
     strip->addWidget(_nextImageButton);
     column->addLayout(strip);
 }
 
-FilmstripItemDelegate* Filmstrip::makeThumbItem(int itemHeight) {
-    return new FilmstripItemDelegate(itemHeight, this);
-}
-
 void Filmstrip::connectActions() {
-    connect(_browseButton, &QToolButton::clicked, this, &Filmstrip::browseButtonPressed);
-    connect(_previousFolderButton, &QToolButton::clicked, this,
-            &Filmstrip::previousFolderButtonPressed);
-    connect(_nextFolderButton, &QToolButton::clicked, this, &Filmstrip::nextFolderButtonPressed);
-    connect(_goUpFolderButton, &QToolButton::clicked, this, &Filmstrip::goUpFolderButtonPressed);
-    connect(_refreshButton, &QToolButton::clicked, this, &Filmstrip::refreshButtonPressed);
-    connect(_favoritesButton, &QToolButton::clicked, this, &Filmstrip::favoritesButtonPressed);
-    connect(_showFavoritesButton, &QComboBox::activated, this,
-            &Filmstrip::showFavoritesButtonPressed);
-    connect(_filePathControl, &PathBar::pathItemClicked, this, &Filmstrip::pathControlPressed);
-    connect(_openButton, &QToolButton::clicked, this, &Filmstrip::openAction);
-    connect(_previousImageButton, &QToolButton::clicked, this,
-            &Filmstrip::showPreviousImageButtonPressed);
-    connect(_nextImageButton, &QToolButton::clicked, this, &Filmstrip::showNextImageButtonPressed);
+    connect(_bar, &FolderBar::folderStepped, this, &Filmstrip::showCurrentFolder);
+    connect(_bar, &FolderBar::folderChanged, this, &Filmstrip::folderChanged);
+    connect(_bar->refreshButton(), &QToolButton::clicked, _collectionView->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(_bar->openButton(), &QToolButton::clicked, this, &Filmstrip::openPanelRequested);
+    connect(_previousImageButton, &QToolButton::clicked, this, &Filmstrip::showPreviousPhoto);
+    connect(_nextImageButton, &QToolButton::clicked, this, &Filmstrip::showNextPhoto);
 }
 
 // ---- showing a folder
 
 void Filmstrip::openPath(const QUrl& folderURL) {
+    const QUrl shown = history()->current();
+    history()->setCurrent(folderURL);
+    showCurrentFolder(shown);
+}
+
+void Filmstrip::showCurrentFolder(const QUrl& shown) {
     _didSelectImage = false;
-    if (folderURL == _currentURL) {
+    const QUrl folderURL = history()->current();
+    if (folderURL == shown) {
         scrollToCurrentItem();
         refreshSelectedVisibleItems();
         return;
     }
-    _currentURL = folderURL;
-    samplesEnabledCheck();
+    _bar->followSamples();
     currentURLCheck();
     if (_folderPhotos) {
         _folderPhotos->stopFileTreeScan();
@@ -204,9 +150,7 @@ void Filmstrip::openPath(const QUrl& folderURL) {
     }
     _folderMessageLabel->hide();
     _folderPhotos->startOrRestartFileTreeScan();
-    _filePathControl->setURL(folderURL);
-    refreshFavorites();
-    setTooltips();
+    _bar->showCurrentFolder();
     scrollToCurrentItem();
 }
 
@@ -248,8 +192,9 @@ void Filmstrip::showFolderState() {
 
 void Filmstrip::currentURLCheck() {
     const QString edited = QFileInfo(editedURL().toLocalFile()).absolutePath();
-    const bool inFolder = !_currentURL.isEmpty() && !editedURL().isEmpty() &&
-                          edited.contains(folderPath(_currentURL));
+    const QUrl folder = history()->current();
+    const bool inFolder =
+        !folder.isEmpty() && !editedURL().isEmpty() && edited.contains(folderPath(folder));
     _previousImageButton->setEnabled(inFolder);
     _nextImageButton->setEnabled(inFolder);
     if (!inFolder)
@@ -364,180 +309,28 @@ void Filmstrip::scrollWhenDelivered() {
     _collectionView->scrollTo(_model->index(row), QAbstractItemView::PositionAtCenter);
 }
 
-// ---- folder history
+// ---- the image buttons
 
-void Filmstrip::folderDidChange() {
-    setTooltips();
-    emit folderChanged();
-}
-
-void Filmstrip::goUpFolderButtonPressed() {
-    QDir parent(folderPath(_currentURL));
-    const bool atTop =
-        _currentURL.isEmpty() || folderPath(_currentURL) == QDir::homePath() || !parent.cdUp();
-    if (!atTop) {
-        _previousURL = _currentURL;
-        const QUrl parentURL = QUrl::fromLocalFile(parent.absolutePath());
-        openPath(parentURL);
-        _nextURL = parentURL;
-    }
-    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
-    folderDidChange();
-}
-
-void Filmstrip::previousFolderButtonPressed() {
-    if (_previousURL.isEmpty())
-        return;
-    openPath(_previousURL);
-    _nextFolderButton->setEnabled(!_nextURL.isEmpty());
-    folderDidChange();
-}
-
-void Filmstrip::nextFolderButtonPressed() {
-    if (_nextURL.isEmpty())
-        return;
-    openPath(_nextURL);
-    folderDidChange();
-}
-
-void Filmstrip::pathControlPressed(const QUrl& folderURL) {
-    if (folderURL == _currentURL)
-        return;
-    _previousURL = _currentURL;
-    openPath(folderURL);
-    _nextURL = folderURL;
-    _previousFolderButton->setEnabled(true);
-    folderDidChange();
-}
-
-void Filmstrip::browseButtonPressed() {
-    FilePanels::OpenRequest request;
-    request.foldersOnly = true;
-    const QUrl folder = FilePanels::runOpenPanel(request, window());
-    if (folder.isEmpty())
-        return;
-    if (FolderPhotos::scanFolder(folder.toLocalFile()).paths.isEmpty()) {
-        QTimer::singleShot(kScrollDelay, this, [this] {
-            Alert::runWarning(QT_TRID_NOOP("Warning"), QT_TRID_NOOP("Empty_Image_Folder_Warning"),
-                              {QT_TRID_NOOP("OK")}, window());
-        });
-        return;
-    }
-    if (_samples)
-        _samples->disable();
-    _previousURL = _currentURL;
-    openPath(folder);
-    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
-    folderDidChange();
-}
-
-void Filmstrip::refreshButtonPressed() {
-    _collectionView->viewport()->update();
-}
-
-void Filmstrip::openAction() {
-    emit openPanelRequested();
-}
-
-void Filmstrip::showPreviousImageButtonPressed() {
+void Filmstrip::showPreviousPhoto() {
     emit previousPhotoRequested();
     refreshSelectedVisibleItems();
 }
 
-void Filmstrip::showNextImageButtonPressed() {
+void Filmstrip::showNextPhoto() {
     emit nextPhotoRequested();
     refreshSelectedVisibleItems();
 }
 
-// ---- favourites
-
-void Filmstrip::refreshFavorites() {
-    _favoriteFoldersArray.clear();
-    if (samplesShown())
-        return;
-    const QStringList stored = storedFavorites();
-    fillFavoritesPopUp(stored);
-    _favoriteFoldersArray = stored;
-    setStar(!_currentURL.isEmpty() && stored.contains(folderPath(_currentURL)));
-}
-
-void Filmstrip::fillFavoritesPopUp(const QStringList& folders) {
-    _showFavoritesButton->clear();
-    _showFavoritesButton->addItems(folders);
-    _showFavoritesButton->setEnabled(!folders.isEmpty() && _filePathControl->isEnabled());
-    _showFavoritesButton->setCurrentIndex(
-        static_cast<int>(folders.indexOf(folderPath(_currentURL))));
-}
-
-void Filmstrip::setStar(bool filled) {
-    _starFilled = filled;
-    _favoritesButton->setText(filled ? kStarFilled : kStarEmpty);
-}
-
-void Filmstrip::storeFavorites(const QStringList& folders) {
-    QVariantList list;
-    for (const QString& folder : folders)
-        list << folder;
-    Settings::setValue(SettingsKeys::FavoriteFolders, list);
-    _favoriteFoldersArray = folders;
-}
-
-void Filmstrip::favoritesButtonPressed() {
-    if (_currentURL.isEmpty())
-        return;
-    const QString folder = folderPath(_currentURL);
-    QStringList folders = storedFavorites();
-    const bool starred = folders.removeAll(folder) > 0;
-    if (!starred)
-        folders << folder;
-    storeFavorites(folders);
-    fillFavoritesPopUp(folders);
-    setStar(!starred);
-}
-
-void Filmstrip::showFavoritesButtonPressed(int choice) {
-    const QString folder = _showFavoritesButton->itemText(choice);
-    if (folder.isEmpty())
-        return;
-    _previousURL = _currentURL;
-    openPath(QUrl::fromLocalFile(folder));
-    _previousFolderButton->setEnabled(!_previousURL.isEmpty());
-    setTooltips();
-}
-
-// ---- samples and tooltips
+// ---- samples
 
 bool Filmstrip::samplesShown() const {
     return _samples && _samples->enabled();
 }
 
-void Filmstrip::samplesEnabledCheck() {
-    const bool samples = samplesShown();
-    _filePathControl->setEnabled(!samples);
-    _favoritesButton->setEnabled(!samples && !_currentURL.isEmpty());
-    _showFavoritesButton->setEnabled(!samples && _showFavoritesButton->count() > 0);
-    if (_currentURL.isEmpty())
-        refreshFavorites();
-}
-
 void Filmstrip::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    samplesEnabledCheck();
+    _bar->followSamples();
     refreshSelectedVisibleItems();
-}
-
-void Filmstrip::setTooltips() {
-    const auto withPath = [](const char* key, const QUrl& url) {
-        return url.isEmpty() ? qtTrId(key) : qtTrId(key) + folderPath(url);
-    };
-    _previousFolderButton->setToolTip(
-        withPath(QT_TRID_NOOP("Go_Back_Folder_Tooltip"), _previousURL));
-    _nextFolderButton->setToolTip(withPath(QT_TRID_NOOP("Go_Forward_Folder_Tooltip"), _nextURL));
-    QDir parent(folderPath(_currentURL));
-    const QUrl parentURL = !_currentURL.isEmpty() && parent.cdUp()
-                               ? QUrl::fromLocalFile(parent.absolutePath())
-                               : QUrl();
-    _goUpFolderButton->setToolTip(withPath(QT_TRID_NOOP("Go_To_Folder_Tooltip"), parentURL));
 }
 
 } // namespace tessivo

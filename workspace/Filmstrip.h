@@ -1,13 +1,13 @@
 #pragma once
 
+#include "FolderBar.h"
+
 #include <QModelIndex>
 #include <QPointer>
-#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
 #include <chrono>
-#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -19,14 +19,14 @@ namespace tessivo {
 class FolderPhotos;
 class EditorWindow;
 class PathBar;
-class FilmstripItemDelegate;
 class FilmstripModel;
+class FolderHistory;
 class SamplePhotos;
 
 // The filmstrip along the bottom of the editing window: the photos of one
 // folder as thumbnails, the edited one highlighted; a click opens another
-// (after the unsaved-changes question). Back, forward, up, a path bar, a
-// folder chooser and starred favourites move between folders. Main thread.
+// (after the unsaved-changes question). Above them the FolderBar moves
+// between folders and shows the strip the folder it leads to. Main thread.
 class Filmstrip : public QWidget {
     Q_OBJECT
 public:
@@ -34,9 +34,6 @@ public:
 
     explicit Filmstrip(EditorWindow& window, QWidget* parent = nullptr);
     ~Filmstrip() override;
-
-    // Builds the controls; the constructor of a subclass calls it.
-    void awakeFromNib();
 
     // Shows that folder (or only scrolls to the edited photo if it is shown).
     void openPath(const QUrl& folderURL);
@@ -48,38 +45,26 @@ public:
 
     // Whether the home hub shows its samples; while it does, the folder
     // controls stay off. It outlives the filmstrip; none means never.
-    void setSamples(SamplePhotos* samples) { _samples = samples; }
+    void setSamples(SamplePhotos* samples);
     bool didSelectImage() const { return _didSelectImage; }
     FolderPhotos* folderPhotos() const;
-    QUrl currentURL() const { return _currentURL; }
-    QStringList favoriteFolders() const { return _favoriteFoldersArray; }
-    bool isFavoriteStarFilled() const { return _starFilled; }
+    QUrl currentURL() const;
+    FolderHistory* history() const;
+    FolderBar* folderBar() const { return _bar; }
+    bool isFavoriteStarFilled() const { return _bar->isFavoriteStarFilled(); }
 
     QListView* collectionView() const { return _collectionView; }
-    QToolButton* browseButton() const { return _browseButton; }
-    QToolButton* previousFolderButton() const { return _previousFolderButton; }
-    QToolButton* nextFolderButton() const { return _nextFolderButton; }
-    QToolButton* goUpFolderButton() const { return _goUpFolderButton; }
-    QToolButton* favoritesButton() const { return _favoritesButton; }
-    QComboBox* showFavoritesButton() const { return _showFavoritesButton; }
-    PathBar* filePathControl() const { return _filePathControl; }
-    QToolButton* refreshButton() const { return _refreshButton; }
+    QToolButton* browseButton() const { return _bar->browseButton(); }
+    QToolButton* previousFolderButton() const { return _bar->backButton(); }
+    QToolButton* nextFolderButton() const { return _bar->forwardButton(); }
+    QToolButton* goUpFolderButton() const { return _bar->upButton(); }
+    QToolButton* favoritesButton() const { return _bar->favoriteButton(); }
+    QComboBox* showFavoritesButton() const { return _bar->favoritesList(); }
+    PathBar* filePathControl() const { return _bar->pathBar(); }
+    QToolButton* refreshButton() const { return _bar->refreshButton(); }
     QToolButton* previousImageButton() const { return _previousImageButton; }
     QToolButton* nextImageButton() const { return _nextImageButton; }
     QLabel* folderMessageLabel() const { return _folderMessageLabel; }
-
-    // Actions of the buttons.
-    void browseButtonPressed();
-    void previousFolderButtonPressed();
-    void nextFolderButtonPressed();
-    void goUpFolderButtonPressed();
-    void refreshButtonPressed();
-    void favoritesButtonPressed();
-    void showFavoritesButtonPressed(int choice);
-    void pathControlPressed(const QUrl& folderURL);
-    void openAction();
-    void showPreviousImageButtonPressed();
-    void showNextImageButtonPressed();
 
 signals:
     // The shown folder changed through back, forward, up, the path bar or browse.
@@ -93,16 +78,15 @@ signals:
     void openPanelRequested();
 
 protected:
-    struct DeferLoad {};
-    Filmstrip(EditorWindow& window, QWidget* parent, DeferLoad);
-    // The styled panel draws its thumbnails in its own colours.
-    virtual FilmstripItemDelegate* makeThumbItem(int itemHeight);
     void showEvent(QShowEvent* event) override;
 
 private:
     void setupUi();
-    QToolButton* makeButton(const QString& glyph, const char* tooltipKey);
     void connectActions();
+    // Shows the history's current folder; the one shown before is only scrolled to.
+    void showCurrentFolder(const QUrl& shown);
+    void showPreviousPhoto();
+    void showNextPhoto();
     void observeCollection();
     QUrl editedURL() const;
     int editedRow() const;
@@ -112,44 +96,23 @@ private:
     void selectImageAtRow(int row);
     void scrollToCurrentItem();
     void scrollWhenDelivered();
-    void samplesEnabledCheck();
-    void refreshFavorites();
-    void storeFavorites(const QStringList& folders);
-    void fillFavoritesPopUp(const QStringList& folders);
-    void setStar(bool filled);
-    void setTooltips();
     void showFolderState();
-    void folderDidChange();
     bool samplesShown() const;
 
     EditorWindow& _window;
     SamplePhotos* _samples = nullptr;
     QPointer<FolderPhotos> _folderPhotos;
     FilmstripModel* _model = nullptr;
-    QUrl _currentURL;
-    QUrl _previousURL;
-    QUrl _nextURL;
-    QStringList _favoriteFoldersArray;
+    FolderBar* _bar = nullptr;
     bool _didSelectImage = false;
     bool _isOpenedFromHome = false;
     // Scrolling waits for the scan to deliver the edited photo.
     bool _scrollPending = false;
-    bool _starFilled = false;
     // True while the strip's selection is set by code, not by the user.
     bool _marking = false;
     bool _refreshQueued = false;
-    bool _awake = false;
 
     QListView* _collectionView = nullptr;
-    QToolButton* _browseButton = nullptr;
-    QToolButton* _previousFolderButton = nullptr;
-    QToolButton* _nextFolderButton = nullptr;
-    QToolButton* _goUpFolderButton = nullptr;
-    QToolButton* _favoritesButton = nullptr;
-    QComboBox* _showFavoritesButton = nullptr;
-    PathBar* _filePathControl = nullptr;
-    QToolButton* _refreshButton = nullptr;
-    QToolButton* _openButton = nullptr;
     QToolButton* _previousImageButton = nullptr;
     QToolButton* _nextImageButton = nullptr;
     QLabel* _folderMessageLabel = nullptr;

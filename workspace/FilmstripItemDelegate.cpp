@@ -24,8 +24,9 @@ void FilmstripItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->save();
     const QRect cell = option.rect;
     if (option.state & QStyle::State_Selected) {
-        painter->fillRect(cell, selectedColor());
-        painter->setPen(QPen(selectedColor().lighter(140), kFrameWidth));
+        const QColor accent = option.palette.color(QPalette::Highlight);
+        painter->fillRect(cell, accent);
+        painter->setPen(QPen(accent.lighter(140), kFrameWidth));
         painter->drawRect(cell.adjusted(1, 1, -2, -2));
     }
     const QRect picture = cell.adjusted(kMargin, kMargin, -kMargin, -kMargin - kLabelHeight);

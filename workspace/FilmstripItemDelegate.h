@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QColor>
 #include <QStyledItemDelegate>
 
 namespace tessivo {
 
 // Draws one thumbnail of the filmstrip: the preview above its file name, on
-// the accent colour with a frame while it is the photo being edited.
+// the palette's highlight with a frame while it is the photo being edited.
 class FilmstripItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -19,9 +18,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-protected:
-    virtual QColor selectedColor() const { return QColor(0, 121, 214); }
 
 private:
     int _itemHeight;

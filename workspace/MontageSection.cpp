@@ -7,6 +7,7 @@
 #include "ImageRotated.h"
 #include "ImageTypes.h"
 #include "LatestJob.h"
+#include "PanelText.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
 #include "Translations.h"
@@ -71,11 +72,14 @@ MontageSection::MontageSection(QWidget* parent) : QWidget(parent) {
     layout->addWidget(photomontageToolTitleLabel);
     layout->addWidget(scroll, 1);
     layout->addWidget(montageToolSaveButton, 0, Qt::AlignHCenter);
+    photomontageToolTitleLabel->setText(qtTrId("Photomontage_Title"));
+    montageToolSaveButton->setText(capitalizedWords(qtTrId("SaveAnyChanges_Save").toLower()));
+    loadBackdrops();
 }
 
 // ---- the list
 
-void MontageSection::setupMontageTool() {
+void MontageSection::loadBackdrops() {
     _lastSelectedIndex = 0;
     if (Settings::contains(SettingsKeys::PhotomontageImages)) {
         loadMontageItems();
@@ -85,7 +89,6 @@ void MontageSection::setupMontageTool() {
     }
     // Written back at once: a first run, or a stored value that could not be used.
     saveMontageItems();
-    photomontageToolTitleLabel->setText(qtTrId("Photomontage_Title"));
     reloadData();
 }
 
@@ -128,12 +131,6 @@ QString MontageSection::montagePathWithItem(const QString& item) {
 
 // ---- the grid
 
-void MontageSection::setAccentColor(const QColor& color) {
-    _accent = color;
-    for (BackdropTile* cell : std::as_const(_cells))
-        cell->setAccentColor(color);
-}
-
 void MontageSection::reloadData() {
     // A cell may be the one whose click or menu led here: it goes once that is over.
     for (BackdropTile* cell : std::as_const(_cells)) {
@@ -147,7 +144,6 @@ void MontageSection::reloadData() {
         BackdropTile* cell = i == n ? new AddBackdropTile(i, _grid)
                                     : new BackdropTile(i, montagePathWithItem(_items[i]),
                                                        isUserItem(_items[i]), _grid);
-        cell->setAccentColor(_accent);
         cell->setSelected(i == _lastSelectedIndex);
         connect(cell, &BackdropTile::chosen, this, &MontageSection::didSelectItemAtIndex);
         connect(cell, &BackdropTile::removeRequested, this, &MontageSection::removeItemAtIndex);

@@ -3,7 +3,6 @@
 #include "LatestJob.h"
 
 #include <QCache>
-#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -33,8 +32,6 @@ public:
 
     explicit MontageSection(QWidget* parent = nullptr);
 
-    // Loads the stored list (or stores the built-in one) and builds the grid.
-    void setupMontageTool();
     void loadMontageItems();
     void saveMontageItems() const;
     void removeNonExistentMontageItems();
@@ -50,7 +47,6 @@ public:
     void didSelectItemAtIndex(int index);
     void removeItemAtIndex(int index);
 
-    void setAccentColor(const QColor& color);
     QStringList photoMontageItems() const { return _items; }
     int photomontageSelectedIndex() const { return _selectedIndex; }
     QList<BackdropTile*> cells() const { return _cells; }
@@ -63,6 +59,8 @@ signals:
     void saveMontagePressed();
 
 private:
+    // Loads the stored list (or stores the built-in one) and builds the grid.
+    void loadBackdrops();
     // A user's photo is decoded in the background; only the latest choice is shown.
     void setCanvasImageWithPath(const QString& path);
     void backdropDidLoad(const QImage& image);
@@ -75,7 +73,6 @@ private:
     int _lastSelectedIndex = 0;
     LatestJob<QImage> _backdropJob;
     QCache<QString, QImage> _thumbCache{100};
-    QColor _accent;
     QLabel* photomontageToolTitleLabel = nullptr;
     QPushButton* montageToolSaveButton = nullptr;
     QWidget* _grid = nullptr;

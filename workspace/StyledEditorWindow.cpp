@@ -1,23 +1,13 @@
 #include "StyledEditorWindow.h"
 
 #include "Canvas.h"
-#include "StyledFilmstrip.h"
 #include "StyledHistoryBar.h"
-#include "StyledToolPanel.h"
 
 namespace tessivo {
 
 StyledEditorWindow::StyledEditorWindow(Document& document, CutoutRunner& runner, QWidget* parent)
     : EditorWindow(document, runner, parent, DeferLoad{}) {
     awakeFromNib();
-}
-
-ToolPanel* StyledEditorWindow::makeToolPanel() {
-    return new StyledToolPanel(this);
-}
-
-Filmstrip* StyledEditorWindow::makeFilmstrip() {
-    return new StyledFilmstrip(*this);
 }
 
 EditorWindow::BottomBarStyle StyledEditorWindow::bottomBarStyle() const {

@@ -12,8 +12,6 @@ public:
     StyledEditorWindow(Document& document, CutoutRunner& runner, QWidget* parent = nullptr);
 
 protected:
-    ToolPanel* makeToolPanel() override;
-    Filmstrip* makeFilmstrip() override;
     BottomBarStyle bottomBarStyle() const override;
     HistoryBar* makeHistoryBar() override;
     QString alternateImageName(const QString& name) const override;

@@ -2,29 +2,19 @@
 
 #include "BundledImages.h"
 #include "Canvas.h"
-#include "ClickableLabel.h"
+#include "CropSection.h"
 #include "CropTool.h"
 #include "CutoutEngine.h"
+#include "CutoutSection.h"
 #include "Document.h"
 #include "EditorWindow.h"
 #include "MontageSection.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
-#include "Stroke.h"
 #include "StrokeLayer.h"
 #include "Translations.h"
 #include "ValueControls.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPainter>
-#include <QPushButton>
+#include <QPalette>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,60 +23,11 @@ namespace tessivo {
 namespace {
 
 constexpr QColor kPanelGrey(102, 102, 102); // red = green = blue = 0.4
-constexpr QColor kSelectedCaption(255, 255, 255);
-constexpr QColor kCaption(200, 200, 200);
-constexpr int kBrushIconSize = 32;
-constexpr int kMarkerSize = 12;
-constexpr int kOrientationIconSize = 24;
-constexpr int kOrientationBoxSize = 36;
-const QString kPortrait = QStringLiteral("portrait");
-const QString kLandscape = QStringLiteral("landscape");
-
-struct BrushImages {
-    const char* button;
-    const char* selectedButton;
-};
-
-BrushImages brushImages(int32_t brushType) {
-    switch (brushType) {
-    case Stroke::Keep:
-        return {"cutout2", "cutout2_selected"};
-    case Stroke::Erase:
-        return {"cutout3", "cutout3_selected"};
-    default:
-        return {"cutout1", "cutout1_selected"};
-    }
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("caption"));
-    return label;
-}
-
-// A frame taller or wider than high, for the orientation buttons.
-QIcon orientationIcon(bool landscape) {
-    QPixmap pixmap(kOrientationIconSize, kOrientationIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::white, 2.0));
-    painter.drawRect(landscape ? QRectF(3, 7, 18, 11) : QRectF(7, 3, 11, 18));
-    return QIcon(pixmap);
-}
-
-QString capitalizedWords(const QString& text) {
-    QStringList words = text.split(QLatin1Char(' '));
-    for (QString& word : words) {
-        if (!word.isEmpty())
-            word[0] = word[0].toUpper();
-    }
-    return words.join(QLatin1Char(' '));
-}
+constexpr int kHeaderHeight = 36;
 
 } // namespace
 
-ToolPanel::ToolPanel(EditorWindow* controller, QWidget* parent)
-    : QWidget(parent), _controller(controller) {
+ToolPanel::ToolPanel(EditorWindow* window, QWidget* parent) : QWidget(parent), _window(window) {
     setObjectName(QStringLiteral("toolPanel"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -99,209 +40,153 @@ ToolPanel::ToolPanel(EditorWindow* controller, QWidget* parent)
     _stack = new QVBoxLayout(content);
     _stack->setContentsMargins(0, 0, 0, 0);
     _stack->setSpacing(1);
-    makeSection(CropSection, qtTrId("Crop_Title"), qtTrId("Correction_Crop_Desc"), kCropBodyHeight);
-    makeSection(CutOutSection, qtTrId("CutOut_Title"), qtTrId("Correction_SelectAndClip_Desc"),
-                kCutOutBodyHeight);
-    makeSection(PhotoMontageSection, qtTrId("Photomontage_Title"),
-                qtTrId("Correction_ChromaKey_Desc"), kPhotoMontageBodyHeight);
+    _crop = new CropSection(this);
+    _cutout = new CutoutSection(this);
+    _montage = new MontageSection(this);
+    addSection(Section::Crop, _crop, qtTrId("Crop_Title"), qtTrId("Correction_Crop_Desc"),
+               kCropBodyHeight);
+    addSection(Section::Cutout, _cutout, qtTrId("CutOut_Title"),
+               qtTrId("Correction_SelectAndClip_Desc"), kCutoutBodyHeight);
+    addSection(Section::Montage, _montage, qtTrId("Photomontage_Title"),
+               qtTrId("Correction_ChromaKey_Desc"), kMontageBodyHeight);
     _stack->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
 
-    backgroundPressed();
-    if (_controller)
-        _controller->engine()->setCleansEdgeColours(_cleanEdgeColours->isChecked());
-    setupCropTool();
+    connectCrop();
+    connectCutout();
+    connectMontage();
     collapseAllSections();
-    setBrushSizeValue(kDefaultBrushSize);
-    brushSizeValueChanged();
     applyStyle();
 }
 
-void ToolPanel::makeSection(Section section, const QString& title, const QString& tooltip,
-                            int openHeight) {
+void ToolPanel::addSection(Section section, QWidget* body, const QString& title,
+                           const QString& tooltip, int openHeight) {
     auto* header = new QToolButton(this);
     header->setObjectName(QStringLiteral("sectionHeader"));
     header->setText(title);
     header->setToolTip(tooltip);
     header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    header->setFixedHeight(36);
+    header->setFixedHeight(kHeaderHeight);
     header->setAutoRaise(true);
     connect(header, &QToolButton::clicked, this, [this, section] {
         switch (section) {
-        case CropSection:
-            showHideCropTool();
+        case Section::Crop:
+            toggleCropSection();
             break;
-        case CutOutSection:
-            showHideCutOutView();
+        case Section::Cutout:
+            toggleCutoutSection();
             break;
-        case PhotoMontageSection:
-            showHideMontageTool();
+        case Section::Montage:
+            toggleMontageSection();
             break;
         }
     });
-    QWidget* body = section == CutOutSection ? makeCutOutBody()
-                    : section == CropSection ? makeCropBody()
-                                             : makePhotoMontageBody();
     body->setObjectName(QStringLiteral("sectionBody"));
+    // The montage grid has always shown the panel's own background.
+    if (section != Section::Montage)
+        body->setAttribute(Qt::WA_StyledBackground);
     _stack->addWidget(header);
     _stack->addWidget(body);
-    _sections[section] = {header, body, header, openHeight};
+    widgets(section) = {header, body, openHeight};
 }
 
-QWidget* ToolPanel::makeBrushRow(int32_t brushType, QToolButton** button, ClickableLabel** label,
-                                 QLabel** marker, const QString& title, const QString& tooltip) {
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    *marker = new QLabel(row);
-    (*marker)->setFixedSize(kMarkerSize, kMarkerSize);
-    *button = new QToolButton(row);
-    (*button)->setIconSize(QSize(kBrushIconSize, kBrushIconSize));
-    (*button)->setAutoRaise(true);
-    *label = new ClickableLabel(title, row);
-    (*button)->setToolTip(tooltip);
-    (*label)->setToolTip(tooltip);
-    layout->addWidget(*marker);
-    layout->addWidget(*button);
-    layout->addWidget(*label, 1);
-    auto select = [this, brushType] {
-        if (brushType == Stroke::Keep)
-            foregroundPressed();
-        else if (brushType == Stroke::Erase)
-            erasePressed();
-        else
-            backgroundPressed();
-    };
-    connect(*button, &QToolButton::clicked, this, select);
-    connect(*label, &ClickableLabel::clicked, this, select);
-    return row;
-}
-
-QWidget* ToolPanel::makeCutOutBody() {
-    auto* body = new QWidget(this);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(14, 8, 14, 8);
-    layout->setSpacing(4);
-    layout->addWidget(makeBrushRow(Stroke::Keep, &cutOutViewAreasToKeepButton,
-                                   &cutOutViewAreasToKeepLabel,
-                                   &cutOutViewPaintAreasToKeepImageView, qtTrId("GrabCutTool_Keep"),
-                                   qtTrId("GrabCutTool_Keep_Desc")));
-    layout->addWidget(
-        makeBrushRow(Stroke::Remove, &cutOutViewAreasToRemoveButton, &cutOutViewAreasToRemoveLabel,
-                     &cutOutViewPaintAreasToRemoveImageView, qtTrId("GrabCutTool_Remove"),
-                     qtTrId("GrabCutTool_Remove_Desc")));
-    layout->addWidget(makeBrushRow(Stroke::Erase, &cutOutViewEraseButton, &cutOutViewEraseLabel,
-                                   &cutOutViewEraseImageView, qtTrId("ErasePainting"),
-                                   qtTrId("GrabCutTool_Erase_Desc")));
-
-    auto* brushLabel = caption(qtTrId("Label_BrushSize"), body);
-    brushLabel->setToolTip(qtTrId("Help_BrushSize"));
-    _brushSize = new ValueControls(kBrushSizeMinimum, kBrushSizeMaximum, body);
-    auto* blurLabel = caption(qtTrId("Label_Feather"), body);
-    blurLabel->setToolTip(qtTrId("Help_BrushFeather"));
-    _edgeBlur = new ValueControls(0, kEdgeBlurMaximum, body);
-    _cleanEdgeColours = new QCheckBox(qtTrId("Label_CleanEdgeColours"), body);
-    _cleanEdgeColours->setToolTip(qtTrId("Help_CleanEdgeColours"));
-    _cleanEdgeColours->setChecked(Settings::value(SettingsKeys::CleanEdgeColours).toBool());
-    auto* qualityLabel = caption(qtTrId("GrabCutTool_Performance"), body);
-    qualityLabel->setToolTip(qtTrId("GrabCutTool_Performance_Desc"));
-    cutOutViewQualitySlider = new QSlider(Qt::Horizontal, body);
-    cutOutViewQualitySlider->setRange(0, kQualityMaximum * kQualitySteps);
-    cutOutViewQualitySlider->setTickInterval(kQualitySteps);
-    cutOutViewQualitySlider->setTickPosition(QSlider::TicksBelow);
-    auto* marks = new QHBoxLayout();
-    marks->addWidget(caption(qtTrId("GrabCutTool_Performance_Faster"), body));
-    marks->addStretch(1);
-    marks->addWidget(caption(qtTrId("GrabCutTool_Performance_Normal"), body));
-    marks->addStretch(1);
-    marks->addWidget(caption(qtTrId("GrabCutTool_Performance_Better"), body));
-    for (QWidget* w :
-         {static_cast<QWidget*>(brushLabel), static_cast<QWidget*>(_brushSize),
-          static_cast<QWidget*>(blurLabel), static_cast<QWidget*>(_edgeBlur),
-          static_cast<QWidget*>(_cleanEdgeColours), static_cast<QWidget*>(qualityLabel),
-          static_cast<QWidget*>(cutOutViewQualitySlider)})
-        layout->addWidget(w);
-    layout->addLayout(marks);
-
-    connect(_brushSize, &ValueControls::sliderValueChanged, this,
-            [this] { brushSizeValueChanged(); });
-    connect(_brushSize, &ValueControls::controlValueCommitted, this, [this](double value) {
-        setBrushSizeValue(value);
-        brushSizeValueChanged();
-    });
-    connect(_edgeBlur, &ValueControls::sliderValueChanged, this,
-            [this] { edgeBlurValueChanged(); });
-    connect(_edgeBlur, &ValueControls::controlValueCommitted, this, [this](double value) {
-        setEdgeBlurSliderValue(value);
-        edgeBlurValueChanged();
-    });
-    connect(_cleanEdgeColours, &QCheckBox::toggled, this, &ToolPanel::edgeColourCleaningChanged);
-    connect(cutOutViewQualitySlider, &QSlider::valueChanged, this,
-            [this] { qualityValueChanged(); });
-    return body;
-}
-
-QWidget* ToolPanel::makeOrientationButton(bool landscape, QToolButton** button, QFrame** border) {
-    auto* holder = new QWidget(this);
-    holder->setFixedSize(kOrientationBoxSize, kOrientationBoxSize);
-    auto* grid = new QGridLayout(holder);
-    grid->setContentsMargins(0, 0, 0, 0);
-    // The highlight box lies behind the button, in the same cell.
-    *border = new QFrame(holder);
-    (*border)->setObjectName(QStringLiteral("cropHighlight"));
-    *button = new QToolButton(holder);
-    (*button)->setAutoRaise(true);
-    (*button)->setIconSize(QSize(kOrientationIconSize, kOrientationIconSize));
-    (*button)->setIcon(orientationIcon(landscape));
-    grid->addWidget(*border, 0, 0);
-    grid->addWidget(*button, 0, 0, Qt::AlignCenter);
-    return holder;
-}
-
-QWidget* ToolPanel::makeCropBody() {
-    auto* body = new QWidget(this);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(14, 6, 14, 6);
-    layout->setSpacing(4);
-    cropToolTitleLabel = caption(QString(), body);
-    chooseSizePopUpButton = new QComboBox(body);
-    for (int32_t i = 0; i < CropTool::kRatioCount; ++i)
-        chooseSizePopUpButton->addItem(QString());
-    chooseSizePopUpButton->setItemText(2, QStringLiteral("1:1"));
-    auto* orientation = new QHBoxLayout();
-    cropToolOrientationLabel = caption(QString(), body);
-    orientation->addWidget(cropToolOrientationLabel, 1);
-    orientation->addWidget(
-        makeOrientationButton(false, &cropToolPortraitButton, &portraitBorderView));
-    orientation->addWidget(
-        makeOrientationButton(true, &cropToolLandscapeButton, &landscapeBorderView));
-    cropToolCropButton = new QPushButton(body);
-    cropToolCropButton->setObjectName(QStringLiteral("cropButton"));
-    layout->addWidget(cropToolTitleLabel);
-    layout->addWidget(chooseSizePopUpButton);
-    layout->addLayout(orientation);
-    layout->addWidget(cropToolCropButton);
-
-    connect(chooseSizePopUpButton, &QComboBox::activated, this,
-            [this] { chooseSizeButtonPressed(); });
-    connect(cropToolPortraitButton, &QToolButton::clicked, this,
-            [this] { choosePortraitLayout(); });
-    connect(cropToolLandscapeButton, &QToolButton::clicked, this,
-            [this] { chooseLandscapeLayout(); });
-    connect(cropToolCropButton, &QPushButton::clicked, this, [this] { cropPressed(); });
-    return body;
+ToolPanel::SectionWidgets& ToolPanel::widgets(Section section) {
+    return _sections[static_cast<int>(section)];
 }
 
 Canvas* ToolPanel::canvas() const {
-    return _controller ? _controller->canvas() : nullptr;
+    return _window ? _window->canvas() : nullptr;
 }
 
-// ---- sections
+void ToolPanel::detachWindow() {
+    _window = nullptr;
+}
 
-int ToolPanel::bodyHeight(int section) const {
-    const QWidget* body = _sections[section].body;
+// ---- wiring the sections
+
+void ToolPanel::connectCrop() {
+    connect(_crop, &CropSection::ratioChosen, this, [this](int index) {
+        if (Canvas* canvas = this->canvas()) {
+            CropTool& crop = *canvas->cropTool();
+            crop.setCurrentRatioIndex(index);
+            crop.setShouldUseCustomRatio(index == CropTool::kCustomRatioIndex);
+            crop.unlockFrame();
+            canvas->updateCropFrame();
+        }
+    });
+    connect(_crop, &CropSection::orientationChosen, this, [this](bool landscape) {
+        if (Canvas* canvas = this->canvas()) {
+            canvas->cropTool()->unlockFrame();
+            canvas->cropTool()->setShouldRotateRatio(landscape);
+            canvas->updateCropFrame();
+        }
+    });
+    connect(_crop, &CropSection::cropRequested, this, [this] {
+        if (Canvas* canvas = this->canvas())
+            canvas->crop();
+    });
+    if (Canvas* canvas = this->canvas())
+        connect(canvas, &Canvas::cropApplied, this, &ToolPanel::resetCrop);
+}
+
+void ToolPanel::connectCutout() {
+    connect(_cutout, &CutoutSection::brushChosen, this, [this](int32_t brush) {
+        if (Canvas* canvas = this->canvas())
+            canvas->strokeLayer()->setBrushType(brush);
+    });
+    connect(_cutout, &CutoutSection::brushSizeChanged, this, [this](double size) {
+        if (Canvas* canvas = this->canvas())
+            canvas->strokeLayer()->setThickness(size);
+    });
+    connect(_cutout, &CutoutSection::edgeBlurChanged, this, [this](double radius) {
+        if (_window)
+            _window->edgeBlurValueChanged(radius);
+    });
+    connect(_cutout, &CutoutSection::edgeColourCleaningChanged, this, [this](bool clean) {
+        if (_window)
+            _window->edgeColourCleaningChanged(clean);
+    });
+    connect(_cutout, &CutoutSection::qualityChanged, this, [this](double quality) {
+        if (_window)
+            _window->qualityValueChanged(quality);
+    });
+    // The canvas and the engine start from what the section shows.
+    if (Canvas* canvas = this->canvas()) {
+        canvas->strokeLayer()->setBrushType(_cutout->brush());
+        canvas->strokeLayer()->setThickness(_cutout->brushSizeControls()->value());
+    }
+    if (_window)
+        _window->engine()->setCleansEdgeColours(_cutout->cleansEdgeColours());
+}
+
+void ToolPanel::connectMontage() {
+    connect(_montage, &MontageSection::willChooseBackdrop, this, [this] {
+        if (_window) {
+            _window->cancel();
+            _window->hideActivity();
+        }
+    });
+    connect(_montage, &MontageSection::backdropChosen, this, [this](const QImage& image) {
+        // A photo decoded in the background may arrive after montage mode ended.
+        Canvas* canvas = this->canvas();
+        if (canvas && canvas->mode() == Canvas::MontageMode)
+            canvas->setImage(image);
+    });
+}
+
+void ToolPanel::resetCrop() {
+    if (Canvas* canvas = this->canvas()) {
+        const QSizeF image = canvas->strokeLayer()->size();
+        _crop->reset(image.width() > image.height());
+    }
+}
+
+// ---- the accordion
+
+int ToolPanel::bodyHeight(Section section) const {
+    const QWidget* body = _sections[static_cast<int>(section)].body;
     return body->isVisibleTo(this) ? body->maximumHeight() : 0;
 }
 
@@ -309,292 +194,71 @@ void ToolPanel::collapseAllSections() {
     for (SectionWidgets& s : _sections) {
         s.body->setFixedHeight(0);
         s.body->setVisible(false);
-        s.arrow->setIcon(bundledIcon(QStringLiteral("play_closed")));
+        s.header->setIcon(bundledIcon(QStringLiteral("play_closed")));
     }
 }
 
 void ToolPanel::openSection(Section section) {
     collapseAllSections();
-    SectionWidgets& s = _sections[section];
+    SectionWidgets& s = widgets(section);
     s.body->setFixedHeight(s.openHeight);
     s.body->setVisible(true);
-    s.arrow->setIcon(bundledIcon(QStringLiteral("play_open")));
+    s.header->setIcon(bundledIcon(QStringLiteral("play_open")));
 }
 
-void ToolPanel::showHideCropTool() {
-    if (bodyHeight(CropSection) != 0) {
+bool ToolPanel::closeOrStop(Section section) {
+    if (bodyHeight(section) != 0) {
         collapseAllSections();
+        return false;
+    }
+    if (_window) {
+        _window->cancel();
+        _window->hideActivity();
+    }
+    return true;
+}
+
+void ToolPanel::toggleCropSection() {
+    if (!closeOrStop(Section::Crop))
         return;
-    }
-    if (_controller) {
-        _controller->cancel();
-        _controller->hideActivity();
-    }
     if (Canvas* canvas = this->canvas(); canvas && canvas->mode() != Canvas::CropMode) {
         canvas->setMode(Canvas::CropMode);
-        resetCropTool();
+        resetCrop();
     }
-    openSection(CropSection);
+    openSection(Section::Crop);
 }
 
-void ToolPanel::showHideCutOutView() {
-    if (bodyHeight(CutOutSection) != 0) {
-        collapseAllSections();
+void ToolPanel::toggleCutoutSection() {
+    if (!closeOrStop(Section::Cutout))
         return;
-    }
-    if (_controller) {
-        _controller->cancel();
-        _controller->hideActivity();
-    }
     if (Canvas* canvas = this->canvas()) {
         canvas->setMode(Canvas::BrushMode);
         // The cut-out on display may not be the result of the current strokes.
         if (canvas->strokeLayer()->canGrabcut() && !canvas->document().hasFinishedCutout())
             canvas->document().requestGrabcut();
     }
-    openSection(CutOutSection);
+    openSection(Section::Cutout);
 }
 
-void ToolPanel::showHideMontageTool() {
-    if (bodyHeight(PhotoMontageSection) != 0) {
-        collapseAllSections();
+void ToolPanel::toggleMontageSection() {
+    if (!closeOrStop(Section::Montage))
         return;
-    }
-    if (_controller) {
-        _controller->cancel();
-        _controller->hideActivity();
-    }
     if (Canvas* canvas = this->canvas(); canvas && canvas->mode() != Canvas::MontageMode) {
         canvas->setMode(Canvas::MontageMode);
-        _photoMontage->showSelectedBackdrop();
+        _montage->showSelectedBackdrop();
     }
-    _photoMontage->reloadData();
-    openSection(PhotoMontageSection);
+    _montage->reloadData();
+    openSection(Section::Montage);
 }
 
-void ToolPanel::showCutOutView() {
-    if (bodyHeight(CutOutSection) == 0)
-        showHideCutOutView();
-}
-
-// ---- photomontage
-
-QWidget* ToolPanel::makePhotoMontageBody() {
-    _photoMontage = new MontageSection(this);
-    connect(_photoMontage, &MontageSection::willChooseBackdrop, this, [this] {
-        if (_controller) {
-            _controller->cancel();
-            _controller->hideActivity();
-        }
-    });
-    connect(_photoMontage, &MontageSection::backdropChosen, this, [this](const QImage& image) {
-        // A photo decoded in the background may arrive after montage mode ended.
-        Canvas* canvas = this->canvas();
-        if (canvas && canvas->mode() == Canvas::MontageMode)
-            canvas->setImage(image);
-    });
-    _photoMontage->setupMontageTool();
-    _photoMontage->saveButton()->setText(capitalizedWords(qtTrId("SaveAnyChanges_Save").toLower()));
-    return _photoMontage;
-}
-
-// ---- crop
-
-void ToolPanel::setupCropTool() {
-    cropToolTitleLabel->setText(qtTrId("Crop_Title"));
-    cropToolOrientationLabel->setText(qtTrId("Orientation"));
-    chooseSizePopUpButton->setItemText(CropTool::kOriginalRatioIndex, qtTrId("Original"));
-    chooseSizePopUpButton->setItemText(CropTool::kCustomRatioIndex, qtTrId("Custom"));
-    chooseSizePopUpButton->setCurrentIndex(CropTool::kOriginalRatioIndex);
-    cropToolCropButton->setText(capitalizedWords(qtTrId("Crop_Button_Title").toLower()));
-    // The frame starts in portrait.
-    setupPopUpButtonForOrientation(kPortrait);
-    landscapeBorderView->hide();
-    if (Canvas* canvas = this->canvas())
-        connect(canvas, &Canvas::cropApplied, this, &ToolPanel::resetCropTool);
-}
-
-void ToolPanel::resetCropTool() {
-    Canvas* canvas = this->canvas();
-    if (!canvas)
-        return;
-    chooseSizePopUpButton->setCurrentIndex(CropTool::kOriginalRatioIndex);
-    setCropRatioIndex(CropTool::kOriginalRatioIndex);
-    const QSizeF image = canvas->strokeLayer()->size();
-    if (image.width() > image.height())
-        chooseLandscapeLayout();
-    else
-        choosePortraitLayout();
-}
-
-void ToolPanel::setCropRatioIndex(int32_t index) {
-    Canvas* canvas = this->canvas();
-    if (!canvas)
-        return;
-    CropTool& crop = *canvas->cropTool();
-    crop.setCurrentRatioIndex(index);
-    crop.setShouldUseCustomRatio(index == CropTool::kCustomRatioIndex);
-    crop.unlockFrame();
-    canvas->updateCropFrame();
-}
-
-void ToolPanel::chooseSizeButtonPressed() {
-    setCropRatioIndex(chooseSizePopUpButton->currentIndex());
-}
-
-void ToolPanel::choosePortraitLayout() {
-    portraitBorderView->show();
-    landscapeBorderView->hide();
-    cropPortraitPressed();
-    setupPopUpButtonForOrientation(kPortrait);
-}
-
-void ToolPanel::chooseLandscapeLayout() {
-    landscapeBorderView->show();
-    portraitBorderView->hide();
-    cropLandscapePressed();
-    setupPopUpButtonForOrientation(kLandscape);
-}
-
-void ToolPanel::cropPortraitPressed() {
-    if (Canvas* canvas = this->canvas()) {
-        canvas->cropTool()->unlockFrame();
-        canvas->cropTool()->setShouldRotateRatio(false);
-        canvas->updateCropFrame();
-    }
-}
-
-void ToolPanel::cropLandscapePressed() {
-    if (Canvas* canvas = this->canvas()) {
-        canvas->cropTool()->unlockFrame();
-        canvas->cropTool()->setShouldRotateRatio(true);
-        canvas->updateCropFrame();
-    }
-}
-
-void ToolPanel::setupPopUpButtonForOrientation(const QString& orientation) {
-    static const char* const landscape[] = {"3:2", "4:3", "5:4", "7:5", "16:9"};
-    static const char* const portrait[] = {"2:3", "3:4", "4:5", "5:7", "9:16"};
-    if (orientation != kLandscape && orientation != kPortrait)
-        return;
-    const char* const* titles = orientation == kLandscape ? landscape : portrait;
-    for (int i = 0; i < 5; ++i)
-        chooseSizePopUpButton->setItemText(3 + i, QLatin1String(titles[i]));
-}
-
-void ToolPanel::cropPressed() {
-    if (Canvas* canvas = this->canvas())
-        canvas->crop();
-}
-
-// ---- brushes
-
-void ToolPanel::foregroundPressed() {
-    selectBrush(Stroke::Keep);
-}
-void ToolPanel::backgroundPressed() {
-    selectBrush(Stroke::Remove);
-}
-
-void ToolPanel::erasePressed() {
-    if (cutOutViewEraseButton->isEnabled())
-        selectBrush(Stroke::Erase);
-}
-
-void ToolPanel::selectBrush(int32_t brushType) {
-    if (Canvas* canvas = this->canvas())
-        canvas->strokeLayer()->setBrushType(brushType);
-    struct Row {
-        int32_t type;
-        QToolButton* button;
-        QLabel* label;
-        QLabel* marker;
-    } rows[] = {
-        {Stroke::Keep, cutOutViewAreasToKeepButton, cutOutViewAreasToKeepLabel,
-         cutOutViewPaintAreasToKeepImageView},
-        {Stroke::Remove, cutOutViewAreasToRemoveButton, cutOutViewAreasToRemoveLabel,
-         cutOutViewPaintAreasToRemoveImageView},
-        {Stroke::Erase, cutOutViewEraseButton, cutOutViewEraseLabel, cutOutViewEraseImageView},
-    };
-    for (const Row& row : rows) {
-        const bool selected = row.type == brushType;
-        const BrushImages images = brushImages(row.type);
-        row.button->setIcon(bundledIcon(selected ? images.selectedButton : images.button));
-        row.marker->setPixmap(bundledIcon(selected ? "cutout_paint2" : "cutout_paint")
-                                  .pixmap(QSize(kMarkerSize, kMarkerSize), devicePixelRatioF()));
-        QPalette palette = row.label->palette();
-        palette.setColor(QPalette::WindowText, selected ? kSelectedCaption : kCaption);
-        row.label->setPalette(palette);
-    }
-}
-
-void ToolPanel::eraseButtonStateChanged(bool enabled) {
-    if (cutOutViewEraseButton->isEnabled() != enabled) {
-        cutOutViewEraseButton->setEnabled(enabled);
-        cutOutViewEraseLabel->setEnabled(enabled);
-    }
-    Canvas* canvas = this->canvas();
-    if (!enabled && canvas && canvas->strokeLayer()->brushType() == Stroke::Erase)
-        backgroundPressed();
-}
-
-// ---- values
-
-void ToolPanel::brushSizeValueChanged() {
-    if (Canvas* canvas = this->canvas())
-        canvas->strokeLayer()->setThickness(_brushSize->value());
-}
-
-void ToolPanel::setBrushSizeValue(double value) {
-    _brushSize->setValue(value);
-}
-
-void ToolPanel::edgeBlurValueChanged() {
-    const double value = _edgeBlur->value();
-    if (_controller)
-        _controller->edgeBlurValueChanged(value);
-    _edgeBlur->refreshText();
-    setEdgeBlurSliderValue(value);
-}
-
-void ToolPanel::setEdgeBlurSliderValue(double value) {
-    _edgeBlur->setValue(value);
-}
-
-void ToolPanel::detachController() {
-    _controller = nullptr;
-}
-
-void ToolPanel::edgeColourCleaningChanged(bool clean) {
-    Settings::setValue(SettingsKeys::CleanEdgeColours, clean);
-    if (_controller)
-        _controller->edgeColourCleaningChanged(clean);
-}
-
-void ToolPanel::qualityValueChanged() {
-    if (_controller)
-        _controller->qualityValueChanged(double(cutOutViewQualitySlider->value()) / kQualitySteps);
-}
-
-void ToolPanel::setQualitySliderValue(double value) {
-    const QSignalBlocker blocker(cutOutViewQualitySlider);
-    cutOutViewQualitySlider->setValue(int(value * kQualitySteps));
-}
-
-void ToolPanel::toggleScrollPressed() {
-    if (Canvas* canvas = this->canvas())
-        canvas->setScrollEnabled(!canvas->scrollEnabled());
+void ToolPanel::showCutoutSection() {
+    if (bodyHeight(Section::Cutout) == 0)
+        toggleCutoutSection();
 }
 
 // ---- styling
 
-QColor ToolPanel::accentColor() const {
-    return QColor(90, 140, 220);
-}
-
 void ToolPanel::applyStyle() {
-    const QColor accent = accentColor();
-    _photoMontage->setAccentColor(accent);
     setStyleSheet(
         QStringLiteral("#toolPanel, #toolPanelContent { background: #3a3a3a; }"
                        "#sectionHeader { color: white; font-weight: 600; text-align: left;"
@@ -611,7 +275,7 @@ void ToolPanel::applyStyle() {
                        "  border-radius: 3px; padding: 1px 4px; }"
                        "#cropHighlight { border: 2px solid %2; border-radius: 4px; }"
                        "#cropButton { color: white; }")
-            .arg(kPanelGrey.name(), accent.name()));
+            .arg(kPanelGrey.name(), palette().color(QPalette::Highlight).name()));
 }
 
 } // namespace tessivo

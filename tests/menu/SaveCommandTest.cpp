@@ -234,10 +234,10 @@ TEST_F(SaveCommandTest, MontageSaveWritesTheBackdropWithTheCutoutOverIt) {
     ToolPanel& panel = *menu->editorWindow()->toolPanel();
     const auto headers = panel.findChildren<QToolButton*>(QStringLiteral("sectionHeader"));
     ASSERT_EQ(headers.size(), 3);
-    QTest::mouseClick(headers[ToolPanel::PhotoMontageSection], Qt::LeftButton);
+    QTest::mouseClick(headers[int(ToolPanel::Section::Montage)], Qt::LeftButton);
     ASSERT_EQ(menu->editorWindow()->canvas()->mode(), Canvas::MontageMode);
 
-    QPushButton* save = panel.photoMontageSection()->saveButton();
+    QPushButton* save = panel.montageSection()->saveButton();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(save->window()));
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(waitForSaveToEnd());

@@ -1,12 +1,14 @@
+#include "CropSection.h"
 #include "Canvas.h"
 #include "CanvasImageLayer.h"
 #include "CropTool.h"
+#include "CutoutSection.h"
 #include "Document.h"
 #include "Stepper.h"
 #include "StrokeLayer.h"
 #include "StyledEditorWindow.h"
-#include "StyledToolPanel.h"
 #include "TestImages.h"
+#include "ToolPanel.h"
 #include "Translations.h"
 #include "ValueControls.h"
 #include "WindowTestSupport.h"
@@ -27,7 +29,8 @@ namespace {
 
 struct CropSession : WindowSession {
     CropTool& crop = *canvas.cropTool();
-    QComboBox& chooser = *panel.cropRatioChooser();
+    CropSection& section = *panel.cropSection();
+    QComboBox& chooser = *section.ratioChooser();
 
     using WindowSession::WindowSession;
 
@@ -56,7 +59,7 @@ struct CropSession : WindowSession {
     // Crops with the Crop button and waits until the crop is applied.
     void pressCrop() {
         const int32_t before = document.cropIndex();
-        QTest::mouseClick(panel.cropButton(), Qt::LeftButton);
+        QTest::mouseClick(section.cropButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return document.cropIndex() == before + 1; }, 5000));
     }
 };
@@ -86,8 +89,8 @@ TEST_P(CropSectionOpeningTest, OpensAtTheOriginalRatioInThePhotosOrientation) {
     EXPECT_EQ(s.canvas.mode(), Canvas::CropMode);
     EXPECT_EQ(s.chooser.currentIndex(), CropTool::kOriginalRatioIndex);
     EXPECT_EQ(s.chooser.currentText(), qtTrId("Original"));
-    EXPECT_EQ(!s.panel.landscapeHighlight()->isHidden(), GetParam().landscape);
-    EXPECT_EQ(!s.panel.portraitHighlight()->isHidden(), !GetParam().landscape);
+    EXPECT_EQ(!s.section.landscapeHighlight()->isHidden(), GetParam().landscape);
+    EXPECT_EQ(!s.section.portraitHighlight()->isHidden(), !GetParam().landscape);
     EXPECT_EQ(s.chooser.itemText(7), GetParam().landscape ? "16:9" : "9:16");
     EXPECT_EQ(QSize(s.crop.clipActualWidth(), s.crop.clipActualHeight()), GetParam().photo);
 }
@@ -101,16 +104,16 @@ INSTANTIATE_TEST_SUITE_P(Photos, CropSectionOpeningTest,
 TEST(CropSection, ChooserAndOrientationShapeTheFrame) {
     CropSession s({300, 200});
     s.openCropSection();
-    QTest::mouseClick(s.panel.portraitButton(), Qt::LeftButton);
+    QTest::mouseClick(s.section.portraitButton(), Qt::LeftButton);
     // "Original" turned: the photo's sides swapped.
     EXPECT_NEAR(s.frameAspect(), 200.0 / 300.0, 1e-9);
-    EXPECT_FALSE(s.panel.portraitHighlight()->isHidden());
-    EXPECT_TRUE(s.panel.landscapeHighlight()->isHidden());
+    EXPECT_FALSE(s.section.portraitHighlight()->isHidden());
+    EXPECT_TRUE(s.section.landscapeHighlight()->isHidden());
 
     QTest::keyClick(&s.chooser, Qt::Key_End);
     EXPECT_EQ(s.chooser.currentText(), QStringLiteral("9:16"));
     EXPECT_NEAR(s.frameAspect(), 9.0 / 16.0, 1e-9);
-    QTest::mouseClick(s.panel.landscapeButton(), Qt::LeftButton);
+    QTest::mouseClick(s.section.landscapeButton(), Qt::LeftButton);
     EXPECT_EQ(s.chooser.currentText(), QStringLiteral("16:9"));
     EXPECT_NEAR(s.frameAspect(), 16.0 / 9.0, 1e-9);
 
@@ -163,7 +166,7 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     EXPECT_EQ(s.canvas.mode(), Canvas::BrushMode);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return s.chooser.currentIndex() == CropTool::kOriginalRatioIndex; }, 5000));
-    EXPECT_FALSE(s.panel.landscapeHighlight()->isHidden());
+    EXPECT_FALSE(s.section.landscapeHighlight()->isHidden());
 
     s.controller.undoMenuItem()->trigger();
     EXPECT_EQ(s.document.originalImage().size(), QSize(600, 400));
@@ -191,7 +194,7 @@ TEST(CropSection, EdgeBlurAfterCroppingAFinishedCutOutShowsTheCroppedResult) {
     const int requests = s.runRequests;
     const qint64 before = s.document.currentImage().cacheKey();
 
-    s.panel.edgeBlurControls()->stepper()->upButton()->click();
+    s.panel.cutoutSection()->edgeBlurControls()->stepper()->upButton()->click();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return s.document.currentImage().cacheKey() != before; }, 30000));
     const QImage shown = s.document.currentImage();

@@ -6,8 +6,8 @@
 #include "Document.h"
 #include "StrokeLayer.h"
 #include "StyledEditorWindow.h"
-#include "StyledToolPanel.h"
 #include "TestImages.h"
+#include "ToolPanel.h"
 #include "Translations.h"
 #include "WindowTestSupport.h"
 

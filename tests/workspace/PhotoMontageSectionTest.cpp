@@ -50,7 +50,6 @@ protected:
     void start() {
         section = std::make_unique<MontageSection>();
         section->resize(350, 800);
-        section->setupMontageTool();
         section->show();
         chosen = std::make_unique<QSignalSpy>(section.get(), &MontageSection::backdropChosen);
     }

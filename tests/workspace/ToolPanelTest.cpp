@@ -1,6 +1,8 @@
+#include "ToolPanel.h"
 #include "Canvas.h"
 #include "CanvasImageLayer.h"
 #include "CutoutEngine.h"
+#include "CutoutSection.h"
 #include "Document.h"
 #include "ImageOpenCV.h"
 #include "LatestJob.h"
@@ -11,7 +13,6 @@
 #include "Stroke.h"
 #include "StrokeLayer.h"
 #include "StyledEditorWindow.h"
-#include "StyledToolPanel.h"
 #include "TestImages.h"
 #include "ValueControls.h"
 #include "WindowTestSupport.h"
@@ -36,6 +37,7 @@ namespace {
 
 struct Window : WindowSession {
     StrokeLayer& overlay = *canvas.strokeLayer();
+    CutoutSection& cutout = *panel.cutoutSection();
 
     Window() : WindowSession({300, 200}) {}
 };
@@ -44,7 +46,7 @@ struct Window : WindowSession {
 
 TEST(ToolPanel, BrushSizeFieldsTruncateAndDriveTheOverlay) {
     Window w;
-    ValueControls& size = *w.panel.brushSizeControls();
+    ValueControls& size = *w.cutout.brushSizeControls();
     EXPECT_EQ(w.overlay.thickness(), 10.0);
 
     size.textField()->setText(QStringLiteral("12.7"));
@@ -77,7 +79,7 @@ TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
     Window w;
     w.controller.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
-    ValueControls& blur = *w.panel.edgeBlurControls();
+    ValueControls& blur = *w.cutout.edgeBlurControls();
     const int low = blur.slider()->minimum(), high = blur.slider()->maximum();
     const std::pair<const char*, int> cases[] = {
         {"99999999999", high}, {"1e12", high}, {"inf", high}, {"-1e12", low},
@@ -100,7 +102,7 @@ TEST(ToolPanel, UndoAfterATypedValueUndoesTheLastStroke) {
     paintKeepStroke(w.controller);
     ASSERT_EQ(w.document.strokeIndex(), 0);
 
-    QLineEdit& field = *w.panel.brushSizeControls()->textField();
+    QLineEdit& field = *w.cutout.brushSizeControls()->textField();
     typeInto(field, QStringLiteral("20"));
     EXPECT_FALSE(field.hasFocus());
     QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.controller;
@@ -120,42 +122,42 @@ TEST(ToolPanel, UndoAfterATypedValueUndoesTheLastStroke) {
 TEST(ToolPanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {
     Window w;
     using P = ToolPanel;
-    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), P::kCutOutBodyHeight);
+    EXPECT_EQ(w.panel.bodyHeight(P::Section::Cutout), P::kCutoutBodyHeight);
     EXPECT_EQ(w.canvas.mode(), Canvas::BrushMode);
 
-    w.panel.showHideCropTool();
+    w.panel.toggleCropSection();
     EXPECT_EQ(w.canvas.mode(), Canvas::CropMode);
-    EXPECT_EQ(w.panel.bodyHeight(P::CropSection), P::kCropBodyHeight);
-    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), 0);
+    EXPECT_EQ(w.panel.bodyHeight(P::Section::Crop), P::kCropBodyHeight);
+    EXPECT_EQ(w.panel.bodyHeight(P::Section::Cutout), 0);
 
-    w.panel.showHideCropTool(); // collapses, mode kept
-    EXPECT_EQ(w.panel.bodyHeight(P::CropSection), 0);
+    w.panel.toggleCropSection(); // collapses, mode kept
+    EXPECT_EQ(w.panel.bodyHeight(P::Section::Crop), 0);
     EXPECT_EQ(w.canvas.mode(), Canvas::CropMode);
 
-    w.panel.showHideMontageTool();
+    w.panel.toggleMontageSection();
     EXPECT_EQ(w.canvas.mode(), Canvas::MontageMode);
-    EXPECT_EQ(w.panel.bodyHeight(P::PhotoMontageSection), P::kPhotoMontageBodyHeight);
+    EXPECT_EQ(w.panel.bodyHeight(P::Section::Montage), P::kMontageBodyHeight);
 
-    w.panel.showCutOutView();
+    w.panel.showCutoutSection();
     EXPECT_EQ(w.canvas.mode(), Canvas::BrushMode);
-    w.panel.showCutOutView(); // already open: nothing
-    EXPECT_EQ(w.panel.bodyHeight(P::CutOutSection), P::kCutOutBodyHeight);
+    w.panel.showCutoutSection(); // already open: nothing
+    EXPECT_EQ(w.panel.bodyHeight(P::Section::Cutout), P::kCutoutBodyHeight);
 }
 
 TEST(ToolPanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     Window w;
-    EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
-    w.panel.erasePressed(); // disabled: nothing happens
+    EXPECT_FALSE(w.cutout.eraseButton()->isEnabled());
+    w.cutout.chooseBrush(Stroke::Erase); // disabled: nothing happens
     EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
 
-    w.panel.foregroundPressed();
+    w.cutout.chooseBrush(Stroke::Keep);
     dragThrough(w.canvas, {{140, 100}, {160, 100}});
-    EXPECT_TRUE(w.panel.eraseButton()->isEnabled());
-    w.panel.erasePressed();
+    EXPECT_TRUE(w.cutout.eraseButton()->isEnabled());
+    w.cutout.chooseBrush(Stroke::Erase);
     EXPECT_EQ(w.overlay.brushType(), Stroke::Erase);
 
     w.controller.undoMenuItem()->trigger();
-    EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
+    EXPECT_FALSE(w.cutout.eraseButton()->isEnabled());
     EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
     w.controller.cancel();
 }
@@ -165,16 +167,16 @@ TEST(ToolPanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
     auto observer = std::make_unique<QObject>();
     int requests = 0;
     QObject::connect(&w.document, &Document::grabcutNeeded, observer.get(), [&] { ++requests; });
-    w.panel.foregroundPressed();
+    w.cutout.chooseBrush(Stroke::Keep);
     dragThrough(w.canvas, {{140, 100}, {160, 100}});
     ASSERT_EQ(requests, 1);
     // The crop section cancels the run before it finishes.
-    w.panel.showHideCropTool();
-    w.panel.showHideCutOutView();
+    w.panel.toggleCropSection();
+    w.panel.toggleCutoutSection();
     EXPECT_EQ(requests, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.document.hasFinishedCutout(); }, 60000));
-    w.panel.showHideCropTool();
-    w.panel.showHideCutOutView();
+    w.panel.toggleCropSection();
+    w.panel.toggleCutoutSection();
     EXPECT_EQ(requests, 2);
 }
 
@@ -183,7 +185,7 @@ TEST(ToolPanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
 TEST(ToolPanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
     {
         Window w;
-        QCheckBox& box = *w.panel.edgeColourCleaningBox();
+        QCheckBox& box = *w.cutout.edgeColourCleaningBox();
         ASSERT_TRUE(box.isVisible());
         EXPECT_TRUE(box.isChecked());
         EXPECT_TRUE(w.runner.engine()->cleansEdgeColours());
@@ -192,7 +194,7 @@ TEST(ToolPanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
         EXPECT_FALSE(w.runner.engine()->cleansEdgeColours());
     }
     Window next;
-    EXPECT_FALSE(next.panel.edgeColourCleaningBox()->isChecked());
+    EXPECT_FALSE(next.cutout.edgeColourCleaningBox()->isChecked());
     EXPECT_FALSE(next.runner.engine()->cleansEdgeColours());
     Settings::setValue(SettingsKeys::CleanEdgeColours, true);
 }
@@ -211,9 +213,9 @@ TEST(ToolPanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
     settings.setValue(SettingsKeys::PhotomontageImages.name, builtIn + QStringList{path});
 
     Window w;
-    w.panel.showHideMontageTool();
-    w.panel.photoMontageSection()->didSelectItemAtIndex(int(builtIn.size()));
-    w.panel.showCutOutView();
+    w.panel.toggleMontageSection();
+    w.panel.montageSection()->didSelectItemAtIndex(int(builtIn.size()));
+    w.panel.showCutoutSection();
     backgroundPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(w.canvas.imageView()->image().size(), w.photo.size());

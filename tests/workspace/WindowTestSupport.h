@@ -2,8 +2,10 @@
 
 #include "Canvas.h"
 #include "CutoutRunner.h"
+#include "CutoutSection.h"
 #include "Document.h"
 #include "EditorWindow.h"
+#include "Stroke.h"
 #include "StrokeLayer.h"
 #include "StyledEditorWindow.h"
 #include "TestImages.h"
@@ -42,7 +44,7 @@ inline void dragThrough(Canvas& canvas, std::initializer_list<QPointF> imagePoin
 // A keep stroke across the middle of the photo, where the test scenes have their subject.
 inline void paintKeepStroke(EditorWindow& window) {
     Canvas& canvas = *window.canvas();
-    window.toolPanel()->foregroundPressed();
+    window.toolPanel()->cutoutSection()->chooseBrush(Stroke::Keep);
     const QSizeF s = canvas.strokeLayer()->size();
     dragThrough(canvas, {{s.width() * 0.4, s.height() * 0.5},
                          {s.width() * 0.5, s.height() * 0.45},
@@ -52,7 +54,7 @@ inline void paintKeepStroke(EditorWindow& window) {
 // A remove stroke framing the photo just inside its border, from its lower-left corner.
 inline void paintRemoveFrame(EditorWindow& window) {
     Canvas& canvas = *window.canvas();
-    window.toolPanel()->backgroundPressed();
+    window.toolPanel()->cutoutSection()->chooseBrush(Stroke::Remove);
     const QSizeF s = canvas.strokeLayer()->size();
     const double x0 = s.width() * 0.06, y0 = s.height() * 0.94;
     const double x1 = s.width() * 0.94, y1 = s.height() * 0.06;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QSlider;
+class QToolButton;
+
+namespace tessivo {
+
+class ClickableLabel;
+class ValueControls;
+
+// The cut-out section of the tool panel: the keep and remove brushes, the
+// eraser, the brush size, the edge blur, edge colour cleaning and the quality
+// of the first pass. It knows no canvas: it says what the user chose, and
+// only edge colour cleaning is stored, being the user's setting.
+class CutoutSection : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kDefaultBrushSize = 10.0;
+    static constexpr int kBrushSizeMinimum = 1;
+    static constexpr int kBrushSizeMaximum = 150;
+    static constexpr int kEdgeBlurMaximum = 20;
+    // The quality slider works in hundredths; 0, 1 and 2 are its marks.
+    static constexpr int kQualitySteps = 100;
+    static constexpr int kQualityMaximum = 2;
+
+    explicit CutoutSection(QWidget* parent = nullptr);
+
+    // A Stroke brush type; the eraser only while there is something to erase.
+    void chooseBrush(int32_t brushType);
+    int32_t brush() const { return _brush; }
+    // Without strokes to erase the eraser is off, and left if it was chosen.
+    void setEraserEnabled(bool enabled);
+    // Show a value without emitting anything.
+    void setEdgeBlur(double radius);
+    void setQuality(double quality);
+    bool cleansEdgeColours() const;
+
+    ValueControls* brushSizeControls() const { return _brushSize; }
+    ValueControls* edgeBlurControls() const { return _edgeBlur; }
+    QCheckBox* edgeColourCleaningBox() const { return _cleanEdgeColours; }
+    QSlider* qualitySlider() const { return _quality; }
+    QToolButton* eraseButton() const { return _rows[kErase].button; }
+
+signals:
+    void brushChosen(int32_t brushType);
+    void brushSizeChanged(double size);
+    void edgeBlurChanged(double radius);
+    void edgeColourCleaningChanged(bool clean);
+    void qualityChanged(double quality);
+
+private:
+    // Rows in the order shown; each row's brush type is kRowBrush[row].
+    enum Row { kKeep, kRemove, kErase, kRowCount };
+    struct BrushRow {
+        QToolButton* button = nullptr;
+        ClickableLabel* label = nullptr;
+        QLabel* marker = nullptr;
+    };
+    QWidget* makeBrushRow(Row row, const QString& title, const QString& tooltip);
+    void commitBrushSize(double size);
+    void commitEdgeBlur(double radius);
+
+    BrushRow _rows[kRowCount];
+    int32_t _brush = 0;
+    ValueControls* _brushSize = nullptr;
+    ValueControls* _edgeBlur = nullptr;
+    QCheckBox* _cleanEdgeColours = nullptr;
+    QSlider* _quality = nullptr;
+};
+
+} // namespace tessivo
