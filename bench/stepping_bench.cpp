@@ -11,10 +11,10 @@
 #include "BenchMenu.h"
 #include "BenchScene.h"
 #include "Canvas.h"
+#include "EditorWindow.h"
 #include "Filmstrip.h"
 #include "ImageFileIO.h"
 #include "NeighbourPhotoCache.h"
-#include "StyledEditorWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +78,7 @@ bool waitFor(const std::function<bool()>& done) {
 
 // Milliseconds from the click on an image button to the painted photo.
 double step(AppController& menu, bool next, const QString& expected) {
-    StyledEditorWindow& window = *menu.editorWindow();
+    EditorWindow& window = *menu.editorWindow();
     bool shown = false;
     QObject scope;
     QObject::connect(&menu, &AppController::imageOpened, &scope,

@@ -5,6 +5,8 @@
 #include "BundledFiles.h"
 #include "Canvas.h"
 #include "Document.h"
+#include "EditingController.h"
+#include "EditorWindow.h"
 #include "FilePanels.h"
 #include "Filmstrip.h"
 #include "FolderLookup.h"
@@ -19,7 +21,6 @@
 #include "ProductLinks.h"
 #include "RecentPhotos.h"
 #include "Settings.h"
-#include "StyledEditorWindow.h"
 #include "StyledHomeWindow.h"
 #include "Translations.h"
 #include <QtGlobal>
@@ -399,7 +400,7 @@ void AppController::saveImage() {
     // The file being written already holds this picture.
     if (_saveInProgress)
         return;
-    if (_editorWindow->isCutoutRunning()) {
+    if (_editorWindow->editing()->isCutoutRunning()) {
         saveWhenCutoutFinishes();
         return;
     }
@@ -470,7 +471,7 @@ void AppController::saveWhenCutoutFinishes() {
     _saveWaitsForCutout = true;
     _editorWindow->showBusy(false);
     connect(
-        _editorWindow.get(), &EditorWindow::cutoutDidFinish, this,
+        _editorWindow->editing(), &EditingController::cutoutDidFinish, this,
         [this] {
             _saveWaitsForCutout = false;
             saveImage();
@@ -512,13 +513,12 @@ void AppController::showHomeWindow() {
 
 void AppController::showMainWindow() {
     if (!_editorWindow) {
-        _editorWindow = std::make_unique<StyledEditorWindow>(_document, _runner);
+        _editorWindow = std::make_unique<EditorWindow>(_document, _runner);
         connectEditorWindow();
         _editorWindow->installEventFilter(this);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             _editorWindow->setGeometry(screen->availableGeometry());
-        _mainMenu->setUndoRedoMenuItems(_editorWindow->undoMenuItem(),
-                                        _editorWindow->redoMenuItem());
+        _mainMenu->setUndoRedoMenuItems(_editorWindow->undoAction(), _editorWindow->redoAction());
         _mainMenu->installMenuBar(_editorWindow.get());
     }
     bringToFront(_editorWindow.get());
@@ -561,7 +561,7 @@ QWidget* AppController::frontWindow() const {
 
 void AppController::stopCutOut() const {
     if (_editorWindow) {
-        _editorWindow->cancel();
+        _editorWindow->editing()->cancel();
         _editorWindow->hideActivity();
     }
 }

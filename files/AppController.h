@@ -27,7 +27,7 @@ class NeighbourPhotoCache;
 class MainMenu;
 class Document;
 class StyledHomeWindow;
-class StyledEditorWindow;
+class EditorWindow;
 
 // The one object behind the application menu: owns the home hub and the
 // editing window and switches between them, opens and saves photos, and asks
@@ -91,7 +91,7 @@ public:
                               const std::function<void()>& cancelled);
 
     StyledHomeWindow* homeWindow() const;
-    StyledEditorWindow* editorWindow() const { return _editorWindow.get(); }
+    EditorWindow* editorWindow() const { return _editorWindow.get(); }
     QList<RecentPhoto>& recentImagesArray() { return _recentImagesArray; }
     SamplePhotos& samples() { return _samples; }
     MainMenu& mainMenu() const { return *_mainMenu; }
@@ -150,7 +150,7 @@ private:
     // Declared before the windows, so it outlives those whose menu bars show it.
     std::unique_ptr<MainMenu> _mainMenu;
     QPointer<StyledHomeWindow> _homeWindow;
-    std::unique_ptr<StyledEditorWindow> _editorWindow;
+    std::unique_ptr<EditorWindow> _editorWindow;
     QUrl _currentURL;
     QList<RecentPhoto> _recentImagesArray;
     SamplePhotos _samples;

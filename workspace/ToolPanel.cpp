@@ -6,6 +6,7 @@
 #include "CropTool.h"
 #include "CutoutEngine.h"
 #include "Document.h"
+#include "EditingController.h"
 #include "EditorWindow.h"
 #include "MontageSection.h"
 #include "Settings.h"
@@ -110,7 +111,7 @@ ToolPanel::ToolPanel(EditorWindow* controller, QWidget* parent)
 
     backgroundPressed();
     if (_controller)
-        _controller->engine()->setCleansEdgeColours(_cleanEdgeColours->isChecked());
+        _controller->editing()->engine()->setCleansEdgeColours(_cleanEdgeColours->isChecked());
     setupCropTool();
     collapseAllSections();
     setBrushSizeValue(kDefaultBrushSize);
@@ -327,7 +328,7 @@ void ToolPanel::showHideCropTool() {
         return;
     }
     if (_controller) {
-        _controller->cancel();
+        _controller->editing()->cancel();
         _controller->hideActivity();
     }
     if (Canvas* canvas = this->canvas(); canvas && canvas->mode() != Canvas::CropMode) {
@@ -343,7 +344,7 @@ void ToolPanel::showHideCutOutView() {
         return;
     }
     if (_controller) {
-        _controller->cancel();
+        _controller->editing()->cancel();
         _controller->hideActivity();
     }
     if (Canvas* canvas = this->canvas()) {
@@ -361,7 +362,7 @@ void ToolPanel::showHideMontageTool() {
         return;
     }
     if (_controller) {
-        _controller->cancel();
+        _controller->editing()->cancel();
         _controller->hideActivity();
     }
     if (Canvas* canvas = this->canvas(); canvas && canvas->mode() != Canvas::MontageMode) {
@@ -383,7 +384,7 @@ QWidget* ToolPanel::makePhotoMontageBody() {
     _photoMontage = new MontageSection(this);
     connect(_photoMontage, &MontageSection::willChooseBackdrop, this, [this] {
         if (_controller) {
-            _controller->cancel();
+            _controller->editing()->cancel();
             _controller->hideActivity();
         }
     });
@@ -552,7 +553,7 @@ void ToolPanel::setBrushSizeValue(double value) {
 void ToolPanel::edgeBlurValueChanged() {
     const double value = _edgeBlur->value();
     if (_controller)
-        _controller->edgeBlurValueChanged(value);
+        _controller->editing()->setEdgeBlurRadius(value);
     _edgeBlur->refreshText();
     setEdgeBlurSliderValue(value);
 }
@@ -568,12 +569,13 @@ void ToolPanel::detachController() {
 void ToolPanel::edgeColourCleaningChanged(bool clean) {
     Settings::setValue(SettingsKeys::CleanEdgeColours, clean);
     if (_controller)
-        _controller->edgeColourCleaningChanged(clean);
+        _controller->editing()->setCleansEdgeColours(clean);
 }
 
 void ToolPanel::qualityValueChanged() {
     if (_controller)
-        _controller->qualityValueChanged(double(cutOutViewQualitySlider->value()) / kQualitySteps);
+        _controller->editing()->setQuality(double(cutOutViewQualitySlider->value()) /
+                                           kQualitySteps);
 }
 
 void ToolPanel::setQualitySliderValue(double value) {

@@ -2,6 +2,7 @@
 #include "CanvasImageLayer.h"
 #include "CutoutEngine.h"
 #include "Document.h"
+#include "EditorWindow.h"
 #include "ImageOpenCV.h"
 #include "LatestJob.h"
 #include "MontageSection.h"
@@ -10,7 +11,6 @@
 #include "Stepper.h"
 #include "Stroke.h"
 #include "StrokeLayer.h"
-#include "StyledEditorWindow.h"
 #include "StyledToolPanel.h"
 #include "TestImages.h"
 #include "ValueControls.h"
@@ -75,8 +75,8 @@ void typeInto(QLineEdit& field, const QString& text) {
 
 TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
     Window w;
-    w.controller.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
     ValueControls& blur = *w.panel.edgeBlurControls();
     const int low = blur.slider()->minimum(), high = blur.slider()->maximum();
     const std::pair<const char*, int> cases[] = {
@@ -95,21 +95,21 @@ TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
 // last stroke instead of the field's own edit.
 TEST(ToolPanel, UndoAfterATypedValueUndoesTheLastStroke) {
     Window w;
-    w.controller.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
-    paintKeepStroke(w.controller);
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    paintKeepStroke(w.window);
     ASSERT_EQ(w.document.strokeIndex(), 0);
 
     QLineEdit& field = *w.panel.brushSizeControls()->textField();
     typeInto(field, QStringLiteral("20"));
     EXPECT_FALSE(field.hasFocus());
-    QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.controller;
+    QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.window;
     QTest::keyClick(keyTarget, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.document.strokeIndex(), -1);
     EXPECT_EQ(field.text(), QStringLiteral("20"));
 
     // While the field holds an edit of its own, Ctrl+Z takes that back first.
-    w.controller.redoMenuItem()->trigger();
+    w.window.redoAction()->trigger();
     QTest::mouseClick(&field, Qt::LeftButton);
     QTest::keyClicks(&field, QStringLiteral("5"));
     QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
@@ -154,10 +154,10 @@ TEST(ToolPanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     w.panel.erasePressed();
     EXPECT_EQ(w.overlay.brushType(), Stroke::Erase);
 
-    w.controller.undoMenuItem()->trigger();
+    w.window.undoAction()->trigger();
     EXPECT_FALSE(w.panel.eraseButton()->isEnabled());
     EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
-    w.controller.cancel();
+    w.window.editing()->cancel();
 }
 
 TEST(ToolPanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {
