@@ -447,7 +447,7 @@ void AppController::writeDidEnd(const QUrl& url, quint64 revision, bool written,
                                 const QString& why) {
     _saveInProgress = false;
     if (_editorWindow)
-        _editorWindow->hideActivity();
+        _editorWindow->hideBusy();
     if (!written) {
         qWarning("Could not save %s: %s", qUtf8Printable(url.toLocalFile()), qUtf8Printable(why));
         for (const QMetaObject::Connection& waiting : std::exchange(_afterSave, {}))
@@ -562,7 +562,7 @@ QWidget* AppController::frontWindow() const {
 void AppController::stopCutOut() const {
     if (_editorWindow) {
         _editorWindow->editing()->cancel();
-        _editorWindow->hideActivity();
+        _editorWindow->hideBusy();
     }
 }
 

@@ -190,9 +190,9 @@ void EditorWindow::setupPanelActions() {
 void EditorWindow::followDocument() {
     connect(&_document, &Document::historyWillStep, this, [this] {
         hideNavigator();
-        showCutOutView();
+        _toolPanel->showCutOutView();
     });
-    connect(&_document, &Document::cropWillApply, this, &EditorWindow::showCutOutView);
+    connect(&_document, &Document::cropWillApply, this, [this] { _toolPanel->showCutOutView(); });
     connect(&_document, &Document::shouldSaveChanged, this, &EditorWindow::setWindowModified);
 }
 
@@ -204,7 +204,7 @@ void EditorWindow::followEditing() {
                 if (_busyIndicator && _busyIndicator->isVisible())
                     _busyIndicator->setStatus(label, done, total);
             });
-    connect(_editing, &EditingController::busyEnded, this, &EditorWindow::hideActivity);
+    connect(_editing, &EditingController::busyEnded, this, &EditorWindow::hideBusy);
 }
 
 void EditorWindow::connectPanels() {
@@ -286,18 +286,14 @@ void EditorWindow::openImage(const QImage& image) {
     if (!_currentURL.isEmpty())
         setCurrentPath(_currentURL.toLocalFile());
     _editing->cancel();
-    hideActivity();
+    hideBusy();
     _canvas->reset();
     const QImage photo = pixelSizeImage(image);
     _document.setOriginalImage(photo);
     _toolPanel->showCutOutView();
     _canvas->setMode(Canvas::BrushMode);
     _canvas->setImage(photo);
-    hideActivity();
-}
-
-void EditorWindow::showCutOutView() {
-    _toolPanel->showCutOutView();
+    hideBusy();
 }
 
 // ---- busy indicator and layout
@@ -316,12 +312,12 @@ void EditorWindow::showBusy(bool blockInterface, const QString& label) {
     indicator->setInteractionEnabled(blockInterface);
     indicator->setStatus(label);
     indicator->startAnimation();
-    centerActivity();
+    placeBusyIndicator();
 }
 
 // Blocking, the indicator covers the window; otherwise its badge sits in the
 // canvas's lower right corner, off the subject the user is looking at.
-void EditorWindow::centerActivity() {
+void EditorWindow::placeBusyIndicator() {
     BusyIndicator* indicator = _busyIndicator;
     if (!indicator)
         return;
@@ -337,7 +333,7 @@ void EditorWindow::centerActivity() {
     indicator->raise();
 }
 
-void EditorWindow::hideActivity() {
+void EditorWindow::hideBusy() {
     if (!_busyIndicator || _busyIndicator->isHidden())
         return;
     _busyIndicator->dismiss();
@@ -352,7 +348,7 @@ void EditorWindow::followResize() {
         placeNavigator();
         _navigator->navigatorThumbnail()->refresh();
     }
-    centerActivity();
+    placeBusyIndicator();
 }
 
 void EditorWindow::resizeEvent(QResizeEvent* event) {

@@ -58,13 +58,12 @@ public:
 
     // A new photo: its strokes and history start afresh, in the cut-out tool.
     void openImage(const QImage& image);
-    void showCutOutView();
 
     // The busy box. `blockInterface` makes it cover and block the window;
     // `label` says what is being done.
     BusyIndicator* busyIndicator() const;
     void showBusy(bool blockInterface, const QString& label = {});
-    void hideActivity();
+    void hideBusy();
 
     // Leaving the photo (stepping, choosing another in the filmstrip) asks
     // this first; without it the window just goes on.
@@ -138,7 +137,7 @@ private:
     void placeNavigator();
     // Zoom commands leave the navigator showing where the canvas went.
     void zoomCanvas(void (Canvas::*zoom)());
-    void centerActivity();
+    void placeBusyIndicator();
     // The canvas and what floats over it follow the window's new size.
     void followResize();
     // Lays the window out now rather than on the next turn, so that the

@@ -329,7 +329,7 @@ void ToolPanel::showHideCropTool() {
     }
     if (_controller) {
         _controller->editing()->cancel();
-        _controller->hideActivity();
+        _controller->hideBusy();
     }
     if (Canvas* canvas = this->canvas(); canvas && canvas->mode() != Canvas::CropMode) {
         canvas->setMode(Canvas::CropMode);
@@ -345,7 +345,7 @@ void ToolPanel::showHideCutOutView() {
     }
     if (_controller) {
         _controller->editing()->cancel();
-        _controller->hideActivity();
+        _controller->hideBusy();
     }
     if (Canvas* canvas = this->canvas()) {
         canvas->setMode(Canvas::BrushMode);
@@ -363,7 +363,7 @@ void ToolPanel::showHideMontageTool() {
     }
     if (_controller) {
         _controller->editing()->cancel();
-        _controller->hideActivity();
+        _controller->hideBusy();
     }
     if (Canvas* canvas = this->canvas(); canvas && canvas->mode() != Canvas::MontageMode) {
         canvas->setMode(Canvas::MontageMode);
@@ -385,7 +385,7 @@ QWidget* ToolPanel::makePhotoMontageBody() {
     connect(_photoMontage, &MontageSection::willChooseBackdrop, this, [this] {
         if (_controller) {
             _controller->editing()->cancel();
-            _controller->hideActivity();
+            _controller->hideBusy();
         }
     });
     connect(_photoMontage, &MontageSection::backdropChosen, this, [this](const QImage& image) {
