@@ -14,10 +14,10 @@
 
 #include "CutoutRunner.h"
 #include "Document.h"
+#include "EditorWindow.h"
 #include "Filmstrip.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
-#include "StyledEditorWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
 
     Document document;
     CutoutRunner runner;
-    StyledEditorWindow window(document, runner);
+    EditorWindow window(document, runner);
     window.resize(1600, 1000);
     window.show();
     const QString edited = QDir(folder).filePath(

@@ -11,10 +11,10 @@
 #include "BenchMenu.h"
 #include "BenchScene.h"
 #include "Canvas.h"
+#include "EditorWindow.h"
 #include "Filmstrip.h"
 #include "ImageFileIO.h"
 #include "NeighbourPhotoCache.h"
-#include "StyledEditorWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -25,11 +25,12 @@
 #include "CutoutEngine.h"
 #include "CutoutRunner.h"
 #include "Document.h"
+#include "EditingController.h"
+#include "EditorWindow.h"
 #include "FilePanels.h"
 #include "ImageFileIO.h"
 #include "Settings.h"
 #include "Stroke.h"
-#include "StyledEditorWindow.h"
 #include "ToolPanel.h"
 
 #include <QApplication>
@@ -174,24 +175,24 @@ struct BenchWindow {
     }
     Document document;
     CutoutRunner runner;
-    StyledEditorWindow window{document, runner};
+    EditorWindow window{document, runner};
 };
 
 // Cuts the scene out from the window, as after painting: the document holds a
 // stroke, so that the window re-blurs and crops the result. Returns seconds.
 double cutOutInWindow(QApplication& app, BenchWindow& bench, const Scene& scene) {
-    StyledEditorWindow& window = bench.window;
+    EditorWindow& window = bench.window;
     bench.document.addStroke(
         std::make_shared<Stroke>(QPointF(scene.photo.width() / 2.0, scene.photo.height() / 2.0)));
     QTimer poll;
     poll.setInterval(kTickMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!window.isRunInProgress())
+        if (!window.editing()->isRunInProgress())
             app.quit();
     });
     QElapsedTimer cutOut;
     cutOut.start();
-    window.cutoutRunner()->startRun(scene.photo, scene.marks);
+    window.editing()->runner()->startRun(scene.photo, scene.marks);
     poll.start();
     app.exec();
     return double(cutOut.nsecsElapsed()) / 1e9;
@@ -199,8 +200,8 @@ double cutOutInWindow(QApplication& app, BenchWindow& bench, const Scene& scene)
 
 int edgeBlurBench(QApplication& app, const Scene& scene) {
     BenchWindow bench(scene.photo);
-    StyledEditorWindow& window = bench.window;
-    CutoutRunner& runner = *window.cutoutRunner();
+    EditorWindow& window = bench.window;
+    CutoutRunner& runner = *window.editing()->runner();
     CutoutEngine& engine = *runner.engine();
     engine.setEdgeBlurRadius(kReblurFromRadius);
     const double cutOutS = cutOutInWindow(app, bench, scene);
@@ -221,7 +222,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     ticker.start();
     QTimer::singleShot(kTickMs * 4, &window, [&] {
         change.start();
-        window.edgeBlurValueChanged(kReblurToRadius);
+        window.editing()->setEdgeBlurRadius(kReblurToRadius);
     });
     app.exec();
     ticker.stop();
@@ -256,7 +257,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
 // it until the cropped cut-out is painted; no new run may start.
 int cropBench(QApplication& app, const Scene& scene) {
     BenchWindow bench(scene.photo);
-    StyledEditorWindow& window = bench.window;
+    EditorWindow& window = bench.window;
     Canvas& canvas = *window.canvas();
     const double cutOutS = cutOutInWindow(app, bench, scene);
     ToolPanel& panel = *window.toolPanel();
@@ -285,7 +286,7 @@ int cropBench(QApplication& app, const Scene& scene) {
     const QImage shown = canvas.imageView()->image();
     std::printf("photo %dx%d (%.1f MP), %d tiles, cut out in %.1f s\n", scene.photo.width(),
                 scene.photo.height(), scene.photo.width() * double(scene.photo.height()) / 1e6,
-                window.engine()->lastTileCount(), cutOutS);
+                window.editing()->engine()->lastTileCount(), cutOutS);
     std::printf("crop to %dx%d: cropped cut-out on screen %.1f ms (target <= %.0f ms: %s), "
                 "crop done %.1f ms, new runs %d\n",
                 shown.width(), shown.height(), shownMs, kCropTargetMs,
@@ -395,7 +396,7 @@ int main(int argc, char** argv) {
         return saveBench(scene);
 
     BenchWindow bench(scene.photo);
-    StyledEditorWindow& window = bench.window;
+    EditorWindow& window = bench.window;
     QCoreApplication::processEvents();
 
     StallMeter meter;
@@ -411,7 +412,7 @@ int main(int argc, char** argv) {
     QTimer poll;
     poll.setInterval(kTickMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (firstS >= 0 && !window.isRunInProgress()) {
+        if (firstS >= 0 && !window.editing()->isRunInProgress()) {
             finalS = double(run.nsecsElapsed()) / 1e9;
             app.quit();
         }
@@ -422,7 +423,7 @@ int main(int argc, char** argv) {
     ticker.start();
     poll.start();
     // The window's own run code, with the window taking the results.
-    window.cutoutRunner()->startRun(scene.photo, scene.marks);
+    window.editing()->runner()->startRun(scene.photo, scene.marks);
     app.exec();
 
     std::printf("photo %dx%d (%.1f MP) in the editing window\n", scene.photo.width(),

@@ -5,6 +5,8 @@
 #include "BundledFiles.h"
 #include "Canvas.h"
 #include "Document.h"
+#include "EditingController.h"
+#include "EditorWindow.h"
 #include "Filmstrip.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
@@ -18,7 +20,6 @@
 #include "RecentPhotos.h"
 #include "SavedFolders.h"
 #include "Settings.h"
-#include "StyledEditorWindow.h"
 #include "Translations.h"
 #include <QtGlobal>
 
@@ -306,13 +307,12 @@ void AppController::showHomeWindow() {
 
 void AppController::showMainWindow() {
     if (!_editorWindow) {
-        _editorWindow = std::make_unique<StyledEditorWindow>(_document, _runner);
+        _editorWindow = std::make_unique<EditorWindow>(_document, _runner);
         connectEditorWindow();
         _editorWindow->installEventFilter(this);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             _editorWindow->setGeometry(screen->availableGeometry());
-        _mainMenu->setUndoRedoMenuItems(_editorWindow->undoMenuItem(),
-                                        _editorWindow->redoMenuItem());
+        _mainMenu->setUndoRedoMenuItems(_editorWindow->undoAction(), _editorWindow->redoAction());
         _mainMenu->installMenuBar(_editorWindow.get());
     }
     bringToFront(_editorWindow.get());
@@ -355,8 +355,8 @@ QWidget* AppController::frontWindow() const {
 
 void AppController::stopCutOut() const {
     if (_editorWindow) {
-        _editorWindow->cancel();
-        _editorWindow->hideActivity();
+        _editorWindow->editing()->cancel();
+        _editorWindow->hideBusy();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Alert.h"
 #include "Canvas.h"
 #include "Document.h"
+#include "EditingController.h"
 #include "EditorWindow.h"
 #include "FilePanels.h"
 #include "ImageFileIO.h"
@@ -65,7 +66,7 @@ void PhotoSaver::save() {
     // The file being written already holds this picture.
     if (_saveInProgress)
         return;
-    if (_window->isCutoutRunning()) {
+    if (_window->editing()->isCutoutRunning()) {
         saveWhenCutoutFinishes();
         return;
     }
@@ -110,7 +111,7 @@ void PhotoSaver::writeInBackground(const QUrl& url) {
 void PhotoSaver::writeDidEnd(const QUrl& url, quint64 revision, bool written, const QString& why) {
     _saveInProgress = false;
     if (_window)
-        _window->hideActivity();
+        _window->hideBusy();
     if (!written) {
         qWarning("Could not save %s: %s", qUtf8Printable(url.toLocalFile()), qUtf8Printable(why));
         for (const QMetaObject::Connection& waiting : std::exchange(_afterSave, {}))
@@ -134,7 +135,7 @@ void PhotoSaver::saveWhenCutoutFinishes() {
     _saveWaitsForCutout = true;
     _window->showBusy(false);
     connect(
-        _window, &EditorWindow::cutoutDidFinish, this,
+        _window->editing(), &EditingController::cutoutDidFinish, this,
         [this] {
             _saveWaitsForCutout = false;
             save();

@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include <utility>
-
 namespace tessivo {
 
 namespace {
@@ -19,16 +17,7 @@ constexpr int kSeparatorHeight = 20;
 
 } // namespace
 
-HistoryBar::HistoryBar(QWidget* parent) : HistoryBar(parent, DeferLoad{}) {
-    awakeFromNib();
-}
-
-HistoryBar::HistoryBar(QWidget* parent, DeferLoad) : QWidget(parent) {
-}
-
-void HistoryBar::awakeFromNib() {
-    if (std::exchange(_awake, true))
-        return;
+HistoryBar::HistoryBar(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(4);
@@ -52,11 +41,11 @@ void HistoryBar::awakeFromNib() {
     connect(_saveButton, &QToolButton::clicked, this, &HistoryBar::saveRequested);
 }
 
-// The normal image "<name>_normal", the pressed one "<name>" (or the styled bar's).
+// The normal image "<name>_normal", the pressed one "yb_<name>" in the accent.
 QToolButton* HistoryBar::makeButton(const QString& name, const char* tooltipKey) {
     auto* button = new QToolButton(this);
     button->setIcon(
-        buttonIcon(name + QStringLiteral("_normal"), alternateImageName(name), kIconSize));
+        buttonIcon(name + QStringLiteral("_normal"), QStringLiteral("yb_") + name, kIconSize));
     button->setIconSize(kIconSize);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);

@@ -14,9 +14,6 @@ class HistoryBar : public QWidget {
 public:
     explicit HistoryBar(QWidget* parent = nullptr);
 
-    // Builds the controls; the constructor of a subclass calls it.
-    void awakeFromNib();
-
     QToolButton* undoButton() const { return _undoButton; }
     QToolButton* redoButton() const { return _redoButton; }
     QToolButton* saveButton() const { return _saveButton; }
@@ -25,12 +22,6 @@ signals:
     void undoRequested();
     void redoRequested();
     void saveRequested();
-
-protected:
-    struct DeferLoad {};
-    HistoryBar(QWidget* parent, DeferLoad);
-    // The image a button shows while pressed; the styled bar has its own.
-    virtual QString alternateImageName(const QString& name) const { return name; }
 
 private:
     QToolButton* makeButton(const QString& name, const char* tooltipKey);
@@ -42,7 +33,6 @@ private:
     QWidget* _firstSeparator = nullptr;
     QWidget* _secondSeparator = nullptr;
     QWidget* _thirdSeparator = nullptr;
-    bool _awake = false;
 };
 
 } // namespace tessivo

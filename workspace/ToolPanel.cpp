@@ -7,6 +7,7 @@
 #include "CutoutEngine.h"
 #include "CutoutSection.h"
 #include "Document.h"
+#include "EditingController.h"
 #include "EditorWindow.h"
 #include "MontageSection.h"
 #include "StrokeLayer.h"
@@ -142,15 +143,15 @@ void ToolPanel::connectCutout() {
     });
     connect(_cutout, &CutoutSection::edgeBlurChanged, this, [this](double radius) {
         if (_window)
-            _window->edgeBlurValueChanged(radius);
+            _window->editing()->setEdgeBlurRadius(radius);
     });
     connect(_cutout, &CutoutSection::edgeColourCleaningChanged, this, [this](bool clean) {
         if (_window)
-            _window->edgeColourCleaningChanged(clean);
+            _window->editing()->setCleansEdgeColours(clean);
     });
     connect(_cutout, &CutoutSection::qualityChanged, this, [this](double quality) {
         if (_window)
-            _window->qualityValueChanged(quality);
+            _window->editing()->setQuality(quality);
     });
     // The canvas and the engine start from what the section shows.
     if (Canvas* canvas = this->canvas()) {
@@ -158,14 +159,14 @@ void ToolPanel::connectCutout() {
         canvas->strokeLayer()->setThickness(_cutout->brushSizeControls()->value());
     }
     if (_window)
-        _window->engine()->setCleansEdgeColours(_cutout->cleansEdgeColours());
+        _window->editing()->engine()->setCleansEdgeColours(_cutout->cleansEdgeColours());
 }
 
 void ToolPanel::connectMontage() {
     connect(_montage, &MontageSection::willChooseBackdrop, this, [this] {
         if (_window) {
-            _window->cancel();
-            _window->hideActivity();
+            _window->editing()->cancel();
+            _window->hideBusy();
         }
     });
     connect(_montage, &MontageSection::backdropChosen, this, [this](const QImage& image) {
@@ -212,8 +213,8 @@ bool ToolPanel::closeOrStop(Section section) {
         return false;
     }
     if (_window) {
-        _window->cancel();
-        _window->hideActivity();
+        _window->editing()->cancel();
+        _window->hideBusy();
     }
     return true;
 }

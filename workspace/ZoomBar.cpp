@@ -1,5 +1,6 @@
 #include "ZoomBar.h"
 
+#include "BundledImages.h"
 #include "Translations.h"
 #include <QtGlobal>
 
@@ -13,11 +14,26 @@ namespace {
 
 constexpr QSize kIconSize(20, 20);
 constexpr int kPercentageWidth = 48;
+const QColor kPercentageColor = Qt::white;
+
+// The pressed image, in the accent, shows while the pointer is on the button.
+void setButtonImages(QToolButton* button, const QString& name) {
+    button->setIcon(buttonIcon(name + QStringLiteral("_normal"), QStringLiteral("yb") + name,
+                               button->iconSize()));
+}
 
 } // namespace
 
 ZoomBar::ZoomBar(QWidget* parent) : QWidget(parent) {
     setupUi();
+    setButtonImages(_zoomInButton, QStringLiteral("ZoomIn"));
+    setButtonImages(_zoomOutButton, QStringLiteral("ZoomOut"));
+    setButtonImages(_originalSizeButton, QStringLiteral("ZoomOriginalSize"));
+    setButtonImages(_zoomFitButton, QStringLiteral("ZoomFit"));
+    // The window starts with both panels shown and the navigator closed.
+    setToolPanelShown(true);
+    setFilmstripShown(true);
+    setNavigatorOpen(false);
 }
 
 QToolButton* ZoomBar::makeButton(const char* name, const char* tooltipKey,
@@ -69,6 +85,27 @@ void ZoomBar::setupUi() {
 
 void ZoomBar::setZoomPercentage(int percentage) {
     _zoomPercentageLabel->setText(QString::number(percentage) + QLatin1Char('%'));
+}
+
+void ZoomBar::setNavigatorOpen(bool open) {
+    _panAndZoomButton->setIcon(bundledIcon(open ? QStringLiteral("yb_pan_and_zoom")
+                                                : QStringLiteral("pan_and_zoom_normal")));
+    const QColor color = open ? palette().color(QPalette::Highlight) : kPercentageColor;
+    _zoomPercentageLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+}
+
+void ZoomBar::setToolPanelShown(bool shown) {
+    _showHideToolPanelButton->setIcon(
+        bundledIcon(shown ? QStringLiteral("yb_menu_bar_side_close")
+                          : QStringLiteral("menu_bar_side_open_normal")));
+}
+
+// Checked while the filmstrip is hidden.
+void ZoomBar::setFilmstripShown(bool shown) {
+    _showHideFilmstripButton->setIcon(
+        bundledIcon(shown ? QStringLiteral("yb_menu_bar_bottom_close")
+                          : QStringLiteral("menu_bar_bottom_open_normal")));
+    _showHideFilmstripButton->setChecked(!shown);
 }
 
 } // namespace tessivo

@@ -9,7 +9,7 @@ namespace tessivo {
 
 // The thin bar under the canvas: zoom buttons, the zoom percentage, the
 // navigator button and the side-panel and filmstrip toggles. Every button is
-// signalled to the window, which also gives the buttons their images.
+// signalled to the window, which tells the bar what its toggles now stand for.
 class ZoomBar : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +17,12 @@ public:
 
     // Shows the canvas's zoom, a whole number of percent.
     void setZoomPercentage(int percentage);
+    // An open navigator shows in the palette's accent, on its button and on
+    // the zoom percentage.
+    void setNavigatorOpen(bool open);
+    // Each toggle shows what a click would do to its panel.
+    void setToolPanelShown(bool shown);
+    void setFilmstripShown(bool shown);
 
     QToolButton* filmstripToggleButton() const { return _showHideFilmstripButton; }
     QLabel* zoomPercentageLabel() const { return _zoomPercentageLabel; }

@@ -3,7 +3,7 @@
 #include "ApplicationRoot.h"
 #include "DesktopRequests.h"
 #include "Document.h"
-#include "StyledEditorWindow.h"
+#include "EditorWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>

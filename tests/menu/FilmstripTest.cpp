@@ -1,11 +1,11 @@
 #include "MenuTestFixture.h"
 
+#include "EditorWindow.h"
 #include "Filmstrip.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
 #include "PathBar.h"
 #include "Settings.h"
-#include "StyledEditorWindow.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "MenuTestFixture.h"
 
 #include "Document.h"
+#include "EditorWindow.h"
 #include "HomeWindow.h"
 #include "Settings.h"
 #include "Stroke.h"
-#include "StyledEditorWindow.h"
 
 #include <QDir>
 #include <QFileInfo>

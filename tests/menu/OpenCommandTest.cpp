@@ -3,10 +3,10 @@
 #include "BusyIndicator.h"
 #include "Canvas.h"
 #include "Document.h"
+#include "EditorWindow.h"
+#include "HomeWindow.h"
 #include "LatestJob.h"
 #include "MainMenu.h"
-#include "StyledEditorWindow.h"
-#include "HomeWindow.h"
 #include "TestImages.h"
 
 #include <QAction>
@@ -58,14 +58,14 @@ TEST_F(MenuTest, OpeningAPhotoShowsAHiddenFilmstrip) {
     openFromOutside(writePhoto(QStringLiteral("trip/beach.jpg"), {60, 40}));
     EditorWindow& window = *menu->editorWindow();
     window.hideFilmstrip();
-    ASSERT_TRUE(window.filmstripContainer()->isHidden());
+    ASSERT_TRUE(window.filmstripRegion()->isHidden());
     const QUrl pier = QUrl::fromLocalFile(writePhoto(QStringLiteral("trip/pier.jpg"), {30, 70}));
     openAnswer = pier;
 
     menu->mainMenu().openMenuItem()->trigger();
 
     ASSERT_TRUE(waitForOpen(pier));
-    EXPECT_FALSE(window.filmstripContainer()->isHidden());
+    EXPECT_FALSE(window.filmstripRegion()->isHidden());
 }
 
 TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {

@@ -3,9 +3,9 @@
 #include "BusyIndicator.h"
 #include "Canvas.h"
 #include "Document.h"
+#include "EditorWindow.h"
 #include "MainMenu.h"
 #include "MontageSection.h"
-#include "StyledEditorWindow.h"
 #include "ToolPanel.h"
 
 #include <QAction>

@@ -4,8 +4,9 @@
 #include "CanvasImageLayer.h"
 #include "CanvasOverlay.h"
 #include "CutoutEngine.h"
+#include "EditingController.h"
+#include "EditorWindow.h"
 #include "MainMenu.h"
-#include "StyledEditorWindow.h"
 #include "TestImages.h"
 #include "WindowTestSupport.h"
 
@@ -35,7 +36,8 @@ protected:
     }
     bool waitForFinishedCutout() {
         return QTest::qWaitFor(
-            [&] { return !window().isCutoutRunning() && document.hasFinishedCutout(); }, 180000);
+            [&] { return !window().editing()->isCutoutRunning() && document.hasFinishedCutout(); },
+            180000);
     }
     // The picture on display is the finished cut-out of the subject.
     void expectFinishedCutoutOnScreen() const {
@@ -72,7 +74,7 @@ TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     if (GetParam().moment == Moment::SecondPass) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.tiles().empty(); }, 120000));
     }
-    ASSERT_TRUE(window().isCutoutRunning());
+    ASSERT_TRUE(window().editing()->isCutoutRunning());
     ASSERT_EQ(engine.tiles().empty(), GetParam().moment == Moment::FirstPass);
 
     menu->mainMenu().saveMenuItem()->trigger();
@@ -81,7 +83,7 @@ TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
 
     // The window stays live while the save waits, under the busy box.
     EXPECT_TRUE(saveRequests.isEmpty());
-    EXPECT_TRUE(window().isCutoutRunning());
+    EXPECT_TRUE(window().editing()->isCutoutRunning());
     EXPECT_TRUE(window().busyIndicator()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !savesAnnounced.isEmpty(); }, 180000));
     QCoreApplication::processEvents();

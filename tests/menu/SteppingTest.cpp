@@ -1,11 +1,12 @@
 #include "MenuTestFixture.h"
 
+#include "EditorWindow.h"
 #include "Filmstrip.h"
 #include "FolderPhotos.h"
 #include "MainMenu.h"
 #include "NeighbourPhotoCache.h"
+#include "PhotoStepping.h"
 #include "StepPreviewCard.h"
-#include "StyledEditorWindow.h"
 #include "Translations.h"
 
 #include <QAction>
@@ -92,7 +93,7 @@ TEST_F(SteppingTest, AStepToTheEndOfTheFolderTurnsThatWayOff) {
 // The menu's current photo moves on with the step, before the photo shows.
 TEST_F(SteppingTest, AStepMovesTheCurrentPhotoOnAtOnce) {
     show(photos[1]);
-    window()->openImageForButton(strip()->nextImageButton());
+    window()->stepping()->openPhotoForButton(strip()->nextImageButton());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(menu->currentURL(), QUrl::fromLocalFile(photos[2]));
     ASSERT_TRUE(waitForShown(photos[2]));
@@ -150,7 +151,7 @@ TEST_F(SteppingTest, PageKeysStepLikeTheButtonsAndALonePhotoHasNowhereToGo) {
 
     const QString lone = writePhoto(QStringLiteral("alone/only.png"), {12, 8});
     show(lone);
-    window()->enableDisablePreviousAndNextButton();
+    window()->stepping()->updateButtons();
     EXPECT_FALSE(strip()->nextImageButton()->isEnabled());
     EXPECT_FALSE(strip()->previousImageButton()->isEnabled());
     QTest::keyClick(window(), Qt::Key_PageDown);
@@ -162,7 +163,7 @@ TEST_F(SteppingTest, PageKeysStepLikeTheButtonsAndALonePhotoHasNowhereToGo) {
 
 TEST_F(SteppingTest, ThePointerOnAnImageButtonShowsWhatItWouldOpen) {
     show(photos[1]);
-    StepPreviewCard* card = window()->stepPreviewCard();
+    StepPreviewCard* card = window()->stepping()->card();
     const struct {
         QToolButton* button;
         const char* title;

@@ -4,9 +4,9 @@
 #include "CropTool.h"
 #include "CutoutSection.h"
 #include "Document.h"
+#include "EditorWindow.h"
 #include "Stepper.h"
 #include "StrokeLayer.h"
-#include "StyledEditorWindow.h"
 #include "TestImages.h"
 #include "ToolPanel.h"
 #include "Translations.h"
@@ -43,8 +43,8 @@ struct CropSession : WindowSession {
         return crop.clippingRect().width() / crop.clippingRect().height();
     }
     void cutOut() {
-        paintKeepStroke(controller);
-        paintRemoveFrame(controller);
+        paintKeepStroke(window);
+        paintRemoveFrame(window);
         ASSERT_TRUE(waitForCutOut());
     }
     // Drags with the real pointer from a point of the displayed image
@@ -168,13 +168,13 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
         [&] { return s.chooser.currentIndex() == CropTool::kOriginalRatioIndex; }, 5000));
     EXPECT_FALSE(s.section.landscapeHighlight()->isHidden());
 
-    s.controller.undoMenuItem()->trigger();
+    s.window.undoAction()->trigger();
     EXPECT_EQ(s.document.originalImage().size(), QSize(600, 400));
     EXPECT_TRUE(keepMarkAt(s.canvas.strokeLayer()->image(), stroke.x(), stroke.y()));
     ASSERT_TRUE(s.waitForCutOut());
     EXPECT_EQ(s.document.currentImage().size(), QSize(600, 400));
 
-    s.controller.redoMenuItem()->trigger();
+    s.window.redoAction()->trigger();
     EXPECT_EQ(s.document.originalImage().size(), shown);
     EXPECT_TRUE(keepMarkAt(s.canvas.strokeLayer()->image(), stroke.x() - int(cut.x()),
                            stroke.y() - int(cut.y())));

@@ -1,3 +1,4 @@
+#include "EditorWindow.h"
 #include "Alert.h"
 #include "BusyIndicator.h"
 #include "Canvas.h"
@@ -5,7 +6,6 @@
 #include "CutoutEngine.h"
 #include "Document.h"
 #include "StrokeLayer.h"
-#include "StyledEditorWindow.h"
 #include "TestImages.h"
 #include "ToolPanel.h"
 #include "Translations.h"
@@ -34,8 +34,8 @@ public:
 
 struct EditingSession : WindowSession {
     using WindowSession::WindowSession;
-    void keepStroke() { paintKeepStroke(controller); }
-    void removeStroke() { paintRemoveFrame(controller); }
+    void keepStroke() { paintKeepStroke(window); }
+    void removeStroke() { paintRemoveFrame(window); }
 };
 
 } // namespace
@@ -51,16 +51,16 @@ TEST(EditingWindow, StrokesCutOutTheSubjectAndUndoBringsThePhotoBack) {
     EXPECT_EQ(session.canvas.imageView()->image().cacheKey(), result.cacheKey());
 
     const int requestsBefore = session.runRequests;
-    session.controller.undoMenuItem()->trigger();
-    session.controller.undoMenuItem()->trigger();
+    session.window.undoAction()->trigger();
+    session.window.undoAction()->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(session.runRequests, requestsBefore + 1); // the first undo still has a stroke
     EXPECT_FALSE(session.document.canUndo());
     EXPECT_TRUE(session.document.canRedo());
-    EXPECT_FALSE(session.controller.isRunInProgress());
+    EXPECT_FALSE(session.window.editing()->isRunInProgress());
     EXPECT_EQ(session.document.currentImage().cacheKey(), session.photo.cacheKey());
-    EXPECT_FALSE(session.controller.undoMenuItem()->isEnabled());
-    EXPECT_TRUE(session.controller.redoMenuItem()->isEnabled());
+    EXPECT_FALSE(session.window.undoAction()->isEnabled());
+    EXPECT_TRUE(session.window.redoAction()->isEnabled());
 }
 
 // With the pointer away from the canvas only the cut-out shows: the runs
@@ -70,11 +70,11 @@ TEST(EditingWindow, StrokesStayHiddenOverTheResultAcrossUndoAndRedo) {
     session.keepStroke();
     session.removeStroke();
     ASSERT_TRUE(session.waitForCutOut());
-    QTest::mouseMove(session.controller.toolPanel(), QPoint(20, 20));
+    QTest::mouseMove(session.window.toolPanel(), QPoint(20, 20));
     StrokeLayer& overlay = *session.canvas.strokeLayer();
     ASSERT_TRUE(overlay.isHidden());
 
-    for (QAction* step : {session.controller.undoMenuItem(), session.controller.redoMenuItem()}) {
+    for (QAction* step : {session.window.undoAction(), session.window.redoAction()}) {
         const int requests = session.runRequests;
         step->trigger();
         QCoreApplication::processEvents(); // the queued run starts
@@ -87,7 +87,7 @@ TEST(EditingWindow, StrokesStayHiddenOverTheResultAcrossUndoAndRedo) {
 TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     EditingSession session({600, 400});
     HideCounter hides;
-    session.controller.busyIndicator()->installEventFilter(&hides);
+    session.window.busyIndicator()->installEventFilter(&hides);
     int results = 0;
     QObject::connect(session.canvas.imageView(), &CanvasImageLayer::imageChanged,
                      [&] { ++results; });
@@ -97,7 +97,7 @@ TEST(EditingWindow, TwoQuickStrokesGiveOneResultAndOneBusyBoxRemoval) {
     QCoreApplication::processEvents();
     EXPECT_EQ(results, 1);
     EXPECT_EQ(hides.hides, 1);
-    EXPECT_FALSE(session.controller.busyIndicator()->isVisible());
+    EXPECT_FALSE(session.window.busyIndicator()->isVisible());
 }
 
 // Records what the busy badge says each time it appears.
@@ -119,29 +119,31 @@ private:
 
 TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     EditingSession session({1000, 700}); // above the first-pass budget
-    BusyIndicator* indicator = session.controller.busyIndicator();
+    BusyIndicator* indicator = session.window.busyIndicator();
     ShownLabels shown(*indicator);
     // Read after the window has passed each step of the refinement on.
     std::vector<std::pair<int, int>> progress;
     QString refiningLabel;
-    QObject::connect(session.controller.engine(), &CutoutEngine::secondPassProgress, indicator,
-                     [&] {
+    QObject::connect(session.window.editing()->engine(), &CutoutEngine::secondPassProgress,
+                     indicator, [&] {
                          progress.emplace_back(indicator->done(), indicator->total());
                          refiningLabel = indicator->label();
                      });
     session.keepStroke();
     session.removeStroke();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.controller.isRunInProgress(); }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session.window.editing()->isRunInProgress(); }, 30000));
     EXPECT_TRUE(indicator->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.controller.isRunInProgress(); }, 120000));
-    EXPECT_GT(session.controller.engine()->lastTileCount(), 1);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !session.window.editing()->isRunInProgress(); }, 120000));
+    EXPECT_GT(session.window.editing()->engine()->lastTileCount(), 1);
     EXPECT_FALSE(indicator->isVisible());
     EXPECT_FALSE(indicator->isAnimating());
 
     ASSERT_FALSE(shown.labels.isEmpty());
     EXPECT_EQ(shown.labels.front(), qtTrId("Activity_CuttingOut"));
     EXPECT_EQ(refiningLabel, qtTrId("Activity_RefiningEdges"));
-    const int edgeTiles = session.controller.engine()->lastEdgeTileCount();
+    const int edgeTiles = session.window.editing()->engine()->lastEdgeTileCount();
     ASSERT_EQ(progress.size(), size_t(edgeTiles));
     for (size_t i = 0; i < progress.size(); ++i)
         EXPECT_EQ(progress[i], std::make_pair(int(i) + 1, edgeTiles));
@@ -149,8 +151,8 @@ TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
 
 TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     EditingSession session({600, 400});
-    session.controller.edgeBlurValueChanged(8); // nothing painted: only stored
-    EXPECT_EQ(session.controller.engine()->edgeBlurRadius(), 8.0);
+    session.window.editing()->setEdgeBlurRadius(8); // nothing painted: only stored
+    EXPECT_EQ(session.window.editing()->engine()->edgeBlurRadius(), 8.0);
     EXPECT_EQ(session.runRequests, 0);
 
     session.keepStroke();
@@ -158,15 +160,15 @@ TEST(EditingWindow, EdgeBlurChangesReblurWithoutANewRun) {
     ASSERT_TRUE(session.waitForCutOut());
     const int requests = session.runRequests;
     const qint64 before = session.document.currentImage().cacheKey();
-    session.controller.edgeBlurValueChanged(0);
+    session.window.editing()->setEdgeBlurRadius(0);
     // Computed off the window's thread, under a busy box that lets input through.
-    BusyIndicator* indicator = session.controller.busyIndicator();
+    BusyIndicator* indicator = session.window.busyIndicator();
     EXPECT_TRUE(indicator->isVisible());
     EXPECT_FALSE(indicator->interactionEnabled());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return session.document.currentImage().cacheKey() != before; }, 30000));
     EXPECT_EQ(session.runRequests, requests);
-    EXPECT_FALSE(session.controller.isRunInProgress());
+    EXPECT_FALSE(session.window.editing()->isRunInProgress());
     EXPECT_FALSE(indicator->isVisible());
 }
 
@@ -179,7 +181,7 @@ TEST(EditingWindow, ACutOutThatRunsOutOfMemorySaysSoAndKeepsTheStrokes) {
         shown << request.informativeKey;
         return int(Alert::FirstButton);
     });
-    session.controller.engine()->setStepHook([](CutoutEngine::Step step) {
+    session.window.editing()->engine()->setStepHook([](CutoutEngine::Step step) {
         if (step == CutoutEngine::Step::FirstPass)
             throw std::bad_alloc();
     });
@@ -187,14 +189,14 @@ TEST(EditingWindow, ACutOutThatRunsOutOfMemorySaysSoAndKeepsTheStrokes) {
     session.removeStroke();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
     Alert::setAnswerProvider({});
-    session.controller.engine()->setStepHook({});
+    session.window.editing()->engine()->setStepHook({});
 
     EXPECT_EQ(shown, QStringList{QStringLiteral("CutOutFailed_NoMemory")});
     EXPECT_EQ(session.document.strokes().size(), 2u);
     EXPECT_TRUE(session.document.canUndo());
     const QImage shownImage = session.document.currentImage();
     EXPECT_TRUE(shownImage.convertToFormat(session.photo.format()) == session.photo);
-    EXPECT_FALSE(session.controller.busyIndicator()->isVisible());
+    EXPECT_FALSE(session.window.busyIndicator()->isVisible());
     EXPECT_FALSE(session.document.hasFinishedCutout());
 }
 

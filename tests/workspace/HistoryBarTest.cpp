@@ -21,9 +21,9 @@ void clickThroughWindow(QWidget& window, QWidget& target) {
 
 struct HistoryBarSession : WindowSession {
     HistoryBarSession() : WindowSession({300, 200}) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&controller));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    HistoryBar& bar = *controller.historyBar();
+    HistoryBar& bar = *window.historyBar();
 };
 
 } // namespace
@@ -32,17 +32,17 @@ TEST(HistoryBar, UndoAndRedoStepTheHistoryAndFollowIt) {
     HistoryBarSession session;
     EXPECT_FALSE(session.bar.undoButton()->isEnabled());
     EXPECT_FALSE(session.bar.redoButton()->isEnabled());
-    paintKeepStroke(session.controller);
+    paintKeepStroke(session.window);
     ASSERT_TRUE(session.waitForCutOut());
     ASSERT_TRUE(session.bar.undoButton()->isEnabled());
 
-    clickThroughWindow(session.controller, *session.bar.undoButton());
+    clickThroughWindow(session.window, *session.bar.undoButton());
 
     EXPECT_EQ(session.document.index(), -1);
     EXPECT_FALSE(session.bar.undoButton()->isEnabled());
     EXPECT_TRUE(session.bar.redoButton()->isEnabled());
 
-    clickThroughWindow(session.controller, *session.bar.redoButton());
+    clickThroughWindow(session.window, *session.bar.redoButton());
 
     EXPECT_EQ(session.document.index(), 0);
     EXPECT_TRUE(session.bar.undoButton()->isEnabled());
@@ -51,7 +51,7 @@ TEST(HistoryBar, UndoAndRedoStepTheHistoryAndFollowIt) {
 
 TEST(HistoryBar, AnUndoRequestWithNothingToUndoChangesNothing) {
     HistoryBarSession session;
-    paintKeepStroke(session.controller);
+    paintKeepStroke(session.window);
     ASSERT_TRUE(session.waitForCutOut());
     session.document.undoAction();
     ASSERT_TRUE(session.waitForCutOut());
@@ -70,9 +70,9 @@ TEST(HistoryBar, AnUndoRequestWithNothingToUndoChangesNothing) {
 
 TEST(HistoryBar, SaveAsksTheMenuToSaveAndEveryButtonExplainsItself) {
     HistoryBarSession session;
-    QSignalSpy saves(&session.controller, &EditorWindow::saveRequested);
+    QSignalSpy saves(&session.window, &EditorWindow::saveRequested);
 
-    clickThroughWindow(session.controller, *session.bar.saveButton());
+    clickThroughWindow(session.window, *session.bar.saveButton());
 
     EXPECT_EQ(saves.count(), 1);
     for (const QToolButton* button :

@@ -4,6 +4,7 @@
 #include "CutoutEngine.h"
 #include "CutoutSection.h"
 #include "Document.h"
+#include "EditorWindow.h"
 #include "ImageOpenCV.h"
 #include "LatestJob.h"
 #include "MontageSection.h"
@@ -12,7 +13,6 @@
 #include "Stepper.h"
 #include "Stroke.h"
 #include "StrokeLayer.h"
-#include "StyledEditorWindow.h"
 #include "TestImages.h"
 #include "ValueControls.h"
 #include "WindowTestSupport.h"
@@ -77,8 +77,8 @@ void typeInto(QLineEdit& field, const QString& text) {
 
 TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
     Window w;
-    w.controller.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
     ValueControls& blur = *w.cutout.edgeBlurControls();
     const int low = blur.slider()->minimum(), high = blur.slider()->maximum();
     const std::pair<const char*, int> cases[] = {
@@ -97,21 +97,21 @@ TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
 // last stroke instead of the field's own edit.
 TEST(ToolPanel, UndoAfterATypedValueUndoesTheLastStroke) {
     Window w;
-    w.controller.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.controller));
-    paintKeepStroke(w.controller);
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    paintKeepStroke(w.window);
     ASSERT_EQ(w.document.strokeIndex(), 0);
 
     QLineEdit& field = *w.cutout.brushSizeControls()->textField();
     typeInto(field, QStringLiteral("20"));
     EXPECT_FALSE(field.hasFocus());
-    QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.controller;
+    QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.window;
     QTest::keyClick(keyTarget, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.document.strokeIndex(), -1);
     EXPECT_EQ(field.text(), QStringLiteral("20"));
 
     // While the field holds an edit of its own, Ctrl+Z takes that back first.
-    w.controller.redoMenuItem()->trigger();
+    w.window.redoAction()->trigger();
     QTest::mouseClick(&field, Qt::LeftButton);
     QTest::keyClicks(&field, QStringLiteral("5"));
     QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
@@ -156,10 +156,10 @@ TEST(ToolPanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     w.cutout.chooseBrush(Stroke::Erase);
     EXPECT_EQ(w.overlay.brushType(), Stroke::Erase);
 
-    w.controller.undoMenuItem()->trigger();
+    w.window.undoAction()->trigger();
     EXPECT_FALSE(w.cutout.eraseButton()->isEnabled());
     EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
-    w.controller.cancel();
+    w.window.editing()->cancel();
 }
 
 TEST(ToolPanel, OpeningTheCutOutSectionRerunsOnlyAnUnfinishedCutOut) {

@@ -4,10 +4,10 @@
 #include "CutoutRunner.h"
 #include "CutoutSection.h"
 #include "Document.h"
+#include "EditingController.h"
 #include "EditorWindow.h"
 #include "Stroke.h"
 #include "StrokeLayer.h"
-#include "StyledEditorWindow.h"
 #include "TestImages.h"
 #include "ToolPanel.h"
 
@@ -66,19 +66,19 @@ inline void paintRemoveFrame(EditorWindow& window) {
 struct WindowSession {
     Document document;
     CutoutRunner runner;
-    StyledEditorWindow controller{document, runner};
-    ToolPanel& panel = *controller.toolPanel();
-    Canvas& canvas = *controller.canvas();
+    EditorWindow window{document, runner};
+    ToolPanel& panel = *window.toolPanel();
+    Canvas& canvas = *window.canvas();
     QImage subject;
     QImage photo;
     std::unique_ptr<QObject> observer = std::make_unique<QObject>();
     int runRequests = 0;
 
     explicit WindowSession(const QSize& size) {
-        controller.resize(1200, 800);
-        controller.show();
+        window.resize(1200, 800);
+        window.show();
         photo = TestImages::discScene(size, &subject);
-        controller.openImage(photo);
+        window.openImage(photo);
         QObject::connect(&document, &Document::grabcutNeeded, observer.get(),
                          [this] { ++runRequests; });
     }
@@ -86,8 +86,8 @@ struct WindowSession {
     bool waitForCutOut() {
         return QTest::qWaitFor(
             [&] {
-                return !controller.isRunInProgress() && !controller.isCutoutRunning() &&
-                       document.hasFinishedCutout();
+                return !window.editing()->isRunInProgress() &&
+                       !window.editing()->isCutoutRunning() && document.hasFinishedCutout();
             },
             120000);
     }

@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QTest>
 #include <QToolButton>
 
@@ -25,18 +26,16 @@ public:
 };
 
 struct BarSession : WindowSession {
-    BarSession() : WindowSession({600, 400}) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&controller));
-    }
-    ZoomBar& bar = *controller.zoomBar();
-    QWidget& navigator = *controller.panZoomContainerView();
+    BarSession() : WindowSession({600, 400}) { EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)); }
+    ZoomBar& bar = *window.zoomBar();
+    QWidget& navigator = *window.navigatorRegion();
 
     // A real click: the window finds the widget under the pointer.
     void click(QWidget* widget, const QPoint& point, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(controller.windowHandle(), button, {}, widget->mapTo(&controller, point));
+        QTest::mouseClick(window.windowHandle(), button, {}, widget->mapTo(&window, point));
     }
     void click(QWidget* widget) { click(widget, widget->rect().center()); }
-    void key(const QKeySequence& keys) { QTest::keySequence(controller.windowHandle(), keys); }
+    void key(const QKeySequence& keys) { QTest::keySequence(window.windowHandle(), keys); }
 };
 
 } // namespace
@@ -46,7 +45,7 @@ TEST(BottomBar, FittingAtAThirdShowsThirtyThreePercent) {
     const QSizeF viewport = session.canvas.size();
     // A photo whose longer side takes a third of the canvas at fit.
     const int side = int(std::lround(std::min(viewport.width(), viewport.height()) * 0.95 * 3));
-    session.controller.openImage(TestImages::discScene({side, side * 2 / 3}));
+    session.window.openImage(TestImages::discScene({side, side * 2 / 3}));
     session.click(session.bar.zoomInButton());
     ASSERT_NE(session.bar.zoomPercentageLabel()->text(), QStringLiteral("33%"));
     session.click(session.bar.zoomFitButton());
@@ -57,8 +56,8 @@ TEST(BottomBar, FittingAtAThirdShowsThirtyThreePercent) {
 // The side panel and the filmstrip give their room to the canvas, by button or key.
 TEST(BottomBar, PanelTogglesGiveTheCanvasTheRoom) {
     BarSession session;
-    QWidget& side = *session.controller.toolPanelContainer();
-    QWidget& strip = *session.controller.filmstripContainer();
+    QWidget& side = *session.window.toolPanelRegion();
+    QWidget& strip = *session.window.filmstripRegion();
     const QSize before = session.canvas.size();
 
     session.click(session.bar.showHideToolPanelButton());
@@ -92,14 +91,14 @@ class FilmstripRepeatTest : public ::testing::TestWithParam<RepeatCase> {};
 // Showing a shown filmstrip, or hiding a hidden one, leaves everything as it is.
 TEST_P(FilmstripRepeatTest, AskingForTheStateItIsInDoesNothing) {
     BarSession session;
-    EditorWindow& window = session.controller;
+    EditorWindow& window = session.window;
     if (!GetParam().shown)
         window.hideFilmstrip();
     QToolButton& toggle = *session.bar.filmstripToggleButton();
     // A state the window would never give it: a repeat that acted would reset it.
     toggle.setChecked(GetParam().shown);
     VisibilityCounter counter;
-    window.filmstripContainer()->installEventFilter(&counter);
+    window.filmstripRegion()->installEventFilter(&counter);
     const QSize canvas = session.canvas.size();
 
     if (GetParam().shown)
@@ -110,7 +109,7 @@ TEST_P(FilmstripRepeatTest, AskingForTheStateItIsInDoesNothing) {
     EXPECT_EQ(counter.changes, 0);
     EXPECT_EQ(toggle.isChecked(), GetParam().shown);
     EXPECT_EQ(session.canvas.size(), canvas);
-    EXPECT_EQ(window.filmstripContainer()->isHidden(), !GetParam().shown);
+    EXPECT_EQ(window.filmstripRegion()->isHidden(), !GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FilmstripRepeatTest,
@@ -121,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(States, FilmstripRepeatTest,
 // and with both open an undo takes back one step and closes the navigator.
 TEST(BottomBar, NavigatorPansWithoutHistoryAndUndoStepsOnce) {
     BarSession session;
-    paintKeepStroke(session.controller);
+    paintKeepStroke(session.window);
     ASSERT_TRUE(session.waitForCutOut());
-    paintRemoveFrame(session.controller);
+    paintRemoveFrame(session.window);
     ASSERT_TRUE(session.waitForCutOut());
     const int index = session.document.index();
 
@@ -131,7 +130,7 @@ TEST(BottomBar, NavigatorPansWithoutHistoryAndUndoStepsOnce) {
     session.click(session.bar.zoomInButton());
     session.click(session.bar.panAndZoomButton());
     ASSERT_FALSE(session.navigator.isHidden());
-    NavigatorThumbnail& map = *session.controller.navigator()->navigatorThumbnail();
+    NavigatorThumbnail& map = *session.window.navigator()->navigatorThumbnail();
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.visibleRectFrame().isValid(); }, 10000));
     const QPointF anchor = session.canvas.anchorPoint();
     session.click(&map, QPoint(5, 5));
@@ -154,11 +153,29 @@ TEST(BottomBar, NavigatorClosesWhenTheCanvasIsUsed) {
     session.click(session.bar.panAndZoomButton());
     ASSERT_FALSE(session.navigator.isHidden());
     // A click on the navigator's own frame keeps it open.
-    session.click(session.controller.navigator(), QPoint(2, 2));
+    session.click(session.window.navigator(), QPoint(2, 2));
     ASSERT_FALSE(session.navigator.isHidden());
     session.click(&session.canvas, QPoint(20, 20), Qt::MiddleButton);
     EXPECT_TRUE(session.navigator.isHidden());
     EXPECT_EQ(session.document.index(), -1);
+}
+
+// An open navigator shows in the palette's accent on the zoom percentage.
+TEST(BottomBar, AnOpenNavigatorShowsInTheAccent) {
+    BarSession session;
+    const QColor accent = session.bar.palette().color(QPalette::Highlight);
+    QLabel& label = *session.bar.zoomPercentageLabel();
+    const auto shown = [&] {
+        label.ensurePolished();
+        return label.palette().color(label.foregroundRole());
+    };
+    const QColor closed = shown();
+    ASSERT_NE(closed, accent);
+
+    session.key(QKeySequence(Qt::Key_N));
+    EXPECT_EQ(shown(), accent);
+    session.key(QKeySequence(Qt::Key_N));
+    EXPECT_EQ(shown(), closed);
 }
 
 } // namespace tessivo
