@@ -11,7 +11,7 @@ ApplicationRoot::ApplicationRoot()
     QObject::connect(&_delegate, &DesktopRequests::openRequested, &_appController,
                      &AppController::openOutsideRequest);
     QObject::connect(&_delegate, &DesktopRequests::reopenRequested, &_appController,
-                     &AppController::activeWindowCheck);
+                     &AppController::ensureWindowShown);
 }
 
 void ApplicationRoot::listenTo(SingleInstance& instance) {

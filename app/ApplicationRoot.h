@@ -12,7 +12,7 @@ namespace tessivo {
 class SingleInstance;
 
 // Where the application's long-lived objects are made and wired: the
-// document, the engine's runner, the menu controller with its windows, and
+// document, the engine's runner, the application controller with its windows, and
 // the delegate that answers the desktop. Nothing else looks them up.
 class ApplicationRoot {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// A running menu controller (home hub shown) whose settings, the recent list
+// A running application controller (home hub shown) whose settings, the recent list
 // among them, are the benchmark's own, not the user's.
 
 #include "AppController.h"
@@ -14,7 +14,7 @@
 namespace tessivo {
 
 struct BenchMenu {
-    // Installed before the menu controller reads any setting, removed after it is gone.
+    // Installed before the application controller reads any setting, removed after it is gone.
     struct TestSettings {
         QTemporaryDir dir;
         QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};

@@ -1,6 +1,6 @@
 // Steps through a folder of 24-megapixel JPEGs with the filmstrip's image
 // buttons, as a user does, and reports the time from the click until the
-// photo is on screen (the menu controller has shown it and the canvas has
+// photo is on screen (the application controller has shown it and the canvas has
 // painted): forward to neighbours decoded ahead (target 150 ms), then back
 // with the photos held dropped before each step (target 1.3 times the bare
 // decode of that file on this machine). Medians, as other work on the

@@ -13,7 +13,7 @@
 // `window_bench crop [MEGAPIXELS]` (24 by default) cuts the photo out, then
 // crops it from the side panel and reports the time to the cropped cut-out.
 // `window_bench save [MEGAPIXELS]` (24 by default) saves a cut-out of that size
-// through the menu controller and reports the longest stall until it is written.
+// through the application controller and reports the longest stall until it is written.
 
 #include "AppController.h"
 #include "BenchMeasure.h"
@@ -101,7 +101,7 @@ struct OpenRun {
     int stalls = 0;
 };
 
-// Opens `file` through the menu controller, as the home hub and the Open
+// Opens `file` through the application controller, as the home hub and the Open
 // command do, and watches the event loop until the photo has settled.
 OpenRun measureOpen(AppController& menu, const QString& file) {
     StallMeter meter;
@@ -150,7 +150,7 @@ int openLargePhotoBench(const QImage& sample) {
     const OpenRun fromHub = measureOpen(bench.menu, file);
     const OpenRun fromWindow = measureOpen(bench.menu, file);
 
-    std::printf("%dx%d JPEG (%.1f MP) opened through the menu controller\n",
+    std::printf("%dx%d JPEG (%.1f MP) opened through the application controller\n",
                 kLargePhotoSize.width(), kLargePhotoSize.height(),
                 kLargePhotoSize.width() * double(kLargePhotoSize.height()) / 1e6);
     printOpen("from the home hub      ", fromHub);

@@ -225,7 +225,7 @@ void Document::requestGrabcut() {
     emit grabcutNeeded();
 }
 
-void Document::needsGrabcutUpdateCheck() {
+void Document::recutIfNeeded() {
     if (!_needsGrabcutUpdate)
         return;
     recutPhoto();

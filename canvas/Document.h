@@ -53,7 +53,7 @@ public:
     void startGrabcut();
     // The strokes changed: the cut-out on display is no longer theirs.
     void requestGrabcut();
-    void needsGrabcutUpdateCheck();
+    void recutIfNeeded();
     bool hasFinishedCutout() const { return _didFinishGrabcut; }
     bool needsGrabcutUpdate() const { return _needsGrabcutUpdate; }
     // Marks the current result as the finished cut-out.

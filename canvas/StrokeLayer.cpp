@@ -13,7 +13,7 @@ StrokeLayer::StrokeLayer(Document& document, QObject* parent)
     : QObject(parent), _document(document) {
     connect(&document, &Document::strokesChanged, this, [this] {
         display();
-        canEraseCheck();
+        updateCanErase();
     });
 }
 
@@ -61,7 +61,7 @@ bool StrokeLayer::canGrabcut() const {
     return !document().strokes().empty();
 }
 
-void StrokeLayer::canEraseCheck() {
+void StrokeLayer::updateCanErase() {
     const auto& strokes = document().strokes();
     const bool available =
         std::any_of(strokes.begin(), strokes.begin() + visibleStrokeCount(),

@@ -49,7 +49,7 @@ public:
     void startStroke(const QPointF& point);
     void extendStroke(const QPointF& point);
     bool canGrabcut() const;
-    void canEraseCheck();
+    void updateCanErase();
 
     // Paints the visible strokes; `painter` maps image pixels.
     // `imageRect` limits the work to strokes that touch it. It is cleared

@@ -71,7 +71,7 @@ void AboutWindow::setupUi() {
     _linkButton->setObjectName(QStringLiteral("aboutLink"));
     _linkButton->setCursor(Qt::PointingHandCursor);
     _linkButton->setFlat(true);
-    connect(_linkButton, &QPushButton::clicked, this, &AboutWindow::urlButtonPressed);
+    connect(_linkButton, &QPushButton::clicked, this, &AboutWindow::openProductPage);
     layout->addWidget(_linkButton, 0, Qt::AlignHCenter);
 
     setStyleSheet(
@@ -97,7 +97,7 @@ void AboutWindow::showWindow() {
     exec();
 }
 
-void AboutWindow::urlButtonPressed() {
+void AboutWindow::openProductPage() {
     ProductLinks::open(ProductLinks::Homepage, this);
 }
 

@@ -24,7 +24,7 @@ public:
     // Runs the window modally until it closes; a second call while it shows
     // only brings it to the front.
     void showWindow();
-    void urlButtonPressed();
+    void openProductPage();
 
     QLabel* versionLabel() const { return _versionLabel; }
     QPushButton* linkButton() const { return _linkButton; }

@@ -51,9 +51,9 @@ AppController::AppController(Document& document, CutoutRunner& runner, QObject* 
     : QObject(parent), _document(document), _runner(runner),
       _mainMenu(std::make_unique<MainMenu>()), _opener(new PhotoOpener(this)),
       _saver(new PhotoSaver(document, this)) {
-    _recentImagesArray.reserve(RecentPhotos::kMaximumCount);
+    _recentPhotos.reserve(RecentPhotos::kMaximumCount);
     _mainMenu->setFullScreenTitle(false);
-    connectMenuItems();
+    connectMenu();
     connect(_opener, &PhotoOpener::decoded, this, &AppController::photoDidLoad);
     connect(_opener, &PhotoOpener::failed, this, &AppController::imageOpenFailed);
     connect(_saver, &PhotoSaver::saved, this, &AppController::imageSaved);
@@ -92,27 +92,25 @@ void AppController::connectEditorWindow() {
     _saver->setEditorWindow(window);
 }
 
-void AppController::connectMenuItems() {
+void AppController::connectMenu() {
     const MainMenu& menu = *_mainMenu;
-    connect(menu.openMenuItem(), &QAction::triggered, this, &AppController::openImageMenuAction);
-    connect(menu.saveMenuItem(), &QAction::triggered, this, &AppController::saveImage);
-    connect(menu.homeMenuItem(), &QAction::triggered, this, &AppController::goHome);
+    connect(menu.openAction(), &QAction::triggered, this, &AppController::openFromMenu);
+    connect(menu.saveAction(), &QAction::triggered, this, &AppController::saveImage);
+    connect(menu.homeAction(), &QAction::triggered, this, &AppController::goHome);
     // As the editing window's close button: back to the hub after the question.
-    connect(menu.closeMenuItem(), &QAction::triggered, this, &AppController::goHome);
-    connect(menu.toogleScrollMenuitem(), &QAction::triggered, this,
-            &AppController::toggleScrollAction);
+    connect(menu.closeAction(), &QAction::triggered, this, &AppController::goHome);
+    connect(menu.toggleScrollAction(), &QAction::triggered, this, &AppController::toggleScroll);
     // The canvas also turns scrolling on and off itself (a trackpad, a new photo).
     connect(menu.editMenu(), &QMenu::aboutToShow, this, [this] {
         if (_editorWindow)
-            _mainMenu->toogleScrollMenuitem()->setChecked(_editorWindow->canvas()->scrollEnabled());
+            _mainMenu->toggleScrollAction()->setChecked(_editorWindow->canvas()->scrollEnabled());
     });
-    connect(menu.fullScreenMenuItem(), &QAction::triggered, this,
-            &AppController::toggleFullScreenAction);
-    connect(menu.aboutMenuItem(), &QAction::triggered, this, &AppController::showAboutWindow);
-    connect(menu.checkForUpdatesMenuItem(), &QAction::triggered, this,
+    connect(menu.fullScreenAction(), &QAction::triggered, this, &AppController::toggleFullScreen);
+    connect(menu.aboutAction(), &QAction::triggered, this, &AppController::showAboutWindow);
+    connect(menu.checkForUpdatesAction(), &QAction::triggered, this,
             &AppController::checkForUpdates);
     // Quitting asks the application delegate first (it watches the quit request).
-    connect(menu.quitMenuItem(), &QAction::triggered, QCoreApplication::instance(),
+    connect(menu.quitAction(), &QAction::triggered, QCoreApplication::instance(),
             &QCoreApplication::quit);
 }
 
@@ -127,7 +125,7 @@ void AppController::saveThen(std::function<void()> continuation) {
     _saver->saveThen(std::move(continuation));
 }
 
-void AppController::openImageMenuAction() {
+void AppController::openFromMenu() {
     askToSaveThen([this] { openImage(QString()); });
 }
 
@@ -146,7 +144,7 @@ void AppController::openOutsideRequest(const QUrl& url) {
 // ---- opening
 
 void AppController::openImage(const QString& path) {
-    activeWindowCheck();
+    ensureWindowShown();
     if (path.isEmpty()) {
         // A cancelled panel leaves the run going.
         const QUrl url = _opener->askForPhoto(frontWindow(), openPanelFolder());
@@ -208,7 +206,7 @@ void AppController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
     setCurrentURL(url);
     // A photo chosen in the filmstrip is highlighted once it is the current one.
     if (_editorWindow)
-        _editorWindow->filmstrip()->refreshSelectedVisibleItems();
+        _editorWindow->filmstrip()->markCurrentPhoto();
     const std::function<void()> afterOpen = std::exchange(_afterOpen, {});
     const QImage& image = loaded.image;
     if (image.isNull()) {
@@ -218,7 +216,7 @@ void AppController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
     }
     decodeNeighboursOf(url);
     _opener->neighbours().setShownPhoto(url, loaded);
-    RecentPhotos::createItemFromImage(image, url.toLocalFile(), _recentImagesArray, _samples);
+    RecentPhotos::createItemFromImage(image, url.toLocalFile(), _recentPhotos, _samples);
     // The editing window shows before the hub closes: closing the last
     // window would end the application.
     showMainWindow();
@@ -302,7 +300,7 @@ void AppController::showHomeWindow() {
         _editorWindow->hide();
     }
     _document.reset();
-    setupMenuItems(false);
+    enableEditorActions(false);
 }
 
 void AppController::showMainWindow() {
@@ -312,11 +310,11 @@ void AppController::showMainWindow() {
         _editorWindow->installEventFilter(this);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             _editorWindow->setGeometry(screen->availableGeometry());
-        _mainMenu->setUndoRedoMenuItems(_editorWindow->undoAction(), _editorWindow->redoAction());
+        _mainMenu->setUndoRedoActions(_editorWindow->undoAction(), _editorWindow->redoAction());
         _mainMenu->installMenuBar(_editorWindow.get());
     }
     bringToFront(_editorWindow.get());
-    setupMenuItems(true);
+    enableEditorActions(true);
 }
 
 void AppController::closeHomeWindow() {
@@ -339,7 +337,7 @@ HomeWindow* AppController::homeWindow() const {
     return _homeWindow;
 }
 
-void AppController::activeWindowCheck() {
+void AppController::ensureWindowShown() {
     if (_homeWindow)
         return;
     if (_editorWindow && (_editorWindow->isMinimized() || _editorWindow->isVisible()))
@@ -364,23 +362,23 @@ void AppController::later(std::function<void()> step) {
     QTimer::singleShot(PhotoOpener::kDeferralDelay, this, std::move(step));
 }
 
-// ---- menu items
+// ---- the menu
 
-void AppController::setupMenuItems(bool mainWindowShown) {
-    for (QAction* item : {_mainMenu->toogleScrollMenuitem(), _mainMenu->saveMenuItem(),
-                          _mainMenu->homeMenuItem(), _mainMenu->closeMenuItem()})
+void AppController::enableEditorActions(bool mainWindowShown) {
+    for (QAction* item : {_mainMenu->toggleScrollAction(), _mainMenu->saveAction(),
+                          _mainMenu->homeAction(), _mainMenu->closeAction()})
         item->setEnabled(mainWindowShown);
     updateFullScreenTitle();
 }
 
-void AppController::toggleScrollAction() {
+void AppController::toggleScroll() {
     if (!_editorWindow)
         return;
     Canvas* canvas = _editorWindow->canvas();
     canvas->setScrollEnabled(!canvas->scrollEnabled());
 }
 
-void AppController::toggleFullScreenAction() {
+void AppController::toggleFullScreen() {
     if (QWidget* window = frontWindow())
         window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
 }

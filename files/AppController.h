@@ -36,12 +36,12 @@ public:
     ~AppController() override;
 
     // The menu's commands.
-    void openImageMenuAction();
+    void openFromMenu();
     void saveImage();
     // Back to the hub, after asking about unsaved changes.
     void goHome();
-    void toggleScrollAction();
-    void toggleFullScreenAction();
+    void toggleScroll();
+    void toggleFullScreen();
     void showAboutWindow();
     void checkForUpdates();
 
@@ -58,7 +58,7 @@ public:
     void showHomeWindow();
     void showMainWindow();
     // The application was reopened with no window shown: the hub comes back.
-    void activeWindowCheck();
+    void ensureWindowShown();
 
     // Saves, then continues (also after a cancelled panel); a failed save drops it.
     void saveThen(std::function<void()> continuation);
@@ -73,7 +73,7 @@ public:
 
     HomeWindow* homeWindow() const;
     EditorWindow* editorWindow() const { return _editorWindow.get(); }
-    QList<RecentPhoto>& recentImagesArray() { return _recentImagesArray; }
+    QList<RecentPhoto>& recentPhotos() { return _recentPhotos; }
     SamplePhotos& samples() { return _samples; }
     MainMenu& mainMenu() const { return *_mainMenu; }
     // Photos of the folder decoded ahead of stepping.
@@ -91,7 +91,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void connectMenuItems();
+    void connectMenu();
     // The windows tell the controller what the user asked for.
     void connectHomeWindow();
     void connectEditorWindow();
@@ -108,7 +108,7 @@ private:
     void releaseHomeWindow();
     void stopCutOut() const;
     // Enables what only works while the editing window shows.
-    void setupMenuItems(bool mainWindowShown);
+    void enableEditorActions(bool mainWindowShown);
     void updateFullScreenTitle();
     QWidget* frontWindow() const;
     void later(std::function<void()> step);
@@ -120,7 +120,7 @@ private:
     QPointer<HomeWindow> _homeWindow;
     std::unique_ptr<EditorWindow> _editorWindow;
     QUrl _currentURL;
-    QList<RecentPhoto> _recentImagesArray;
+    QList<RecentPhoto> _recentPhotos;
     SamplePhotos _samples;
     PhotoOpener* _opener;
     PhotoSaver* _saver;

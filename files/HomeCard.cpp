@@ -144,7 +144,7 @@ void HomeCard::setupItemWithImage(const QImage& image, const QString& name, cons
     update();
 }
 
-void HomeCard::setupTrackinAreaForIndex(int index) {
+void HomeCard::setIndex(int index) {
     _index = index;
 }
 

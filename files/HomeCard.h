@@ -33,7 +33,7 @@ public:
                             const QString& format, const QString& dimensions, const QString& size,
                             const QString& date);
     // The cell number that selections, deletions and hover report.
-    void setupTrackinAreaForIndex(int index);
+    void setIndex(int index);
     int index() const { return _index; }
 
     // The path of the record shown: a preview that arrives late is dropped

@@ -50,7 +50,7 @@ HomeWindow::HomeWindow(SamplePhotos& samples, QWidget* parent)
     if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty())
         setGeometry(screens.constFirst()->availableGeometry());
     applyStyle();
-    setupRecentView();
+    loadRecentPhotos();
     selectTab(RecentFilesTab);
 }
 
@@ -126,10 +126,10 @@ QWidget* HomeWindow::makeSidebar() {
                                       QStringLiteral("hub_feedback"),
                                       link(ProductLinks::Feedback)));
     _optionsButton = commandButton(qtTrId("Command_OptionsText"), QStringLiteral("hub_options"),
-                                   [this] { optionsButtonPressed(); });
+                                   [this] { showOptions(); });
     commands->addWidget(_optionsButton);
     commands->addWidget(commandButton(qtTrId("Command_AboutText"), QStringLiteral("hub_about"),
-                                      [this] { aboutButtonPressed(); }));
+                                      [this] { showAbout(); }));
     commands->addWidget(commandButton(qtTrId("Command_CheckForUpdatesText"),
                                       QStringLiteral("hub_updates"), link(ProductLinks::Updates)));
     return sidebar;
@@ -158,9 +158,9 @@ QWidget* HomeWindow::makeTabBar() {
         QString title;
         void (HomeWindow::*action)();
     } tabs[] = {
-        {RecentFilesTab, qtTrId("Hub_RecentFiles"), &HomeWindow::recentFilesButtonPressed},
-        {TutorialsTab, qtTrId("Hub_Tutorials"), &HomeWindow::tutorialsButtonPressed},
-        {HelpTab, qtTrId("Hub_About"), &HomeWindow::helpButtonPressed},
+        {RecentFilesTab, qtTrId("Hub_RecentFiles"), &HomeWindow::showRecentFiles},
+        {TutorialsTab, qtTrId("Hub_Tutorials"), &HomeWindow::showTutorials},
+        {HelpTab, qtTrId("Hub_About"), &HomeWindow::showHelp},
     };
     for (const auto& tab : tabs) {
         auto* button = new QPushButton(tab.title, bar);
@@ -197,13 +197,13 @@ QWidget* HomeWindow::makeRecentPage() {
 
 // ---- tabs
 
-void HomeWindow::recentFilesButtonPressed() {
+void HomeWindow::showRecentFiles() {
     selectTab(RecentFilesTab);
 }
-void HomeWindow::tutorialsButtonPressed() {
+void HomeWindow::showTutorials() {
     selectTab(TutorialsTab);
 }
-void HomeWindow::helpButtonPressed() {
+void HomeWindow::showHelp() {
     selectTab(HelpTab);
 }
 
@@ -221,19 +221,20 @@ int HomeWindow::selectedTab() const {
 
 // ---- recent images and samples
 
-void HomeWindow::setupRecentView() {
+void HomeWindow::loadRecentPhotos() {
     if (RecentPhotos::hasStoredList()) {
-        _savedArray = RecentPhotos::storedList();
-        const qsizetype before = _savedArray.size();
-        _savedArray.removeIf([](const RecentPhoto& item) { return !QFileInfo::exists(item.path); });
-        if (_savedArray.size() != before)
-            RecentPhotos::store(_savedArray);
+        _recentPhotos = RecentPhotos::storedList();
+        const qsizetype before = _recentPhotos.size();
+        _recentPhotos.removeIf(
+            [](const RecentPhoto& item) { return !QFileInfo::exists(item.path); });
+        if (_recentPhotos.size() != before)
+            RecentPhotos::store(_recentPhotos);
     }
-    recentViewExamplesCheck();
+    showSamplesWhenEmpty();
 }
 
-void HomeWindow::recentViewExamplesCheck() {
-    if (_savedArray.isEmpty()) {
+void HomeWindow::showSamplesWhenEmpty() {
+    if (_recentPhotos.isEmpty()) {
         const QString examples = BundledFiles::examplesPath();
         for (const char* name : kSampleFileNames) {
             const QString path = QDir(examples).filePath(QLatin1String(name));
@@ -241,12 +242,12 @@ void HomeWindow::recentViewExamplesCheck() {
                 continue;
             const QImage preview =
                 previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize);
-            _savedArray.append(RecentPhotos::recentImageItemWithImage(preview, path));
+            _recentPhotos.append(RecentPhotos::recentImageItemWithImage(preview, path));
         }
         _samples.enable();
         RecentPhotos::store({});
     }
-    reloadRecentView();
+    fillRecentView();
     _tabButtons[RecentFilesTab]->setText(_samples.enabled() ? qtTrId("Hub_Samples")
                                                             : qtTrId("Hub_RecentFiles"));
     _samplesCredit->setVisible(_samples.enabled());
@@ -260,48 +261,47 @@ QList<HomeCard*> HomeWindow::recentCells() const {
     return cells;
 }
 
-void HomeWindow::reloadRecentView() {
+void HomeWindow::fillRecentView() {
     // The old cells may be in the middle of reporting a click.
     for (HomeCard* cell : recentCells())
         cell->disconnect(this);
     QList<QWidget*> cells;
-    for (int i = 0; i < _savedArray.size(); ++i) {
-        const RecentPhoto& item = _savedArray[i];
+    for (int i = 0; i < _recentPhotos.size(); ++i) {
+        const RecentPhoto& item = _recentPhotos[i];
         auto* cell = new HomeCard();
         cell->setupItemWithImage({}, item.name, folderOf(item.path), item.format, item.dimensions,
                                  item.size, item.date_taken);
         cell->setItemID(item.path);
-        cell->setupTrackinAreaForIndex(i);
+        cell->setIndex(i);
         if (_samples.enabled())
             cell->setToolTip(qtTrId("Hub_SamplesCredit"));
-        connect(cell, &HomeCard::selected, this, &HomeWindow::didSelectItemAtIndex);
-        connect(cell, &HomeCard::deleteButtonPressed, this,
-                &HomeWindow::deleteButtonWasPressedForItemAtIndex);
+        connect(cell, &HomeCard::selected, this, &HomeWindow::openRecentPhoto);
+        connect(cell, &HomeCard::deleteButtonPressed, this, &HomeWindow::removeRecentPhoto);
         connect(cell, &HomeCard::hoverChanged, this, &HomeWindow::cellHoverChanged);
         cells.append(cell);
     }
     _hoveredCellIndex = -1;
     _recentView->setCells(cells);
-    for (int i = 0; i < _savedArray.size(); ++i)
-        dispatchImageWithImageItem(i);
+    for (int i = 0; i < _recentPhotos.size(); ++i)
+        loadThumbnail(i);
 }
 
-void HomeWindow::deleteButtonWasPressedForItemAtIndex(int index) {
+void HomeWindow::removeRecentPhoto(int index) {
     if (_samples.enabled() || !RecentPhotos::hasStoredList())
         return;
-    if (!RecentPhotos::storedList().isEmpty() && index >= 0 && index < _savedArray.size()) {
-        _savedArray.removeAt(index);
+    if (!RecentPhotos::storedList().isEmpty() && index >= 0 && index < _recentPhotos.size()) {
+        _recentPhotos.removeAt(index);
         // An emptied list turns to the samples, which store the empty list.
-        if (!_savedArray.isEmpty())
-            RecentPhotos::store(_savedArray);
+        if (!_recentPhotos.isEmpty())
+            RecentPhotos::store(_recentPhotos);
     }
-    recentViewExamplesCheck();
+    showSamplesWhenEmpty();
 }
 
-void HomeWindow::didSelectItemAtIndex(int index) {
-    if (index < 0 || index >= _savedArray.size())
+void HomeWindow::openRecentPhoto(int index) {
+    if (index < 0 || index >= _recentPhotos.size())
         return;
-    const QString path = _savedArray[index].path;
+    const QString path = _recentPhotos[index].path;
     QTimer::singleShot(kOpenDelay, this, [this, path] { emit openRequested(path); });
 }
 
@@ -320,8 +320,8 @@ void HomeWindow::refreshHoverState() {
 
 // ---- thumbnails
 
-void HomeWindow::dispatchImageWithImageItem(int index) {
-    const QString path = _savedArray[index].path;
+void HomeWindow::loadThumbnail(int index) {
+    const QString path = _recentPhotos[index].path;
     if (const Thumbnail* cached = _thumbCache.object(path)) {
         fillCells(path, *cached);
         return;
@@ -350,7 +350,7 @@ void HomeWindow::thumbnailDidLoad(const QString& path, const QImage& image,
 
 void HomeWindow::fillCells(const QString& path, const Thumbnail& thumbnail) {
     const QString dimensions = RecentPhoto::dimensionsWithImage({}, thumbnail.imageProperties);
-    for (RecentPhoto& item : _savedArray) {
+    for (RecentPhoto& item : _recentPhotos) {
         // Kept in memory; the store learns it at its next write.
         if (item.path == path && !dimensions.isEmpty())
             item.dimensions = dimensions;
@@ -360,7 +360,7 @@ void HomeWindow::fillCells(const QString& path, const Thumbnail& thumbnail) {
     for (HomeCard* cell : recentCells()) {
         if (cell->itemID() != path)
             continue;
-        const RecentPhoto& item = _savedArray[cell->index()];
+        const RecentPhoto& item = _recentPhotos[cell->index()];
         cell->setupItemWithImage(thumbnail.thumbnail, item.name, folderOf(item.path), depth,
                                  item.dimensions, item.size, item.date_taken);
     }
@@ -372,7 +372,7 @@ void HomeWindow::openAction() {
     emit openRequested(QString());
 }
 
-void HomeWindow::optionsButtonPressed() {
+void HomeWindow::showOptions() {
     if (_optionsWindow)
         closeOptionsWindow(_optionsWindow);
     OptionsWindow* options = new OptionsWindow(this);
@@ -391,7 +391,7 @@ void HomeWindow::closeOptionsWindow(OptionsWindow* window) {
         _optionsWindow.clear();
 }
 
-void HomeWindow::aboutButtonPressed() {
+void HomeWindow::showAbout() {
     AboutWindow::defaultController().showWindow();
 }
 

@@ -53,18 +53,18 @@ public:
     ~HomeWindow() override;
 
     void openAction();
-    void recentFilesButtonPressed();
-    void tutorialsButtonPressed();
-    void helpButtonPressed();
-    void optionsButtonPressed();
-    void aboutButtonPressed();
-    void deleteButtonWasPressedForItemAtIndex(int index);
+    void showRecentFiles();
+    void showTutorials();
+    void showHelp();
+    void showOptions();
+    void showAbout();
+    void removeRecentPhoto(int index);
     // A recent or sample cell was chosen: opened a moment later, once the
     // click has finished.
-    void didSelectItemAtIndex(int index);
+    void openRecentPhoto(int index);
     void windowDidResize() {}
 
-    const QList<RecentPhoto>& savedArray() const { return _savedArray; }
+    const QList<RecentPhoto>& recentPhotos() const { return _recentPhotos; }
     QList<HomeCard*> recentCells() const;
     int selectedTab() const;
     QPushButton* tabButton(Tab tab) const { return _tabButtons[tab]; }
@@ -97,18 +97,18 @@ private:
     QWidget* makeRecentPage();
     void selectTab(Tab tab);
 
-    void setupRecentView();
-    void recentViewExamplesCheck();
-    void reloadRecentView();
+    void loadRecentPhotos();
+    void showSamplesWhenEmpty();
+    void fillRecentView();
     void refreshHoverState();
     void cellHoverChanged(int index, bool entered);
-    void dispatchImageWithImageItem(int index);
+    void loadThumbnail(int index);
     void thumbnailDidLoad(const QString& path, const QImage& image, const QVariantMap& properties);
     void fillCells(const QString& path, const Thumbnail& thumbnail);
 
     void closeOptionsWindow(OptionsWindow* window);
 
-    QList<RecentPhoto> _savedArray;
+    QList<RecentPhoto> _recentPhotos;
     QCache<QString, Thumbnail> _thumbCache{kThumbnailCacheCount};
     int _hoveredCellIndex = -1;
     QPointer<OptionsWindow> _optionsWindow;

@@ -15,24 +15,24 @@ MainMenu::MainMenu(QObject* parent)
       _editMenu(std::make_unique<QMenu>(qtTrId("Menu_Edit"))),
       _viewMenu(std::make_unique<QMenu>(qtTrId("Menu_View"))),
       _helpMenu(std::make_unique<QMenu>(qtTrId("Menu_Help"))) {
-    _openMenuItem = item("Menu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
-    _saveMenuItem = item("Menu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    _homeMenuItem = item("Menu_Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
-    _closeMenuItem = item("Menu_Close", QKeySequence(Qt::CTRL | Qt::Key_W));
-    _quitMenuItem = item("Menu_Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
-    _toogleScrollMenuitem = item("Menu_ToggleScroll", {});
+    _openAction = item("Menu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    _saveAction = item("Menu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    _homeAction = item("Menu_Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    _closeAction = item("Menu_Close", QKeySequence(Qt::CTRL | Qt::Key_W));
+    _quitAction = item("Menu_Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    _toggleScrollAction = item("Menu_ToggleScroll", {});
     // Ticked while the wheel pans the photo instead of zooming it.
-    _toogleScrollMenuitem->setCheckable(true);
-    _fullScreenMenuItem = item("EnterFullScreen", QKeySequence(Qt::Key_F11));
-    _aboutMenuItem = item("Menu_About", {});
-    _checkForUpdatesMenuItem = item("Menu_CheckForUpdates", {});
+    _toggleScrollAction->setCheckable(true);
+    _fullScreenAction = item("EnterFullScreen", QKeySequence(Qt::Key_F11));
+    _aboutAction = item("Menu_About", {});
+    _checkForUpdatesAction = item("Menu_CheckForUpdates", {});
 
-    _fileMenu->addActions({_openMenuItem, _saveMenuItem, _closeMenuItem, _homeMenuItem});
+    _fileMenu->addActions({_openAction, _saveAction, _closeAction, _homeAction});
     _fileMenu->addSeparator();
-    _fileMenu->addAction(_quitMenuItem);
-    _editMenu->addAction(_toogleScrollMenuitem);
-    _viewMenu->addAction(_fullScreenMenuItem);
-    _helpMenu->addActions({_aboutMenuItem, _checkForUpdatesMenuItem});
+    _fileMenu->addAction(_quitAction);
+    _editMenu->addAction(_toggleScrollAction);
+    _viewMenu->addAction(_fullScreenAction);
+    _helpMenu->addActions({_aboutAction, _checkForUpdatesAction});
 }
 
 MainMenu::~MainMenu() = default;
@@ -53,11 +53,11 @@ void MainMenu::installMenuBar(QWidget* window) const {
         window->layout()->setMenuBar(bar);
 }
 
-void MainMenu::setUndoRedoMenuItems(QAction* undo, QAction* redo) {
-    if (_undoMenuItem == undo && _redoMenuItem == redo)
+void MainMenu::setUndoRedoActions(QAction* undo, QAction* redo) {
+    if (_undoAction == undo && _redoAction == redo)
         return;
-    _undoMenuItem = undo;
-    _redoMenuItem = redo;
+    _undoAction = undo;
+    _redoAction = redo;
     undo->setText(qtTrId("Menu_Undo"));
     redo->setText(qtTrId("Menu_Redo"));
     QAction* first = _editMenu->actions().value(0);
@@ -66,7 +66,7 @@ void MainMenu::setUndoRedoMenuItems(QAction* undo, QAction* redo) {
 }
 
 void MainMenu::setFullScreenTitle(bool fullScreen) {
-    _fullScreenMenuItem->setText(qtTrId(fullScreen ? "ExitFullScreen" : "EnterFullScreen"));
+    _fullScreenAction->setText(qtTrId(fullScreen ? "ExitFullScreen" : "EnterFullScreen"));
 }
 
 } // namespace tessivo

@@ -22,22 +22,22 @@ public:
     // Installs a menu bar on a top-level window (QMainWindow or a widget with a layout).
     void installMenuBar(QWidget* window) const;
     // The editing window owns undo and redo; they join the Edit menu once it exists.
-    void setUndoRedoMenuItems(QAction* undo, QAction* redo);
+    void setUndoRedoActions(QAction* undo, QAction* redo);
     void setFullScreenTitle(bool fullScreen);
 
-    QAction* openMenuItem() const { return _openMenuItem; }
-    QAction* saveMenuItem() const { return _saveMenuItem; }
-    QAction* homeMenuItem() const { return _homeMenuItem; }
+    QAction* openAction() const { return _openAction; }
+    QAction* saveAction() const { return _saveAction; }
+    QAction* homeAction() const { return _homeAction; }
     // Closes the editing window, which leads back to the home hub.
-    QAction* closeMenuItem() const { return _closeMenuItem; }
-    QAction* quitMenuItem() const { return _quitMenuItem; }
-    QAction* undoMenuItem() const { return _undoMenuItem; }
-    QAction* redoMenuItem() const { return _redoMenuItem; }
-    QAction* toogleScrollMenuitem() const { return _toogleScrollMenuitem; }
+    QAction* closeAction() const { return _closeAction; }
+    QAction* quitAction() const { return _quitAction; }
+    QAction* undoAction() const { return _undoAction; }
+    QAction* redoAction() const { return _redoAction; }
+    QAction* toggleScrollAction() const { return _toggleScrollAction; }
     QMenu* editMenu() const { return _editMenu.get(); }
-    QAction* fullScreenMenuItem() const { return _fullScreenMenuItem; }
-    QAction* aboutMenuItem() const { return _aboutMenuItem; }
-    QAction* checkForUpdatesMenuItem() const { return _checkForUpdatesMenuItem; }
+    QAction* fullScreenAction() const { return _fullScreenAction; }
+    QAction* aboutAction() const { return _aboutAction; }
+    QAction* checkForUpdatesAction() const { return _checkForUpdatesAction; }
 
 private:
     QAction* item(const char* key, const QKeySequence& shortcut);
@@ -46,17 +46,17 @@ private:
     std::unique_ptr<QMenu> _editMenu;
     std::unique_ptr<QMenu> _viewMenu;
     std::unique_ptr<QMenu> _helpMenu;
-    QAction* _openMenuItem = nullptr;
-    QAction* _saveMenuItem = nullptr;
-    QAction* _homeMenuItem = nullptr;
-    QAction* _closeMenuItem = nullptr;
-    QAction* _quitMenuItem = nullptr;
-    QAction* _undoMenuItem = nullptr;
-    QAction* _redoMenuItem = nullptr;
-    QAction* _toogleScrollMenuitem = nullptr;
-    QAction* _fullScreenMenuItem = nullptr;
-    QAction* _aboutMenuItem = nullptr;
-    QAction* _checkForUpdatesMenuItem = nullptr;
+    QAction* _openAction = nullptr;
+    QAction* _saveAction = nullptr;
+    QAction* _homeAction = nullptr;
+    QAction* _closeAction = nullptr;
+    QAction* _quitAction = nullptr;
+    QAction* _undoAction = nullptr;
+    QAction* _redoAction = nullptr;
+    QAction* _toggleScrollAction = nullptr;
+    QAction* _fullScreenAction = nullptr;
+    QAction* _aboutAction = nullptr;
+    QAction* _checkForUpdatesAction = nullptr;
 };
 
 } // namespace tessivo

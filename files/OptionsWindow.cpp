@@ -42,8 +42,8 @@ OptionsWindow::OptionsWindow(QWidget* parent) : QDialog(parent) {
     _okButton = buttons->addButton(qtTrId("OK"), QDialogButtonBox::AcceptRole);
     _cancelButton = buttons->addButton(qtTrId("Cancel"), QDialogButtonBox::RejectRole);
     _okButton->setDefault(true);
-    connect(_okButton, &QPushButton::clicked, this, &OptionsWindow::okButtonPressed);
-    connect(_cancelButton, &QPushButton::clicked, this, &OptionsWindow::cancelButtonPressed);
+    connect(_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
 
     setStyleSheet(QStringLiteral(
@@ -73,14 +73,6 @@ QWidget* OptionsWindow::makeSection(const QString& title, const QString& informa
     body->addWidget(*checkBox);
     layout->addLayout(body);
     return section;
-}
-
-void OptionsWindow::okButtonPressed() {
-    accept();
-}
-
-void OptionsWindow::cancelButtonPressed() {
-    reject();
 }
 
 } // namespace tessivo

@@ -20,9 +20,6 @@ public:
 
     explicit OptionsWindow(QWidget* parent = nullptr);
 
-    void okButtonPressed();
-    void cancelButtonPressed();
-
     QCheckBox* telemetryCheckBox() const { return _telemetryCheckBox; }
     QCheckBox* problemReportsCheckBox() const { return _problemReportsCheckBox; }
     QPushButton* okButton() const { return _okButton; }

@@ -60,14 +60,14 @@ RecentPhoto RecentPhotos::recentImageItemWithImage(const QImage& image, const QS
 }
 
 void RecentPhotos::createItemFromImage(const QImage& image, const QString& path,
-                                       QList<RecentPhoto>& recentImagesArray,
+                                       QList<RecentPhoto>& recentPhotos,
                                        const SamplePhotos& samples) {
     if (samples.enabled() || BundledFiles::isBundledSample(path))
         return;
     const RecentPhoto item = recentImageItemWithImage(image, path);
     if (!hasStoredList()) {
-        recentImagesArray.append(item);
-        store(recentImagesArray);
+        recentPhotos.append(item);
+        store(recentPhotos);
         return;
     }
     QList<RecentPhoto> items = storedList();
@@ -77,7 +77,7 @@ void RecentPhotos::createItemFromImage(const QImage& image, const QString& path,
         items.erase(same);
     items = items.mid(0, kMaximumCount - 1);
     items.prepend(item);
-    recentImagesArray = items;
+    recentPhotos = items;
     store(items);
 }
 

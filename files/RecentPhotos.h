@@ -24,10 +24,9 @@ public:
     // A new record for an opened image.
     static RecentPhoto recentImageItemWithImage(const QImage& image, const QString& path);
     // Records an opened image, unless the home hub shows the samples or the
-    // image is one of them; keeps the menu controller's in-memory copy in step.
+    // image is one of them; keeps the application controller's in-memory copy in step.
     static void createItemFromImage(const QImage& image, const QString& path,
-                                    QList<RecentPhoto>& recentImagesArray,
-                                    const SamplePhotos& samples);
+                                    QList<RecentPhoto>& recentPhotos, const SamplePhotos& samples);
 };
 
 } // namespace tessivo

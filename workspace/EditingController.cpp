@@ -82,7 +82,7 @@ void EditingController::startCutout() {
     }
     cancel();
     emit busyStarted(qtTrId("Activity_CuttingOut"));
-    _document.needsGrabcutUpdateCheck();
+    _document.recutIfNeeded();
     // The marks image is drawn whether or not the overlay shows, so the
     // overlay keeps the visibility the pointer gave it.
     _canvas.strokeFix();

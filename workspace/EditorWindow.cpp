@@ -456,7 +456,7 @@ void EditorWindow::showFilmstrip() {
     _filmstripRegion->show();
     _filmstripRegion->setFixedHeight(kFilmstripHeight);
     _zoomBar->setFilmstripShown(true);
-    _filmstrip->currentURLCheck();
+    _filmstrip->updatePhotoButtons();
     layOutNow();
     followResize();
 }

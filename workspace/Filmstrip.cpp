@@ -135,11 +135,11 @@ void Filmstrip::showCurrentFolder(const QUrl& shown) {
     const QUrl folderURL = history()->current();
     if (folderURL == shown) {
         scrollToCurrentItem();
-        refreshSelectedVisibleItems();
+        markCurrentPhoto();
         return;
     }
     _bar->followSamples();
-    currentURLCheck();
+    updatePhotoButtons();
     if (_folderPhotos) {
         _folderPhotos->stopFileTreeScan();
         _folderPhotos->removeAllImageFiles();
@@ -167,11 +167,10 @@ void Filmstrip::observeCollection() {
                                        });
             });
     connect(_model, &QAbstractItemModel::rowsInserted, this, [this] {
-        refreshSelectedVisibleItems();
+        markCurrentPhoto();
         scrollWhenDelivered();
     });
-    connect(_model, &QAbstractItemModel::rowsRemoved, this,
-            &Filmstrip::refreshSelectedVisibleItems);
+    connect(_model, &QAbstractItemModel::rowsRemoved, this, &Filmstrip::markCurrentPhoto);
     connect(_folderPhotos, &FolderPhotos::fileTreeScanDidFinish, this, &Filmstrip::showFolderState);
 }
 
@@ -190,7 +189,7 @@ void Filmstrip::showFolderState() {
     _folderMessageLabel->show();
 }
 
-void Filmstrip::currentURLCheck() {
+void Filmstrip::updatePhotoButtons() {
     const QString edited = QFileInfo(editedURL().toLocalFile()).absolutePath();
     const QUrl folder = history()->current();
     const bool inFolder =
@@ -221,7 +220,7 @@ int Filmstrip::editedRow() const {
     return -1;
 }
 
-void Filmstrip::refreshSelectedVisibleItems() {
+void Filmstrip::markCurrentPhoto() {
     // One re-mark per turn, however many rows a scan delivers.
     if (_refreshQueued)
         return;
@@ -276,7 +275,7 @@ void Filmstrip::thumbnailChosen(int row) {
     };
     auto cancelled = [self] {
         if (self)
-            self->refreshSelectedVisibleItems();
+            self->markCurrentPhoto();
     };
     _window.askToSaveChangesThen(open, cancelled);
 }
@@ -313,12 +312,12 @@ void Filmstrip::scrollWhenDelivered() {
 
 void Filmstrip::showPreviousPhoto() {
     emit previousPhotoRequested();
-    refreshSelectedVisibleItems();
+    markCurrentPhoto();
 }
 
 void Filmstrip::showNextPhoto() {
     emit nextPhotoRequested();
-    refreshSelectedVisibleItems();
+    markCurrentPhoto();
 }
 
 // ---- samples
@@ -330,7 +329,7 @@ bool Filmstrip::samplesShown() const {
 void Filmstrip::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     _bar->followSamples();
-    refreshSelectedVisibleItems();
+    markCurrentPhoto();
 }
 
 } // namespace tessivo

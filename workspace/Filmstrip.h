@@ -39,8 +39,8 @@ public:
     void openPath(const QUrl& folderURL);
     void setIsOpenedFromHome(bool openedFromHome) { _isOpenedFromHome = openedFromHome; }
     // Re-marks the edited photo's thumbnail and the image buttons, next turn.
-    void refreshSelectedVisibleItems();
-    void currentURLCheck();
+    void markCurrentPhoto();
+    void updatePhotoButtons();
     void deselect();
 
     // Whether the home hub shows its samples; while it does, the folder
@@ -59,8 +59,8 @@ public:
     QToolButton* nextFolderButton() const { return _bar->forwardButton(); }
     QToolButton* goUpFolderButton() const { return _bar->upButton(); }
     QToolButton* favoritesButton() const { return _bar->favoriteButton(); }
-    QComboBox* showFavoritesButton() const { return _bar->favoritesList(); }
-    PathBar* filePathControl() const { return _bar->pathBar(); }
+    QComboBox* favoritesChooser() const { return _bar->favoritesList(); }
+    PathBar* pathBar() const { return _bar->pathBar(); }
     QToolButton* refreshButton() const { return _bar->refreshButton(); }
     QToolButton* previousImageButton() const { return _previousImageButton; }
     QToolButton* nextImageButton() const { return _nextImageButton; }

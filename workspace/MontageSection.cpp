@@ -145,7 +145,7 @@ void MontageSection::reloadData() {
                                     : new BackdropTile(i, montagePathWithItem(_items[i]),
                                                        isUserItem(_items[i]), _grid);
         cell->setSelected(i == _lastSelectedIndex);
-        connect(cell, &BackdropTile::chosen, this, &MontageSection::didSelectItemAtIndex);
+        connect(cell, &BackdropTile::chosen, this, &MontageSection::openRecentPhoto);
         connect(cell, &BackdropTile::removeRequested, this, &MontageSection::removeItemAtIndex);
         _gridLayout->addWidget(cell, i / kColumns, i % kColumns);
         _cells << cell;
@@ -210,7 +210,7 @@ void MontageSection::backdropDidLoad(const QImage& image) {
     emit backdropChosen(image);
 }
 
-void MontageSection::didSelectItemAtIndex(int index) {
+void MontageSection::openRecentPhoto(int index) {
     emit willChooseBackdrop();
     const int n = int(_items.size());
     if (index < 0 || index > n)
@@ -251,7 +251,7 @@ void MontageSection::removeItemAtIndex(int index) {
     if (index <= _selectedIndex)
         --_selectedIndex;
     _lastSelectedIndex = _selectedIndex;
-    didSelectItemAtIndex(_selectedIndex);
+    openRecentPhoto(_selectedIndex);
     saveMontageItems();
     reloadData();
 }

@@ -44,7 +44,7 @@ public:
     void showSelectedBackdrop();
     void reloadData();
     // What a click on cell `index` does (the add cell is the last one).
-    void didSelectItemAtIndex(int index);
+    void openRecentPhoto(int index);
     void removeItemAtIndex(int index);
 
     QStringList photoMontageItems() const { return _items; }

@@ -67,7 +67,7 @@ void PhotoStepping::stepAfterSaveQuestion(const QAbstractButton* button) {
         if (!self)
             return;
         self->openPhotoForButton(button);
-        self->_filmstrip.refreshSelectedVisibleItems();
+        self->_filmstrip.markCurrentPhoto();
     };
     _window.askToSaveChangesThen(step, {});
 }

@@ -116,7 +116,7 @@ TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndTheNextRunStartsFro
     EXPECT_EQ(document.originalImage(), document.currentImage());
     EXPECT_TRUE(document.needsGrabcutUpdate());
 
-    document.needsGrabcutUpdateCheck();
+    document.recutIfNeeded();
 
     EXPECT_EQ(document.originalImage(), photo.copy(30, 260, 200, 100));
     EXPECT_FALSE(document.needsGrabcutUpdate());

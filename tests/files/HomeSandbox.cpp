@@ -95,7 +95,7 @@ void HomeSandbox::open(const QString& path) {
     const QImage image = loadPhoto(path).image;
     if (!BundledFiles::isBundledSample(path))
         samples.disable();
-    RecentPhotos::createItemFromImage(image, path, recentImagesArray, samples);
+    RecentPhotos::createItemFromImage(image, path, recentPhotos, samples);
 }
 
 QStringList HomeSandbox::storedPaths() const {

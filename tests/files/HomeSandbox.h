@@ -28,12 +28,12 @@ public:
     // A small JPEG in the sandbox; a non-default orientation is written as
     // its EXIF tag, the pixels stay as given.
     QString writePhoto(const QString& name, const QSize& size = {64, 48}, int orientation = 1);
-    // What the menu controller does with every photo it opens.
+    // What the application controller does with every photo it opens.
     void open(const QString& path);
     QStringList storedPaths() const;
 
-    QList<RecentPhoto> recentImagesArray;
-    // What the menu controller keeps across hub windows.
+    QList<RecentPhoto> recentPhotos;
+    // What the application controller keeps across hub windows.
     SamplePhotos samples;
 
 private:

@@ -1,7 +1,7 @@
+#include "HomeWindow.h"
 #include "HomeCard.h"
 #include "HomeSandbox.h"
 #include "RecentPhotos.h"
-#include "HomeWindow.h"
 #include "Translations.h"
 
 #include <QEnterEvent>
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 
-// What the hub asks of the menu controller.
+// What the hub asks of the application controller.
 struct RequestRecorder : QObject {
     QStringList opened;
     int closes = 0;
@@ -90,7 +90,7 @@ TEST(HomeWindow, DeletingTheLastRecordBringsBackTheSamples) {
     hover(sample);
     EXPECT_EQ(sample->metadataHeight(), HomeCard::kHoveredMetadataHeight);
     EXPECT_FALSE(sample->isDeleteButtonShown());
-    home.deleteButtonWasPressedForItemAtIndex(0);
+    home.removeRecentPhoto(0);
     EXPECT_EQ(cellPaths(home), samples);
     sandbox.open(sandbox.samplePath(1));
     EXPECT_TRUE(sandbox.storedPaths().isEmpty());
@@ -125,7 +125,7 @@ TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
     HomeCard* cell = home.recentCells().constFirst();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->image().isNull(); }, kTimeoutMs));
     EXPECT_EQ(cell->image().size(), QSize(40, 60));
-    EXPECT_EQ(home.savedArray().constFirst().dimensions, QStringLiteral("40 x 60 px"));
+    EXPECT_EQ(home.recentPhotos().constFirst().dimensions, QStringLiteral("40 x 60 px"));
 }
 
 // A user clicks where the details cover the picture or on the name strip: the

@@ -45,7 +45,7 @@ TEST(RecentImages, NewestFirstAtMostEightAndReopeningMovesToTheFront) {
         for (int index : c.expected)
             expected.append(photos[index]);
         EXPECT_EQ(sandbox.storedPaths(), expected) << c.what;
-        EXPECT_EQ(sandbox.recentImagesArray, RecentPhotos::storedList()) << c.what;
+        EXPECT_EQ(sandbox.recentPhotos, RecentPhotos::storedList()) << c.what;
     }
 }
 
@@ -99,7 +99,7 @@ TEST(RecentImages, UnreadableStoredValueMeansNoRecentImages) {
 
         HomeWindow home(sandbox.samples);
         EXPECT_TRUE(sandbox.samples.enabled()) << value.typeName();
-        EXPECT_EQ(home.savedArray().size(), 2) << value.typeName();
+        EXPECT_EQ(home.recentPhotos().size(), 2) << value.typeName();
 
         const QString photo = sandbox.writePhoto(QStringLiteral("after.jpg"));
         sandbox.open(photo);

@@ -214,7 +214,7 @@ TEST(ToolPanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
 
     Window w;
     w.panel.toggleMontageSection();
-    w.panel.montageSection()->didSelectItemAtIndex(int(builtIn.size()));
+    w.panel.montageSection()->openRecentPhoto(int(builtIn.size()));
     w.panel.showCutoutSection();
     backgroundPool().waitForDone();
     QCoreApplication::processEvents();

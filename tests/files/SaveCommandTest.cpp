@@ -1,4 +1,4 @@
-#include "MenuTestFixture.h"
+#include "AppControllerFixture.h"
 
 #include "BusyIndicator.h"
 #include "Canvas.h"
@@ -50,7 +50,7 @@ private:
     sighandler_t _oldHandler = nullptr;
 };
 
-class SaveCommandTest : public MenuTest {
+class SaveCommandTest : public AppControllerTest {
 protected:
     SaveCommandTest() {
         openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
@@ -105,10 +105,10 @@ TEST_F(SaveCommandTest, ProposesTheFolderLastSavedTo) {
     QDir().mkpath(path(QStringLiteral("out")));
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("out/beach_Tessivo.png")));
 
-    menu->mainMenu().saveMenuItem()->trigger();
+    menu->mainMenu().saveAction()->trigger();
     ASSERT_TRUE(waitForSaveToEnd());
     makeUnsavedChange();
-    menu->mainMenu().saveMenuItem()->trigger();
+    menu->mainMenu().saveAction()->trigger();
     ASSERT_TRUE(waitForSaveToEnd());
 
     ASSERT_EQ(saveRequests.size(), 2);
@@ -120,7 +120,7 @@ TEST_F(SaveCommandTest, ProposesTheFolderLastSavedTo) {
 
 TEST_F(SaveCommandTest, AStrokeMadeWhileTheFileIsWrittenStaysUnsaved) {
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("beach_Tessivo.png")));
-    menu->mainMenu().saveMenuItem()->trigger();
+    menu->mainMenu().saveAction()->trigger();
     ASSERT_TRUE(menu->isSaving());
     makeUnsavedChange();
     ASSERT_TRUE(waitForSaveToEnd());
@@ -154,7 +154,7 @@ TEST_F(SaveCommandTest, AFailedSaveWarnsKeepsTheWorkAndTheOldFile) {
             std::optional<FileSizeLimit> limit;
             if (c.fullDisk)
                 limit.emplace();
-            menu->mainMenu().homeMenuItem()->trigger();
+            menu->mainMenu().homeAction()->trigger();
             ASSERT_TRUE(waitForSaveToEnd());
         }
         ASSERT_EQ(alerts.size(), 2); // the save question, then the warning
@@ -191,7 +191,7 @@ TEST_F(SaveCommandTest, AnOpenDroppedByAFailedSaveStaysDropped) {
     ASSERT_TRUE(document.shouldSave());
 
     saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("beach_Tessivo.png")));
-    menu->mainMenu().openMenuItem()->trigger();
+    menu->mainMenu().openAction()->trigger();
     ASSERT_TRUE(waitForSaveToEnd());
     EXPECT_EQ(openPanels, 1);
 }
@@ -203,9 +203,9 @@ TEST_F(SaveCommandTest, ACancelledSavePanelStillCarriesTheCommandOn) {
         std::function<void()> command;
         std::function<bool()> carriedOn;
     } cases[] = {
-        {"Home", [&] { menu->mainMenu().homeMenuItem()->trigger(); },
+        {"Home", [&] { menu->mainMenu().homeAction()->trigger(); },
          [&] { return menu->homeWindow() != nullptr && !document.shouldSave(); }},
-        {"Open", [&] { menu->mainMenu().openMenuItem()->trigger(); },
+        {"Open", [&] { menu->mainMenu().openAction()->trigger(); },
          [&] { return openPanels == 1; }},
         {"outside open",
          [&] { emit menu->editorWindow()->photoDropped(QUrl::fromLocalFile(other)); },

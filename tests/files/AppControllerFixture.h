@@ -19,12 +19,12 @@
 
 namespace tessivo {
 
-// A running menu controller (home hub shown) with settings, alerts and file
+// A running application controller (home hub shown) with settings, alerts and file
 // panels answered by the test, and photos made in a temporary folder.
-class MenuTest : public ::testing::Test {
+class AppControllerTest : public ::testing::Test {
 protected:
-    MenuTest();
-    ~MenuTest() override;
+    AppControllerTest();
+    ~AppControllerTest() override;
 
     // Writes a photo of `size` under the temporary folder (sub-folders made as needed).
     QString writePhoto(const QString& relativePath, const QSize& size,
@@ -56,10 +56,10 @@ protected:
     Document document;
     CutoutRunner runner;
     std::unique_ptr<AppController> menu;
-    // What the menu controller reported, in order.
+    // What the application controller reported, in order.
     QList<QUrl> opened;
     QList<QUrl> openFailed;
-    // The menu controller's save signals ("imageSaved", "saveFinished"), in order.
+    // The application controller's save signals ("imageSaved", "saveFinished"), in order.
     QStringList savesAnnounced;
 };
 

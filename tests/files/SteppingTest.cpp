@@ -1,4 +1,4 @@
-#include "MenuTestFixture.h"
+#include "AppControllerFixture.h"
 
 #include "EditorWindow.h"
 #include "Filmstrip.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int kTimeoutMs = 15000;
 
 // A folder of four photos, a to d; the editing window shows one of them.
-class SteppingTest : public MenuTest {
+class SteppingTest : public AppControllerTest {
 protected:
     SteppingTest() {
         for (const char* name : {"trip/a.png", "trip/b.png", "trip/c.png", "trip/d.png"})
@@ -241,7 +241,7 @@ TEST_F(SteppingTest, ANewerRequestDropsAPhotoDecodedAheadStillOnItsWay) {
 
         menu->openImage(photos[1]);
         if (home) {
-            menu->mainMenu().homeMenuItem()->trigger();
+            menu->mainMenu().homeAction()->trigger();
         } else {
             menu->openImage(elsewhere);
             ASSERT_TRUE(waitForShown(elsewhere));

@@ -1,4 +1,4 @@
-#include "MenuTestFixture.h"
+#include "AppControllerFixture.h"
 
 #include "Document.h"
 #include "EditorWindow.h"
@@ -12,7 +12,7 @@
 
 namespace tessivo {
 
-MenuTest::MenuTest() {
+AppControllerTest::AppControllerTest() {
     Settings::setStandardForTesting(&settings);
     Alert::setAnswerProvider([this](const Alert::Request& request) {
         alerts.append(request);
@@ -40,7 +40,7 @@ MenuTest::MenuTest() {
     menu->showHomeWindow();
 }
 
-MenuTest::~MenuTest() {
+AppControllerTest::~AppControllerTest() {
     menu.reset();
     Alert::setAnswerProvider({});
     FilePanels::setSaveResponder({});
@@ -48,11 +48,12 @@ MenuTest::~MenuTest() {
     Settings::setStandardForTesting(nullptr);
 }
 
-QString MenuTest::path(const QString& relativePath) const {
+QString AppControllerTest::path(const QString& relativePath) const {
     return folder.filePath(relativePath);
 }
 
-QString MenuTest::writePhoto(const QString& relativePath, const QSize& size, const char* format) {
+QString AppControllerTest::writePhoto(const QString& relativePath, const QSize& size,
+                                      const char* format) {
     const QString file = path(relativePath);
     QDir().mkpath(QFileInfo(file).absolutePath());
     QImage photo(size, QImage::Format_RGB32);
@@ -61,7 +62,7 @@ QString MenuTest::writePhoto(const QString& relativePath, const QSize& size, con
     return file;
 }
 
-void MenuTest::openFromOutside(const QString& filePath) {
+void AppControllerTest::openFromOutside(const QString& filePath) {
     const QUrl url = QUrl::fromLocalFile(filePath);
     opened.clear();
     openFailed.clear();
@@ -72,28 +73,28 @@ void MenuTest::openFromOutside(const QString& filePath) {
     ASSERT_EQ(menu->currentURL(), url);
 }
 
-bool MenuTest::waitForOpen(const QUrl& url) {
+bool AppControllerTest::waitForOpen(const QUrl& url) {
     return QTest::qWaitFor([&] { return opened.contains(url) || openFailed.contains(url); }, 30000);
 }
 
-void MenuTest::makeUnsavedChange() {
+void AppControllerTest::makeUnsavedChange() {
     auto stroke = std::make_shared<Stroke>(QPointF(5, 5));
     stroke->addPoint(QPointF(9, 9));
     document.addStroke(stroke);
     ASSERT_TRUE(document.shouldSave());
 }
 
-bool MenuTest::wasAsked(const char* informativeKey) const {
+bool AppControllerTest::wasAsked(const char* informativeKey) const {
     return std::any_of(alerts.begin(), alerts.end(), [informativeKey](const auto& request) {
         return request.informativeKey == QLatin1String(informativeKey);
     });
 }
 
-bool MenuTest::waitForSaveToEnd() {
+bool AppControllerTest::waitForSaveToEnd() {
     return QTest::qWaitFor([this] { return !menu->isSaving(); }, 20000);
 }
 
-bool MenuTest::editingWindowShown() const {
+bool AppControllerTest::editingWindowShown() const {
     return menu->editorWindow() && menu->editorWindow()->isVisible() && !menu->homeWindow();
 }
 

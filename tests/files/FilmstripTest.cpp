@@ -1,4 +1,4 @@
-#include "MenuTestFixture.h"
+#include "AppControllerFixture.h"
 
 #include "EditorWindow.h"
 #include "Filmstrip.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kTimeoutMs = 15000;
 
-class FilmstripTest : public MenuTest {
+class FilmstripTest : public AppControllerTest {
 protected:
     // Opens the photo as the home hub does and waits until the strip shows
     // its folder with the photo highlighted.
@@ -57,8 +57,8 @@ protected:
     }
     QStringList favouritesListed() const {
         QStringList items;
-        for (int i = 0; i < panel()->showFavoritesButton()->count(); ++i)
-            items << panel()->showFavoritesButton()->itemText(i);
+        for (int i = 0; i < panel()->favoritesChooser()->count(); ++i)
+            items << panel()->favoritesChooser()->itemText(i);
         return items;
     }
     // The application as after a restart: same settings, new windows.
@@ -163,7 +163,7 @@ TEST_F(FilmstripTest, StarredFoldersSurviveARestartInTheirOrder) {
     click(panel()->favoritesButton());
     EXPECT_FALSE(panel()->isFavoriteStarFilled());
     EXPECT_TRUE(favouritesListed().isEmpty());
-    EXPECT_FALSE(panel()->showFavoritesButton()->isEnabled());
+    EXPECT_FALSE(panel()->favoritesChooser()->isEnabled());
 
     click(panel()->favoritesButton());
     openFromHub(b);
@@ -174,7 +174,7 @@ TEST_F(FilmstripTest, StarredFoldersSurviveARestartInTheirOrder) {
 
     EXPECT_EQ(favouritesListed(), QStringList({folderA, folderB}));
     EXPECT_FALSE(panel()->isFavoriteStarFilled());
-    EXPECT_TRUE(panel()->showFavoritesButton()->isEnabled());
+    EXPECT_TRUE(panel()->favoritesChooser()->isEnabled());
     openFromHub(b);
     EXPECT_TRUE(panel()->isFavoriteStarFilled());
 }
@@ -187,7 +187,7 @@ TEST_F(FilmstripTest, AStoredFavouritesValueThatIsNotAListOfFoldersCountsAsNone)
         restart();
         openFromHub(a);
         EXPECT_TRUE(favouritesListed().isEmpty());
-        EXPECT_FALSE(panel()->showFavoritesButton()->isEnabled());
+        EXPECT_FALSE(panel()->favoritesChooser()->isEnabled());
         click(panel()->favoritesButton());
         EXPECT_EQ(favouritesListed(), QStringList({QFileInfo(a).absolutePath()}));
     }
@@ -206,8 +206,8 @@ TEST_F(FilmstripTest, SamplesModeTurnsOffTheFolderControls) {
             menu->samples().disable();
         panel()->openPath(QUrl::fromLocalFile(QFileInfo(samples ? b : a).absolutePath()));
         EXPECT_EQ(panel()->favoritesButton()->isEnabled(), !samples);
-        EXPECT_EQ(panel()->showFavoritesButton()->isEnabled(), !samples);
-        EXPECT_EQ(panel()->filePathControl()->isEnabled(), !samples);
+        EXPECT_EQ(panel()->favoritesChooser()->isEnabled(), !samples);
+        EXPECT_EQ(panel()->pathBar()->isEnabled(), !samples);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "MenuTestFixture.h"
+#include "AppControllerFixture.h"
 
 #include "BusyIndicator.h"
 #include "Canvas.h"
@@ -28,7 +28,7 @@
 
 namespace tessivo {
 
-TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
+TEST_F(AppControllerTest, AFolderOpensItsFirstTopLevelPhoto) {
     QFile notes(path(QStringLiteral("trip/a-notes.txt")));
     QDir().mkpath(path(QStringLiteral("trip")));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
@@ -38,7 +38,7 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
     writePhoto(QStringLiteral("trip/c.png"), {20, 20});
     openAnswer = QUrl::fromLocalFile(path(QStringLiteral("trip")));
 
-    menu->mainMenu().openMenuItem()->trigger();
+    menu->mainMenu().openAction()->trigger();
 
     EXPECT_EQ(openPanels, 1);
     for (const char* type : {"jpg", "JPG", "tif", "TIFF", "webp", "WEBP"})
@@ -54,7 +54,7 @@ TEST_F(MenuTest, AFolderOpensItsFirstTopLevelPhoto) {
 }
 
 // The filmstrip comes back to show the folder of a photo opened from it.
-TEST_F(MenuTest, OpeningAPhotoShowsAHiddenFilmstrip) {
+TEST_F(AppControllerTest, OpeningAPhotoShowsAHiddenFilmstrip) {
     openFromOutside(writePhoto(QStringLiteral("trip/beach.jpg"), {60, 40}));
     EditorWindow& window = *menu->editorWindow();
     window.hideFilmstrip();
@@ -62,17 +62,17 @@ TEST_F(MenuTest, OpeningAPhotoShowsAHiddenFilmstrip) {
     const QUrl pier = QUrl::fromLocalFile(writePhoto(QStringLiteral("trip/pier.jpg"), {30, 70}));
     openAnswer = pier;
 
-    menu->mainMenu().openMenuItem()->trigger();
+    menu->mainMenu().openAction()->trigger();
 
     ASSERT_TRUE(waitForOpen(pier));
     EXPECT_FALSE(window.filmstripRegion()->isHidden());
 }
 
-TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
+TEST_F(AppControllerTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
     writePhoto(QStringLiteral("albums/2023/sea.jpg"), {10, 10});
     openAnswer = QUrl::fromLocalFile(path(QStringLiteral("albums")));
 
-    menu->mainMenu().openMenuItem()->trigger();
+    menu->mainMenu().openAction()->trigger();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 10000));
     EXPECT_EQ(alerts[0].informativeKey, QStringLiteral("Empty_Image_Folder_Warning"));
@@ -83,24 +83,24 @@ TEST_F(MenuTest, AFolderWithPhotosOnlyInSubfoldersWarns) {
 
 // Next to the photo being edited, else where the user last opened from, else
 // in Pictures; never wherever the process happened to start.
-TEST_F(MenuTest, TheOpenPanelStartsWhereTheUserWorks) {
+TEST_F(AppControllerTest, TheOpenPanelStartsWhereTheUserWorks) {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     ASSERT_TRUE(QDir().mkpath(pictures));
-    menu->mainMenu().openMenuItem()->trigger();
+    menu->mainMenu().openAction()->trigger();
     EXPECT_EQ(openPanelFolder, pictures);
 
     const QUrl beach = QUrl::fromLocalFile(writePhoto(QStringLiteral("trip/beach.jpg"), {60, 40}));
     openAnswer = beach;
-    menu->mainMenu().openMenuItem()->trigger();
+    menu->mainMenu().openAction()->trigger();
     ASSERT_TRUE(waitForOpen(beach));
     openFromOutside(writePhoto(QStringLiteral("harbour/pier.jpg"), {30, 70}));
     openAnswer = QUrl();
-    menu->mainMenu().openMenuItem()->trigger();
+    menu->mainMenu().openAction()->trigger();
     EXPECT_EQ(openPanelFolder, path(QStringLiteral("harbour")));
 
-    menu->mainMenu().homeMenuItem()->trigger();
+    menu->mainMenu().homeAction()->trigger();
     ASSERT_NE(menu->homeWindow(), nullptr);
-    menu->mainMenu().openMenuItem()->trigger();
+    menu->mainMenu().openAction()->trigger();
     EXPECT_EQ(openPanelFolder, path(QStringLiteral("trip")));
     EXPECT_EQ(settings.value(QStringLiteral("last_open_folder")).toString(),
               path(QStringLiteral("trip")));
@@ -108,7 +108,7 @@ TEST_F(MenuTest, TheOpenPanelStartsWhereTheUserWorks) {
 
 // The photo on screen stays, whatever the request, the window is not left
 // busy, and the user hears why the file did not open.
-TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
+TEST_F(AppControllerTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
     const QString photo = writePhoto(QStringLiteral("beach.jpg"), {60, 40});
     QFile broken(path(QStringLiteral("broken.jpg")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -120,7 +120,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
     huge.close();
     openFromOutside(photo);
     const QImage before = document.originalImage();
-    const QList<RecentPhoto> recent = menu->recentImagesArray();
+    const QList<RecentPhoto> recent = menu->recentPhotos();
     const QVariant stored = settings.value(QStringLiteral("recent_images"));
     const BusyIndicator* busy = menu->editorWindow()->busyIndicator();
 
@@ -154,7 +154,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
         ASSERT_EQ(alerts[0].arguments.size(), 2);
         EXPECT_EQ(alerts[0].arguments[0], QFileInfo(c.file).fileName());
         EXPECT_FALSE(alerts[0].arguments[1].isEmpty());
-        EXPECT_EQ(menu->recentImagesArray().size(), recent.size());
+        EXPECT_EQ(menu->recentPhotos().size(), recent.size());
         EXPECT_EQ(settings.value(QStringLiteral("recent_images")), stored);
         EXPECT_EQ(menu->editorWindow()->currentPath(), photo);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !busy->isAnimating(); }, 10000));
@@ -167,7 +167,7 @@ TEST_F(MenuTest, AFileThatDoesNotOpenChangesNothingButSaysWhy) {
 }
 
 // A photo this large takes a moment to decode; the window must not freeze meanwhile.
-TEST_F(MenuTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
+TEST_F(AppControllerTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
     const BusyIndicator* busy = menu->editorWindow()->busyIndicator();
@@ -196,7 +196,7 @@ TEST_F(MenuTest, TheWindowKeepsRunningWhileALargePhotoDecodes) {
     EXPECT_EQ(menu->currentURL(), large);
 }
 
-TEST_F(MenuTest, ANewerOpenReplacesOneStillDecoding) {
+TEST_F(AppControllerTest, ANewerOpenReplacesOneStillDecoding) {
     const QUrl first = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
     const QUrl second = QUrl::fromLocalFile(writePhoto(QStringLiteral("pier.png"), {30, 70}));
 
@@ -215,12 +215,12 @@ TEST_F(MenuTest, ANewerOpenReplacesOneStillDecoding) {
 }
 
 // Home while a photo decodes: the user has left, the photo must not pull them back.
-TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
+TEST_F(AppControllerTest, GoingHomeDropsAnOpenStillDecoding) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     const QUrl large = QUrl::fromLocalFile(writePhoto(QStringLiteral("large.jpg"), {6000, 4000}));
 
     emit menu->editorWindow()->openRequested(large);
-    menu->mainMenu().homeMenuItem()->trigger();
+    menu->mainMenu().homeAction()->trigger();
     ASSERT_TRUE(backgroundPool().waitForDone(30000));
     QCoreApplication::sendPostedEvents();
 
@@ -231,7 +231,7 @@ TEST_F(MenuTest, GoingHomeDropsAnOpenStillDecoding) {
 }
 
 // The title names the photo and marks unsaved work, the way the desktop shows it.
-TEST_F(MenuTest, TheEditingWindowIsNamedAfterThePhotoAndMarksUnsavedWork) {
+TEST_F(AppControllerTest, TheEditingWindowIsNamedAfterThePhotoAndMarksUnsavedWork) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     const EditorWindow* window = menu->editorWindow();
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("beach.jpg[*]")));
@@ -247,14 +247,14 @@ TEST_F(MenuTest, TheEditingWindowIsNamedAfterThePhotoAndMarksUnsavedWork) {
 }
 
 // Close and Home leave the editing window from the keyboard, through the menu.
-TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
+TEST_F(AppControllerTest, CloseAndHomeShortcutsGoBackToTheHub) {
     const struct {
         const char* name;
         QKeySequence keys;
         QAction* (MainMenu::*item)() const;
     } cases[] = {
-        {"Close", QKeySequence(Qt::CTRL | Qt::Key_W), &MainMenu::closeMenuItem},
-        {"Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainMenu::homeMenuItem},
+        {"Close", QKeySequence(Qt::CTRL | Qt::Key_W), &MainMenu::closeAction},
+        {"Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &MainMenu::homeAction},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +272,7 @@ TEST_F(MenuTest, CloseAndHomeShortcutsGoBackToTheHub) {
 }
 
 // The hub's Open asks for a photo; closing the hub lets it go.
-TEST_F(MenuTest, TheHubsOpenButtonAsksForAPhotoAndItsClosingIsHeard) {
+TEST_F(AppControllerTest, TheHubsOpenButtonAsksForAPhotoAndItsClosingIsHeard) {
     ASSERT_NE(menu->homeWindow(), nullptr);
     QTest::mouseClick(menu->homeWindow()->openButton(), Qt::LeftButton);
     EXPECT_EQ(openPanels, 1);
@@ -281,7 +281,7 @@ TEST_F(MenuTest, TheHubsOpenButtonAsksForAPhotoAndItsClosingIsHeard) {
 }
 
 // The title bar's close button leads back to the hub, after the save question.
-TEST_F(MenuTest, TheCloseButtonGoesBackToTheHub) {
+TEST_F(AppControllerTest, TheCloseButtonGoesBackToTheHub) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     makeUnsavedChange();
     alertAnswer = Alert::SecondButton;
@@ -297,9 +297,9 @@ TEST_F(MenuTest, TheCloseButtonGoesBackToTheHub) {
 }
 
 // The tick shows whether the wheel pans; opening a photo turns panning off.
-TEST_F(MenuTest, ToggleScrollingIsTickedWhileTheWheelPans) {
+TEST_F(AppControllerTest, ToggleScrollingIsTickedWhileTheWheelPans) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
-    QAction* toggle = menu->mainMenu().toogleScrollMenuitem();
+    QAction* toggle = menu->mainMenu().toggleScrollAction();
     QMenu* edit = menu->mainMenu().editMenu();
     const auto ticked = [&] {
         edit->popup(QPoint(0, 0));
@@ -317,9 +317,9 @@ TEST_F(MenuTest, ToggleScrollingIsTickedWhileTheWheelPans) {
     EXPECT_FALSE(ticked());
 }
 
-TEST_F(MenuTest, TwoScrollTogglesLeaveScrollingAsItWas) {
+TEST_F(AppControllerTest, TwoScrollTogglesLeaveScrollingAsItWas) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
-    QAction* toggle = menu->mainMenu().toogleScrollMenuitem();
+    QAction* toggle = menu->mainMenu().toggleScrollAction();
     Canvas& canvas = *menu->editorWindow()->canvas();
     for (const bool initial : {false, true}) {
         SCOPED_TRACE(initial);

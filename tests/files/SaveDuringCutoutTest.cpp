@@ -1,4 +1,4 @@
-#include "MenuTestFixture.h"
+#include "AppControllerFixture.h"
 
 #include "BusyIndicator.h"
 #include "CanvasImageLayer.h"
@@ -21,7 +21,7 @@ namespace {
 const QSize kTiledSize(1200, 800);
 
 // The editing window shows a photo with a subject; the test paints the strokes.
-class SaveDuringCutoutTest : public MenuTest {
+class SaveDuringCutoutTest : public AppControllerTest {
 protected:
     SaveDuringCutoutTest() {
         const QString file = path(QStringLiteral("disc.png"));
@@ -77,9 +77,9 @@ TEST_P(SaveDuringARun, WaitsForTheRunAndWritesItsFinishedCutout) {
     ASSERT_TRUE(window().editing()->isCutoutRunning());
     ASSERT_EQ(engine.tiles().empty(), GetParam().moment == Moment::FirstPass);
 
-    menu->mainMenu().saveMenuItem()->trigger();
+    menu->mainMenu().saveAction()->trigger();
     // Pressed twice while it waits: still one save.
-    menu->mainMenu().saveMenuItem()->trigger();
+    menu->mainMenu().saveAction()->trigger();
 
     // The window stays live while the save waits, under the busy box.
     EXPECT_TRUE(saveRequests.isEmpty());

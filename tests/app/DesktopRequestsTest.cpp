@@ -1,4 +1,4 @@
-#include "MenuTestFixture.h"
+#include "AppControllerFixture.h"
 
 #include "ApplicationRoot.h"
 #include "DesktopRequests.h"
@@ -36,7 +36,7 @@ protected:
 
 // The quit question offers Save like the other questions; Enter (the first
 // answer) never loses the work.
-TEST_F(MenuTest, QuittingWithUnsavedChangesOffersSaveDontSaveAndCancel) {
+TEST_F(AppControllerTest, QuittingWithUnsavedChangesOffersSaveDontSaveAndCancel) {
     const QString written = path(QStringLiteral("out/beach_Tessivo.png"));
     QDir().mkpath(QFileInfo(written).absolutePath());
     const struct {
@@ -81,7 +81,7 @@ TEST_F(MenuTest, QuittingWithUnsavedChangesOffersSaveDontSaveAndCancel) {
 }
 
 // As wired at start-up, the desktop's open and reopen requests reach the menu.
-TEST_F(MenuTest, TheDesktopsOpenAndReopenRequestsReachTheMenu) {
+TEST_F(AppControllerTest, TheDesktopsOpenAndReopenRequestsReachTheMenu) {
     ApplicationRoot root;
     root.start({});
     AppController& rootMenu = root.appController();
@@ -96,10 +96,10 @@ TEST_F(MenuTest, TheDesktopsOpenAndReopenRequestsReachTheMenu) {
     rootMenu.editorWindow()->hide();
     root.delegate().applicationShouldHandleReopen();
     EXPECT_NE(rootMenu.homeWindow(), nullptr);
-    EXPECT_TRUE(opened.isEmpty()) << "another menu controller heard it";
+    EXPECT_TRUE(opened.isEmpty()) << "another application controller heard it";
 }
 
-TEST_F(MenuTest, QuittingAndNotSavingLetsTheApplicationGo) {
+TEST_F(AppControllerTest, QuittingAndNotSavingLetsTheApplicationGo) {
     openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
     makeUnsavedChange();
     DesktopRequests delegate(document, *menu);
