@@ -203,23 +203,11 @@ QImage resizeImageToSize(const QImage& image, const QSizeF& size, int interpolat
     return out;
 }
 
-QRect imageRectToQtRect(const QRectF& rect, int imageHeight) {
-    const int x = int(std::floor(rect.x()));
-    const int y = int(std::floor(rect.y()));
-    const int w = int(rect.width());
-    const int h = int(rect.height());
-    return QRect(x, imageHeight - y - h, w, h);
-}
-
 QImage tileAt(const QImage& image, const QRect& rect) {
     if (image.isNull())
         return {};
     // Cut first, convert after: only the tile's pixels are converted.
     return greyOrWorkingFormat(image.copy(rect));
-}
-
-QImage tileWithRect(const QImage& image, const QRectF& rect) {
-    return tileAt(image, imageRectToQtRect(rect, image.height()));
 }
 
 QImage tileViewAt(const QImage& image, const QRect& area) {

@@ -7,8 +7,7 @@
 // - Matrices are CV_8U, row 0 = top row, continuous, and always own their
 //   pixels (every conversion is a copy; no matrix shares memory with an image).
 // - Channel order is R, G, B (, X); the fourth byte carries nothing.
-// - QRect rectangles are Qt's: origin at the top left, y down. QRectF ones are
-//   the engine's tile coordinates: origin at the lower-left corner, y up.
+// - Rectangles are Qt's: origin at the top left, y down.
 // - The standard rendering is Format_RGBA8888_Premultiplied. Grey images
 //   (Format_Grayscale8, used for cut-out masks) stay grey through resizing and
 //   tiling, which keeps full-resolution masks at one byte per pixel.
@@ -60,7 +59,6 @@ QImage resizedToSize(const QImage& image, const QSizeF& size);
 QImage resizeImageToSize(const QImage& image, const QSizeF& size, int interpolation);
 // Null when the image is null. Areas outside the image come out transparent.
 QImage tileAt(const QImage& image, const QRect& rect);
-QImage tileWithRect(const QImage& image, const QRectF& rect);
 // The same tile without copying a pixel when the image is in the working form
 // and holds the whole rectangle: it reads the image's own pixels (writing to
 // it makes it a copy first).
@@ -73,8 +71,5 @@ QImage filledImage(const QSizeF& size, const QColor& color);
 QImage greyImage(const QSize& size, uchar value);
 // Drops a device pixel ratio so that the image's size is its pixel size.
 QImage pixelSizeImage(const QImage& image);
-
-// The rows of a QImage rectangle given in image coordinates.
-QRect imageRectToQtRect(const QRectF& rect, int imageHeight);
 
 } // namespace tessivo

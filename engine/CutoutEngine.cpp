@@ -209,10 +209,10 @@ QImage CutoutEngine::blurredCutout(const BlurSource& source, double radius) {
     return featheredCutout(source, radius);
 }
 
-void CutoutEngine::cropResult(const QRectF& rect) {
+void CutoutEngine::cropResult(const QRect& rect) {
     std::lock_guard lock(_fieldsLock);
     const QRect shown = _resultCrop.isNull() ? _originalImage.rect() : _resultCrop;
-    const QRect area = imageRectToQtRect(rect, shown.height()).translated(shown.topLeft());
+    const QRect area = rect.translated(shown.topLeft());
     const QImage mask = _secondPassMask.isNull() ? _firstPassMask : _secondPassMask;
     if (_originalImage.isNull() || mask.size() != _originalImage.size() || area.isEmpty() ||
         !shown.contains(area)) {

@@ -85,10 +85,10 @@ public:
     // On any thread: see featheredCutout().
     static QImage blurredCutout(const BlurSource& source, double radius);
     // The photo was cropped under a finished result: from now on a re-blur
-    // feathers only the part `rect` (pixels of the result as cropped so far,
-    // lower-left origin). The cut is made by the re-blur, off the main
+    // feathers only the part `rect` (pixels of the result as cropped so far).
+    // The cut is made by the re-blur, off the main
     // thread. A result that does not cover `rect` is dropped.
-    void cropResult(const QRectF& rect);
+    void cropResult(const QRect& rect);
     // The last result no longer belongs to the photo: a re-blur finds none.
     void discardResult();
     // The radius the last result was feathered at: a run reads it late, so

@@ -103,7 +103,7 @@ void CutoutRunner::cancel() {
     _reblurWanted = false;
 }
 
-void CutoutRunner::cropResult(const QRectF& rect) {
+void CutoutRunner::cropResult(const QRect& rect) {
     // A re-blur under way feathers the old result: its answer is dropped.
     ++_reblurGeneration;
     _engine->cropResult(rect);

@@ -41,7 +41,7 @@ public:
     void requestReblur();
     // The photo was cropped under the finished result (see
     // CutoutEngine::cropResult): later re-blurs feather the cropped result.
-    void cropResult(const QRectF& rect);
+    void cropResult(const QRect& rect);
     // The photo changed under the last result: a re-blur answers null.
     void discardResult();
     // A re-blur is computing or waiting to.

@@ -28,11 +28,11 @@ SecondPass::TileClass SecondPass::tileClass(const QImage& maskTile) {
 
 void SecondPass::classifyTiles(std::vector<std::shared_ptr<Tile>>& tiles, const QImage& mask,
                                const TilePlan& plan) {
-    plan.forEachTile([&](size_t index, const QRectF& rect) {
+    plan.forEachTile([&](size_t index, const QRect& rect) {
         if (index >= tiles.size())
             return false;
         const QImage maskTile =
-            convertedOnThisThread(tileWithRect(mask, rect), QImage::Format_Grayscale8);
+            convertedOnThisThread(tileAt(mask, rect), QImage::Format_Grayscale8);
         Tile& tile = *tiles[index];
         switch (tileClass(maskTile)) {
         case TileClass::Edge:

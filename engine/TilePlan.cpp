@@ -18,7 +18,7 @@ cv::Mat greyView(const QImage& grey) {
 } // namespace
 
 TilePlan::TilePlan(const QSize& size)
-    : _columns(tileCount(size.width())), _rows(tileCount(size.height())),
+    : _height(size.height()), _columns(tileCount(size.width())), _rows(tileCount(size.height())),
       _tileSize(std::floor(size.width() / double(_columns)),
                 std::floor(size.height() / double(_rows))),
       _lastTileSize(lastTileLength(size.width()), lastTileLength(size.height())) {
@@ -37,13 +37,14 @@ double TilePlan::lastTileLength(double length) {
     return length - (count - 1) * std::floor(length / count);
 }
 
-QRectF TilePlan::tileRect(int32_t column, int32_t row) const {
-    const QSizeF size(column < _columns - 1 ? _tileSize.width() : _lastTileSize.width(),
-                      row < _rows - 1 ? _tileSize.height() : _lastTileSize.height());
-    return QRectF(QPointF(column * _tileSize.width(), row * _tileSize.height()), size);
+QRect TilePlan::tileRect(int32_t column, int32_t row) const {
+    const int width = int(column < _columns - 1 ? _tileSize.width() : _lastTileSize.width());
+    const int height = int(row < _rows - 1 ? _tileSize.height() : _lastTileSize.height());
+    const int bottom = _height - int(row * _tileSize.height());
+    return QRect(int(column * _tileSize.width()), bottom - height, width, height);
 }
 
-void TilePlan::forEachTile(const std::function<bool(size_t, const QRectF&)>& visit) const {
+void TilePlan::forEachTile(const std::function<bool(size_t, const QRect&)>& visit) const {
     for (int32_t row = 0; row < _rows; ++row)
         for (int32_t column = 0; column < _columns; ++column)
             if (!visit(size_t(row) * size_t(_columns) + size_t(column), tileRect(column, row)))
@@ -52,9 +53,9 @@ void TilePlan::forEachTile(const std::function<bool(size_t, const QRectF&)>& vis
 
 std::vector<std::shared_ptr<Tile>> TilePlan::cut(const QImage& image) const {
     std::vector<std::shared_ptr<Tile>> tiles;
-    forEachTile([&](size_t, const QRectF& rect) {
+    forEachTile([&](size_t, const QRect& rect) {
         auto tile = std::make_shared<Tile>();
-        tile->setImage(tileWithRect(image, rect));
+        tile->setImage(tileAt(image, rect));
         tiles.push_back(tile);
         return true;
     });
@@ -67,11 +68,10 @@ QImage TilePlan::assemble(const std::vector<std::shared_ptr<Tile>>& tiles,
     if (assembled.isNull())
         return assembled;
     cv::Mat target = greyView(assembled);
-    forEachTile([&](size_t index, const QRectF& tileRect) {
+    forEachTile([&](size_t index, const QRect& rect) {
         if (index >= tiles.size())
             return false;
         const Tile& tile = *tiles[index];
-        const QRect rect = imageRectToQtRect(tileRect, assembled.height());
         const cv::Rect area(rect.x(), rect.y(), rect.width(), rect.height());
         if (tile.isBackground())
             target(area).setTo(kMaskRemove);

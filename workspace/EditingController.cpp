@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cmath>
+
 #include <utility>
 
 namespace tessivo {
@@ -48,9 +50,9 @@ void EditingController::followDocument() {
             _runner.discardResult();
     });
     connect(&_document, &Document::finishedResultCropped, this, [this](const QRectF& rect) {
-        // The runner counts rows from the bottom of the result it crops.
-        const double height = _document.cropRect(_document.cropIndex() - 1).height();
-        _runner.cropResult(QRectF(rect.x(), height - rect.bottom(), rect.width(), rect.height()));
+        // Crops are whole pixels.
+        _runner.cropResult(QRect(int(std::floor(rect.x())), int(std::floor(rect.y())),
+                                 int(rect.width()), int(rect.height())));
     });
 }
 

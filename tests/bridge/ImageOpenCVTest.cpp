@@ -119,14 +119,13 @@ TEST(MatrixBridge, AbsentImagesGiveEmptyMatricesAndBack) {
     EXPECT_TRUE(CVMat3(QImage()).empty());
     EXPECT_TRUE(imageFromCVMat(cv::Mat()).isNull());
     EXPECT_TRUE(resizeImageToSize(QImage(), QSizeF(10, 10), ImageInterpolationHigh).isNull());
-    EXPECT_TRUE(tileWithRect(QImage(), QRectF(0, 0, 5, 5)).isNull());
+    EXPECT_TRUE(tileAt(QImage(), QRect(0, 0, 5, 5)).isNull());
 }
 
-TEST(Tile, RectanglesAreMeasuredFromTheLowerLeftCorner) {
+TEST(Tile, RectanglesAreMeasuredFromTheTopLeftCorner) {
     const QImage image = gradient(200, 100);
-    const QImage tile = tileWithRect(image, QRectF(100, 0, 50, 40));
+    const QImage tile = tileAt(image, QRect(100, 60, 50, 40));
     ASSERT_EQ(tile.size(), QSize(50, 40));
-    // The tile's top row is image row 60: the area touches the image's lower edge.
     EXPECT_EQ(tile.pixelColor(0, 0), image.pixelColor(100, 60));
     EXPECT_EQ(tile.pixelColor(49, 39), image.pixelColor(149, 99));
 }

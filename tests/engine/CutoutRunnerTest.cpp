@@ -297,12 +297,11 @@ TEST(Reblur, FollowsCropsOfTheResultAndFindsNoneOnceDiscarded) {
     FinishedRun run;
     run.engine.setEdgeBlurRadius(6);
     const QImage whole = run.blurredAt(6);
-    // Crops with y up, relative to the previous one, and where they end up in
-    // the photo's QImage rows.
+    // Crops relative to the previous one, and where they end up in the photo.
     const struct {
-        QRectF crop;
+        QRect crop;
         QRect kept;
-    } crops[] = {{{100, 50, 500, 400}, {100, 150, 500, 400}},
+    } crops[] = {{{100, 150, 500, 400}, {100, 150, 500, 400}},
                  {{50, 100, 300, 200}, {150, 250, 300, 200}}};
     for (const auto& c : crops) {
         run.recorder.reblurs.clear();
