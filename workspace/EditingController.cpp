@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cmath>
-
 #include <utility>
 
 namespace tessivo {
@@ -51,8 +49,7 @@ void EditingController::followDocument() {
     });
     connect(&_document, &Document::finishedResultCropped, this, [this](const QRectF& rect) {
         // Crops are whole pixels.
-        _runner.cropResult(QRect(int(std::floor(rect.x())), int(std::floor(rect.y())),
-                                 int(rect.width()), int(rect.height())));
+        _runner.cropResult(rect.toAlignedRect());
     });
 }
 

@@ -92,11 +92,8 @@ public:
     void hideFilmstrip();
 
     // Regions of the window that the panels fill.
-    QWidget* topRegion() const { return _topRegion; }
     QWidget* mainRegion() const { return _mainRegion; }
     QWidget* toolPanelRegion() const { return _toolPanelRegion; }
-    QWidget* historyBarRegion() const { return _historyBarRegion; }
-    QWidget* zoomBarRegion() const { return _zoomBarRegion; }
     QWidget* filmstripRegion() const { return _filmstripRegion; }
     QWidget* navigatorRegion() const { return _navigatorRegion; }
 

@@ -253,12 +253,6 @@ void Filmstrip::enableImageButtons(int row) {
     _nextImageButton->setEnabled(shown && row < count - 1);
 }
 
-void Filmstrip::deselect() {
-    _marking = true;
-    _collectionView->clearSelection();
-    _marking = false;
-}
-
 // ---- choosing a thumbnail
 
 void Filmstrip::thumbnailChosen(int row) {

@@ -41,7 +41,6 @@ public:
     // Re-marks the edited photo's thumbnail and the image buttons, next turn.
     void markCurrentPhoto();
     void updatePhotoButtons();
-    void deselect();
 
     // Whether the home hub shows its samples; while it does, the folder
     // controls stay off. It outlives the filmstrip; none means never.
@@ -50,7 +49,6 @@ public:
     FolderPhotos* folderPhotos() const;
     QUrl currentURL() const;
     FolderHistory* history() const;
-    FolderBar* folderBar() const { return _bar; }
     bool isFavoriteStarFilled() const { return _bar->isFavoriteStarFilled(); }
 
     QListView* collectionView() const { return _collectionView; }
