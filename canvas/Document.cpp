@@ -126,19 +126,18 @@ void Document::addCrop(const QRectF& rect) {
     auto crop = std::make_shared<CropStep>(rect);
     _undoActions.push_back(crop);
     _crops.push_back(crop);
+    const QImage photo = tileAt(_originalCropImage, cropRect(_cropIndex).toRect());
     if (_didFinishGrabcut) {
-        // The finished result is cropped as it stands; the photo comes back
-        // under it only when the next run starts.
-        _needsGrabcutUpdate = true;
-        // A view, not a copy: a large result shows cropped at once.
+        // The finished result shows cropped at once (a view, not a copy),
+        // while the cropped photo is cut out again: a cut-out must not depend
+        // on whether the crop came before or after the strokes.
         setOriginalImage(tileViewAt(_currentImage, rect.toRect()));
-        emit finishedResultCropped(rect);
-        updateStrokeTransforms();
+        _originalImage = photo;
     } else {
-        setOriginalImage(tileAt(_originalCropImage, cropRect(_cropIndex).toRect()));
-        updateStrokeTransforms();
-        startGrabcut();
+        setOriginalImage(photo);
     }
+    updateStrokeTransforms();
+    startGrabcut();
     historyDidChange();
 }
 
@@ -225,16 +224,8 @@ void Document::requestGrabcut() {
     emit grabcutNeeded();
 }
 
-void Document::recutIfNeeded() {
-    if (!_needsGrabcutUpdate)
-        return;
-    recutPhoto();
-    _needsGrabcutUpdate = false;
-}
-
 void Document::didFinishGrabcut() {
     _didFinishGrabcut = true;
-    _needsGrabcutUpdate = false;
 }
 
 QRectF Document::cropRect(int32_t index) const {

@@ -53,9 +53,7 @@ public:
     void startGrabcut();
     // The strokes changed: the cut-out on display is no longer theirs.
     void requestGrabcut();
-    void recutIfNeeded();
     bool hasFinishedCutout() const { return _didFinishGrabcut; }
-    bool needsGrabcutUpdate() const { return _needsGrabcutUpdate; }
     // Marks the current result as the finished cut-out.
     void didFinishGrabcut();
     void reset();
@@ -90,9 +88,6 @@ signals:
     void historyWillStep();
     // A crop is about to be applied.
     void cropWillApply();
-    // The finished cut-out on display was cut to `rect` (pixels of the image
-    // it was cut from) instead of running again.
-    void finishedResultCropped(const QRectF& rect);
     // The strokes in effect need a new cut-out.
     void grabcutNeeded();
 
@@ -122,7 +117,6 @@ private:
     QImage _originalCropImage;
     bool _willCrop = false;
     bool _didFinishGrabcut = false;
-    bool _needsGrabcutUpdate = false;
     bool _shouldSave = false;
     int32_t _strokeIndex = -1;
     HistoryState _announced;

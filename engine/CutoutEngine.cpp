@@ -3,6 +3,7 @@
 #include "GrabCutSegmenter.h"
 #include "ImageOpenCV.h"
 #include "JobQueue.h"
+#include "MarkedAreas.h"
 #include "MaskSmoothing.h"
 #include "SecondPass.h"
 
@@ -45,7 +46,6 @@ QImage CutoutEngine::cutFirstPass(const QImage& image, const QImage& marks) {
     {
         std::lock_guard lock(_fieldsLock);
         _originalImage = image;
-        _resultCrop = QRect();
         // Made when first needed: a tiled run needs it only at assembly, and
         // converting a large photo here would delay the first cut-out.
         _guideMat = cv::Mat();
@@ -91,8 +91,10 @@ void CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks) {
 
     const QImage reduced = resizedToMaxLength(image, int32_t(limit));
     _reducedSize = reduced.size();
-    const QImage reducedMarks =
-        resizeImageToSize(marks, QSizeF(reduced.size()), ImageInterpolationNone);
+    MarkedAreas areas = markedAreas(marks);
+    const double reduction = double(reduced.width()) / image.width();
+    const QImage reducedMarks = marksImage(grownAreas(
+        reducedAreas(areas, cv::Size(reduced.width(), reduced.height())), kMarkMargin * reduction));
     GrabCutSegmenter grabCut;
     const cv::Mat result =
         grabCut.segment(reduced, reducedMarks, GrabCutSegmenter::kIterationCount);
@@ -102,6 +104,33 @@ void CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks) {
                                           QSizeF(image.size()), ImageInterpolationHigh);
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = mask;
+    _markedAreas = std::move(areas);
+    _maskFollowsMarks = !_needsTiling;
+}
+
+// The enlarged first-pass mask, once the marks have been put back at full
+// resolution: what the reduced copy could not see, the tiles decide again.
+QImage CutoutEngine::maskFollowingMarks() {
+    QImage firstMask;
+    MarkedAreas areas;
+    double reduction = 1.0;
+    {
+        std::lock_guard lock(_fieldsLock);
+        if (_maskFollowsMarks || _firstPassMask.isNull())
+            return _firstPassMask;
+        firstMask = _firstPassMask;
+        areas = _markedAreas;
+        reduction = double(_originalImage.width()) / _reducedSize.width();
+    }
+    // Heavy at full resolution: worked out of the lock, which the main thread takes.
+    cv::Mat mask = CVMat1(firstMask);
+    if (areas.size() == mask.size())
+        followMarks(mask, grownAreas(areas, kMarkMargin), kReopenedReducedPixels * reduction);
+    const QImage followed = imageFromCVMat(mask);
+    std::lock_guard lock(_fieldsLock);
+    _firstPassMask = followed;
+    _maskFollowsMarks = true;
+    return followed;
 }
 
 void CutoutEngine::prepareSecondPass() {
@@ -109,7 +138,7 @@ void CutoutEngine::prepareSecondPass() {
         return;
     _steps.run(Step::FirstPass, [&] {
         const QImage image = originalImage();
-        const QImage mask = firstPassMask();
+        const QImage mask = maskFollowingMarks();
         auto tiles = _plan.cut(image);
         SecondPass::classifyTiles(tiles, mask, _plan);
         std::lock_guard lock(_fieldsLock);
@@ -126,7 +155,7 @@ void CutoutEngine::startSecondPass() {
     }
     if (tiles.empty()) {
         tiles = _plan.cut(originalImage());
-        SecondPass::classifyTiles(tiles, firstPassMask(), _plan);
+        SecondPass::classifyTiles(tiles, maskFollowingMarks(), _plan);
     }
     _secondPass->start(std::move(tiles));
 }
@@ -202,31 +231,16 @@ QImage CutoutEngine::smoothedMask(const QImage& mask) const {
 BlurSource CutoutEngine::blurSource() const {
     std::lock_guard lock(_fieldsLock);
     return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat,
-            cleansEdgeColours(), _resultCrop};
+            cleansEdgeColours()};
 }
 
 QImage CutoutEngine::blurredCutout(const BlurSource& source, double radius) {
     return featheredCutout(source, radius);
 }
 
-void CutoutEngine::cropResult(const QRect& rect) {
-    std::lock_guard lock(_fieldsLock);
-    const QRect shown = _resultCrop.isNull() ? _originalImage.rect() : _resultCrop;
-    const QRect area = rect.translated(shown.topLeft());
-    const QImage mask = _secondPassMask.isNull() ? _firstPassMask : _secondPassMask;
-    if (_originalImage.isNull() || mask.size() != _originalImage.size() || area.isEmpty() ||
-        !shown.contains(area)) {
-        _firstPassMask = _secondPassMask = QImage();
-        _resultCrop = QRect();
-        return;
-    }
-    _resultCrop = area;
-}
-
 void CutoutEngine::discardResult() {
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = _secondPassMask = QImage();
-    _resultCrop = QRect();
 }
 
 double CutoutEngine::appliedEdgeBlurRadius() const {

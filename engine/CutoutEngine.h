@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Feathering.h"
+#include "MarkedAreas.h"
 #include "StepGuard.h"
 #include "Tile.h"
 #include "TilePlan.h"
@@ -40,6 +41,9 @@ class CutoutEngine : public QObject {
 public:
     static constexpr double kDefaultEdgeBlurRadius = 4.0;
     static constexpr double kDefaultFirstPassQuality = 0.0;
+    // Around a mark the reduced first pass got wrong, the tiles decide again
+    // this far, in pixels of the reduced copy: what it could not resolve.
+    static constexpr double kReopenedReducedPixels = 3.0;
     using Step = StepGuard::Step;
 
     explicit CutoutEngine(QObject* parent = nullptr);
@@ -84,11 +88,6 @@ public:
     BlurSource blurSource() const;
     // On any thread: see featheredCutout().
     static QImage blurredCutout(const BlurSource& source, double radius);
-    // The photo was cropped under a finished result: from now on a re-blur
-    // feathers only the part `rect` (pixels of the result as cropped so far).
-    // The cut is made by the re-blur, off the main
-    // thread. A result that does not cover `rect` is dropped.
-    void cropResult(const QRect& rect);
     // The last result no longer belongs to the photo: a re-blur finds none.
     void discardResult();
     // The radius the last result was feathered at: a run reads it late, so
@@ -118,6 +117,7 @@ signals:
 private:
     QImage cutFirstPass(const QImage& image, const QImage& marks);
     void makeFirstPassMask(const QImage& image, const QImage& marks);
+    QImage maskFollowingMarks();
     void assemble();
     void finishAssembly(const QImage& mask, const cv::Mat& guide, const QImage& finalImage,
                         double radius);
@@ -134,12 +134,13 @@ private:
     mutable std::mutex _fieldsLock;
     QImage _originalImage;
     QImage _firstPassMask;
+    // The run's marks at full resolution, and whether the first-pass mask follows them yet.
+    MarkedAreas _markedAreas;
+    bool _maskFollowsMarks = false;
     QImage _secondPassMask;
     cv::Mat _guideMat;
     std::vector<std::shared_ptr<Tile>> _preparedTiles;
     double _appliedEdgeBlurRadius = 0.0;
-    // Of _originalImage and the masks, what the crops since the run left.
-    QRect _resultCrop;
 
     bool _needsTiling = false;
     TilePlan _plan;

@@ -103,12 +103,6 @@ void CutoutRunner::cancel() {
     _reblurWanted = false;
 }
 
-void CutoutRunner::cropResult(const QRect& rect) {
-    // A re-blur under way feathers the old result: its answer is dropped.
-    ++_reblurGeneration;
-    _engine->cropResult(rect);
-}
-
 void CutoutRunner::discardResult() {
     ++_reblurGeneration;
     _engine->discardResult();

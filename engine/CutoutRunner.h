@@ -39,9 +39,6 @@ public:
     // computes are answered once, at the latest radius; a running cut-out
     // takes the radius up in its own result instead.
     void requestReblur();
-    // The photo was cropped under the finished result (see
-    // CutoutEngine::cropResult): later re-blurs feather the cropped result.
-    void cropResult(const QRect& rect);
     // The photo changed under the last result: a re-blur answers null.
     void discardResult();
     // A re-blur is computing or waiting to.

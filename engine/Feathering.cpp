@@ -38,16 +38,9 @@ QImage featheredCutout(const BlurSource& source, double radius) {
     // A mask of another photo (a run stopped half-way) is no result for this one.
     if (source.mask.isNull() || source.image.isNull() || source.mask.size() != source.image.size())
         return {};
-    const bool whole = source.area.isNull() || source.area == source.image.rect();
-    const QRect& a = source.area;
-    const QImage image = whole ? source.image : source.image.copy(a);
-    const QImage mask = whole ? source.mask : source.mask.copy(a);
-    cv::Mat guide = source.guide;
-    if (guide.empty())
-        guide = CVMat3(image);
-    else if (!whole)
-        guide = guide(cv::Rect(a.x(), a.y(), a.width(), a.height())).clone();
-    return cutOut(image, guide, featheredMask(mask, guide, radius), source.cleanEdges);
+    const cv::Mat guide = source.guide.empty() ? CVMat3(source.image) : source.guide;
+    return cutOut(source.image, guide, featheredMask(source.mask, guide, radius),
+                  source.cleanEdges);
 }
 
 } // namespace tessivo

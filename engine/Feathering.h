@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QRect>
 
 #include <opencv2/core.hpp>
 
@@ -26,7 +25,6 @@ struct BlurSource {
     QImage mask;   // the result's mask, before feathering
     cv::Mat guide; // empty: made from `image`
     bool cleanEdges = true;
-    QRect area; // the part in effect after crops (QImage rows); null: all
 };
 
 // The cut-out of `source` feathered at `radius`; null when there is no

@@ -41,16 +41,7 @@ void EditingController::followDocument() {
     });
     // The photo under the last result changes, or its strokes do.
     connect(&_document, &Document::historyWillStep, this, [this] { _runner.discardResult(); });
-    connect(&_document, &Document::cropWillApply, this, [this] {
-        // Only a finished result is cropped with the photo; anything else is
-        // cut out again.
-        if (!_document.hasFinishedCutout())
-            _runner.discardResult();
-    });
-    connect(&_document, &Document::finishedResultCropped, this, [this](const QRectF& rect) {
-        // Crops are whole pixels.
-        _runner.cropResult(rect.toAlignedRect());
-    });
+    connect(&_document, &Document::cropWillApply, this, [this] { _runner.discardResult(); });
 }
 
 void EditingController::followRunner() {
@@ -81,7 +72,6 @@ void EditingController::startCutout() {
     }
     cancel();
     emit busyStarted(qtTrId("Activity_CuttingOut"));
-    _document.recutIfNeeded();
     // The marks image is drawn whether or not the overlay shows, so the
     // overlay keeps the visibility the pointer gave it.
     _canvas.strokeFix();

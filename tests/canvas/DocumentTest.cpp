@@ -101,7 +101,9 @@ TEST_F(DocumentHistory, StrokesFollowTheCropsMadeAfterThemAndComeBackOnUndo) {
     }
 }
 
-TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndTheNextRunStartsFromThePhoto) {
+// The cropped photo is cut out again, as it would be after an undo and a
+// redo; until then the finished cut-out shows cropped.
+TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndCutsOutTheCroppedPhoto) {
     document.addCrop(kFirstCrop);
     draw(Stroke::Keep, {{100, 100}, {200, 150}});
     const QImage cutOut = document.originalImage().mirrored(true, false);
@@ -111,15 +113,10 @@ TEST_F(DocumentHistory, CropOfAFinishedCutOutShowsItAtOnceAndTheNextRunStartsFro
 
     document.addCrop(kSecondCrop);
 
-    EXPECT_EQ(runs.count, 0);
+    EXPECT_EQ(runs.count, 1);
+    EXPECT_FALSE(document.hasFinishedCutout());
     EXPECT_EQ(document.currentImage(), tileAt(cutOut, kSecondCrop.toRect()));
-    EXPECT_EQ(document.originalImage(), document.currentImage());
-    EXPECT_TRUE(document.needsGrabcutUpdate());
-
-    document.recutIfNeeded();
-
     EXPECT_EQ(document.originalImage(), photo.copy(30, 260, 200, 100));
-    EXPECT_FALSE(document.needsGrabcutUpdate());
 }
 
 TEST_F(DocumentHistory, UndoingTheOnlyCropRestoresTheWholePhotoAndRequestsARun) {

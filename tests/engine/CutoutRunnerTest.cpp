@@ -280,44 +280,9 @@ TEST(Reblur, WithoutAResultTheAnswerIsNull) {
     EXPECT_TRUE(recorder.reblurs.front().isNull());
 }
 
-// The largest alpha difference of two images, `margin` pixels off their border.
-int worstAlphaInside(const QImage& a, const QImage& b, int margin) {
-    int worst = 0;
-    for (int y = margin; y < a.height() - margin; ++y) {
-        for (int x = margin; x < a.width() - margin; ++x)
-            worst = std::max(worst, std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
-    }
-    return worst;
-}
-
-// The photo is cropped, twice, under a finished result: re-blurs feather the
-// cropped result, and one asked for just before a crop is never shown; once
-// the result is discarded there is none to re-blur.
-TEST(Reblur, FollowsCropsOfTheResultAndFindsNoneOnceDiscarded) {
+// Once the result is discarded there is none to re-blur.
+TEST(Reblur, FindsNoResultOnceDiscarded) {
     FinishedRun run;
-    run.engine.setEdgeBlurRadius(6);
-    const QImage whole = run.blurredAt(6);
-    // Crops relative to the previous one, and where they end up in the photo.
-    const struct {
-        QRect crop;
-        QRect kept;
-    } crops[] = {{{100, 150, 500, 400}, {100, 150, 500, 400}},
-                 {{50, 100, 300, 200}, {150, 250, 300, 200}}};
-    for (const auto& c : crops) {
-        run.recorder.reblurs.clear();
-        run.runner.requestReblur();
-        run.runner.cropResult(c.crop);
-        ASSERT_TRUE(run.waitForReblurs());
-        run.runner.requestReblur();
-        ASSERT_TRUE(run.waitForReblurs());
-        ASSERT_FALSE(run.recorder.reblurs.empty());
-        for (const QImage& answer : run.recorder.reblurs)
-            ASSERT_EQ(answer.size(), c.kept.size());
-        // Away from the cut, feathering sees the same pixels as before it.
-        EXPECT_LE(worstAlphaInside(run.recorder.reblurs.back(), whole.copy(c.kept), 30), 1);
-    }
-
-    run.recorder.reblurs.clear();
     run.runner.discardResult();
     run.runner.requestReblur();
     ASSERT_TRUE(run.waitForReblurs());
