@@ -178,8 +178,7 @@ void cleanUpSubject(cv::Mat& kept, const cv::Mat& keepMarks, const cv::Mat& remo
         return;
     kept.setTo(255, keepMarks);
     kept.setTo(0, removeMarks);
-    // Specks first: a gap inside a dropped speck then joins the background
-    // and is no hole of the subject's.
+    // Specks first, so that holes are measured against the subject alone.
     const int subjectArea = dropSpecks(kept, keepMarks);
     fillHoles(kept, removeMarks, subjectArea);
 }

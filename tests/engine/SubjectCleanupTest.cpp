@@ -68,6 +68,7 @@ void expectCleanedUp(const cv::Size& size, const std::vector<Area>& rows, bool k
 // A 200 x 150 scene. The subject: a body with a handle whose opening is a
 // real gap. Its longer side is 115, so "far" is beyond 23 pixels; its area
 // is about 8100, so a speck is below about 160 pixels and a hole below 81.
+// The keep-marked bits in two corners must not make it wider.
 const std::vector<Area> kScene = {
     {"body", {30, 30, 80, 90}, 255, Mark::Keep, 255, 255},
     {"handle", {110, 45, 35, 60}, 255, Mark::None, 255, 255},
@@ -77,7 +78,7 @@ const std::vector<Area> kScene = {
     {"small hole touching a remove mark", {80, 45, 3, 3}, 0, Mark::Remove, 0, 0},
     {"remove mark on the body", {60, 100, 1, 1}, 255, Mark::Remove, 0, 0},
     {"pixel marked both ways", {70, 110, 1, 1}, 255, Mark::Both, 0, 0},
-    {"keep mark on the background", {10, 140, 1, 1}, 0, Mark::Keep, 255, 0},
+    {"keep mark on the background", {190, 5, 1, 1}, 0, Mark::Keep, 255, 0},
     {"small far speck", {180, 10, 3, 3}, 255, Mark::None, 0, 0},
     {"small near speck", {30, 24, 3, 3}, 255, Mark::None, 0, 255},
     {"large near piece", {150, 60, 14, 14}, 255, Mark::None, 255, 255},
