@@ -3,6 +3,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -53,29 +54,6 @@ void setPieces(cv::Mat& kept, const Pieces& pieces, const std::vector<uchar>& wh
     }
 }
 
-// Per label, the least distance in pixels from any of its pixels to a subject pixel.
-std::vector<float> distancesToSubject(const Pieces& pieces, const std::vector<uchar>& subject) {
-    cv::Mat outside(pieces.labels.size(), CV_8UC1);
-    for (int y = 0; y < outside.rows; ++y) {
-        const int* label = pieces.labels.ptr<int>(y);
-        uchar* out = outside.ptr<uchar>(y);
-        for (int x = 0; x < outside.cols; ++x)
-            out[x] = subject[size_t(label[x])] ? 0 : 255;
-    }
-    cv::Mat distance;
-    cv::distanceTransform(outside, distance, cv::DIST_L2, cv::DIST_MASK_5);
-    std::vector<float> nearest(size_t(pieces.count), std::numeric_limits<float>::max());
-    for (int y = 0; y < distance.rows; ++y) {
-        const int* label = pieces.labels.ptr<int>(y);
-        const float* d = distance.ptr<float>(y);
-        for (int x = 0; x < distance.cols; ++x) {
-            float& least = nearest[size_t(label[x])];
-            least = std::min(least, d[x]);
-        }
-    }
-    return nearest;
-}
-
 int largestPiece(const Pieces& pieces) {
     int largest = 1;
     for (int label = 2; label < pieces.count; ++label)
@@ -88,7 +66,8 @@ struct Subject {
     std::vector<uchar> parts; // per label of the kept pieces
     bool marked = false;      // chosen by keep marks rather than by size
     int area = 0;
-    int longestSide = 0;
+    int longestSide = 0; // of the longest part
+    cv::Rect box;        // around all parts
 };
 
 Subject subjectOf(const Pieces& pieces, const cv::Mat& keepMarks) {
@@ -105,8 +84,46 @@ Subject subjectOf(const Pieces& pieces, const cv::Mat& keepMarks) {
             // keep-marked bits must not stretch the reach of "near".
             const cv::Rect box = pieces.box(label);
             subject.longestSide = std::max({subject.longestSide, box.width, box.height});
+            subject.box |= box;
         }
     return subject;
+}
+
+// Per label, the least distance in pixels from any of its pixels to the
+// subject, or the largest float for pieces wholly beyond `reach` of the
+// subject's box. Measured on a grid of cells, see kSpeckDistanceCells.
+std::vector<float> distancesToSubject(const Pieces& pieces, const Subject& subject, double reach) {
+    const int cell = std::max(1, subject.longestSide / kSpeckDistanceCells);
+    const int margin = int(std::ceil(reach)) + cell;
+    const cv::Rect crop = cv::Rect(subject.box.tl() - cv::Point(margin, margin),
+                                   subject.box.size() + cv::Size(2 * margin, 2 * margin)) &
+                          cv::Rect(cv::Point(), pieces.labels.size());
+    std::vector<int> column(size_t(crop.width));
+    for (int x = 0; x < crop.width; ++x)
+        column[size_t(x)] = x / cell;
+
+    cv::Mat outside((crop.height + cell - 1) / cell, (crop.width + cell - 1) / cell, CV_8UC1,
+                    cv::Scalar(255));
+    for (int y = 0; y < crop.height; ++y) {
+        const int* label = pieces.labels.ptr<int>(crop.y + y) + crop.x;
+        uchar* out = outside.ptr<uchar>(y / cell);
+        for (int x = 0; x < crop.width; ++x)
+            if (subject.parts[size_t(label[x])])
+                out[column[size_t(x)]] = 0;
+    }
+    cv::Mat distance;
+    cv::distanceTransform(outside, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+
+    std::vector<float> nearest(size_t(pieces.count), std::numeric_limits<float>::max());
+    for (int y = 0; y < crop.height; ++y) {
+        const int* label = pieces.labels.ptr<int>(crop.y + y) + crop.x;
+        const float* d = distance.ptr<float>(y / cell);
+        for (int x = 0; x < crop.width; ++x) {
+            float& least = nearest[size_t(label[x])];
+            least = std::min(least, d[column[size_t(x)]] * float(cell));
+        }
+    }
+    return nearest;
 }
 
 // Per label, whether the piece is a speck to drop.
@@ -131,28 +148,30 @@ std::vector<uchar> specks(const Pieces& pieces, const Subject& subject) {
     if (!anyByDistance)
         return drop;
     const double farDistance = kSpeckDistanceFraction * subject.longestSide;
-    const std::vector<float> distance = distancesToSubject(pieces, subject.parts);
+    const std::vector<float> distance = distancesToSubject(pieces, subject, farDistance);
     for (int label = 1; label < pieces.count; ++label)
         if (byDistance[size_t(label)])
             drop[size_t(label)] = distance[size_t(label)] > farDistance;
     return drop;
 }
 
-// Drops the kept pieces that are not the subject's; returns the subject's area.
-int dropSpecks(cv::Mat& kept, const cv::Mat& keepMarks) {
-    const Pieces pieces(kept, 8);
-    if (pieces.count <= 1)
-        return 0;
-    const Subject subject = subjectOf(pieces, keepMarks);
-    setPieces(kept, pieces, specks(pieces, subject), 0);
-    return subject.area;
+// The box around the pieces not flagged in `dropped`.
+cv::Rect boxOfTheRest(const Pieces& pieces, const std::vector<uchar>& dropped) {
+    cv::Rect box;
+    for (int label = 1; label < pieces.count; ++label)
+        if (!dropped[size_t(label)])
+            box |= pieces.box(label);
+    return box;
 }
 
 bool touchesBorder(const cv::Rect& box, const cv::Size& size) {
     return box.x == 0 || box.y == 0 || box.br().x == size.width || box.br().y == size.height;
 }
 
-void fillHoles(cv::Mat& kept, const cv::Mat& removeMarks, int subjectArea) {
+// `kept` and `removeMarks` are views of the box around every kept pixel: a
+// gap that reaches its border reaches the open background, as beyond it
+// nothing is kept.
+void fillHoles(cv::Mat kept, const cv::Mat& removeMarks, int subjectArea) {
     const double areaBound = kHoleAreaFraction * subjectArea;
     if (areaBound <= 1)
         return;
@@ -178,9 +197,15 @@ void cleanUpSubject(cv::Mat& kept, const cv::Mat& keepMarks, const cv::Mat& remo
         return;
     kept.setTo(255, keepMarks);
     kept.setTo(0, removeMarks);
-    // Specks first, so that holes are measured against the subject alone.
-    const int subjectArea = dropSpecks(kept, keepMarks);
-    fillHoles(kept, removeMarks, subjectArea);
+    const Pieces pieces(kept, 8);
+    if (pieces.count <= 1)
+        return; // nothing kept: no specks and nothing to enclose a hole
+    const Subject subject = subjectOf(pieces, keepMarks);
+    const std::vector<uchar> dropped = specks(pieces, subject);
+    setPieces(kept, pieces, dropped, 0);
+    // After the specks, so that holes are measured against the subject alone.
+    const cv::Rect box = boxOfTheRest(pieces, dropped);
+    fillHoles(kept(box), removeMarks(box), subject.area);
 }
 
 } // namespace tessivo

@@ -14,7 +14,8 @@ namespace tessivo {
 // it anyway.
 inline constexpr double kSpeckAreaFraction = 0.02;
 // An unmarked kept piece whose nearest pixel lies farther from the subject
-// than this share of the subject's longer side is not part of it. A fifth
+// than this share of its size (the longest side of any one of its parts, so
+// that marked bits apart do not stretch it) is not part of it. A fifth
 // leaves room for parts split off by a thin gap (fingers, hair, a strap)
 // while dropping what stands clearly apart.
 inline constexpr double kSpeckDistanceFraction = 0.2;
@@ -27,10 +28,17 @@ inline constexpr double kHoleAreaFraction = 0.01;
 // gap the user would see as a shape, and should decide on themselves.
 inline constexpr int kHoleMaxPixels = 64 * 64;
 
-// Tidies a cut-out so that it reads as one subject: drops kept pieces that
-// are small or far from the subject and hold no keep mark, and fills small
-// enclosed gaps that hold no remove mark. Kept pieces are 8-connected, gaps
-// 4-connected, so that the two never cross each other's diagonals.
+// Distances to the subject are measured on a grid of cells that its longest
+// part spans at least this many times: off by at most a cell's diagonal,
+// under three percent of the "far" bound, and the transform on a large
+// subject stays small.
+inline constexpr int kSpeckDistanceCells = 256;
+
+// Tidies a cut-out so that it reads as one subject: drops the kept pieces
+// that hold no keep mark and are small or far from the subject (small and
+// far when there is no keep mark at all), and fills the small enclosed gaps
+// that hold no remove mark. Kept pieces are 8-connected, gaps 4-connected,
+// so that the two never cross each other's diagonals.
 //
 // `kept`: 8-bit one channel, 255 kept, 0 removed, worked on in place.
 // `keepMarks`, `removeMarks`: 8-bit one channel of the same size, nonzero

@@ -47,10 +47,27 @@ Scene paint(const cv::Size& size, const std::vector<Area>& rows, bool keepMarks)
     return scene;
 }
 
+// Where a scene is drawn: `scale` times larger, then moved by `offset`.
+struct Placement {
+    int scale = 1;
+    cv::Point offset;
+
+    cv::Rect operator()(const cv::Rect& rect) const {
+        // A single pixel stays one.
+        const auto side = [this](int length) { return length == 1 ? 1 : length * scale; };
+        return {rect.tl() * scale + offset, cv::Size(side(rect.width), side(rect.height))};
+    }
+};
+
 // Cleans the scene up and checks every pixel: each against the row that
 // painted it last, the rest against the background staying removed.
-void expectCleanedUp(const cv::Size& size, const std::vector<Area>& rows, bool keepMarks) {
-    Scene scene = paint(size, rows, keepMarks);
+void expectCleanedUp(const cv::Size& size, std::vector<Area> rows, bool keepMarks,
+                     const Placement& placement = {}) {
+    for (Area& row : rows)
+        row.rect = placement(row.rect);
+    const cv::Size canvas(size.width * placement.scale + placement.offset.x,
+                          size.height * placement.scale + placement.offset.y);
+    Scene scene = paint(canvas, rows, keepMarks);
     cleanUpSubject(scene.kept, scene.keepMarks, scene.removeMarks);
     for (size_t i = 0; i <= rows.size(); ++i) {
         const bool background = i == rows.size();
@@ -61,7 +78,8 @@ void expectCleanedUp(const cv::Size& size, const std::vector<Area>& rows, bool k
         const cv::Mat wrong = (scene.kept != expected) & mine;
         EXPECT_EQ(cv::countNonZero(wrong), 0)
             << (background ? "background" : rows[i].what) << " should be " << int(expected)
-            << (keepMarks ? " with keep marks" : " without keep marks");
+            << (keepMarks ? " with keep marks" : " without keep marks") << ", scale "
+            << placement.scale << ", offset " << placement.offset;
     }
 }
 
@@ -76,6 +94,7 @@ const std::vector<Area> kScene = {
     {"small hole", {45, 45, 3, 3}, 0, Mark::None, 255, 255},
     {"hole above the share of the subject", {45, 70, 10, 10}, 0, Mark::None, 0, 0},
     {"small hole touching a remove mark", {80, 45, 3, 3}, 0, Mark::Remove, 0, 0},
+    {"notch in the subject's lowest edge", {90, 117, 3, 3}, 0, Mark::None, 0, 0},
     {"remove mark on the body", {60, 100, 1, 1}, 255, Mark::Remove, 0, 0},
     {"pixel marked both ways", {70, 110, 1, 1}, 255, Mark::Both, 0, 0},
     {"keep mark on the background", {190, 5, 1, 1}, 0, Mark::Keep, 255, 0},
@@ -88,12 +107,18 @@ const std::vector<Area> kScene = {
 
 } // namespace
 
+// Also six times larger, where distances are measured on a coarser grid, and
+// away from the image's corner, where they are measured on a crop.
+const Placement kPlacements[] = {{1, {}}, {6, {}}, {1, {200, 150}}};
+
 TEST(SubjectCleanup, KeepMarksSayWhatTheSubjectIs) {
-    expectCleanedUp({200, 150}, kScene, true);
+    for (const Placement& placement : kPlacements)
+        expectCleanedUp({200, 150}, kScene, true, placement);
 }
 
 TEST(SubjectCleanup, WithoutKeepMarksOnlySmallFarSpecksGo) {
-    expectCleanedUp({200, 150}, kScene, false);
+    for (const Placement& placement : kPlacements)
+        expectCleanedUp({200, 150}, kScene, false, placement);
 }
 
 TEST(SubjectCleanup, HolesInALargeSubjectAreBoundedInPixels) {
