@@ -6,6 +6,7 @@
 #include "MarkedAreas.h"
 #include "MaskSmoothing.h"
 #include "SecondPass.h"
+#include "SubjectCleanup.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -13,6 +14,43 @@
 #include <cmath>
 
 namespace tessivo {
+
+namespace {
+
+// The alpha of a photo with transparent pixels; empty when it is opaque.
+cv::Mat alphaOfTransparent(const QImage& photo) {
+    if (!photo.hasAlphaChannel())
+        return {};
+    const QImage rendering = inWorkingFormat(photo);
+    const cv::Mat pixels(rendering.height(), rendering.width(), CV_8UC4,
+                         const_cast<uchar*>(rendering.constBits()),
+                         size_t(rendering.bytesPerLine()));
+    cv::Mat alpha;
+    cv::extractChannel(pixels, alpha, 3);
+    double least = 255;
+    cv::minMaxLoc(alpha, &least);
+    return least < 255 ? alpha : cv::Mat();
+}
+
+// The photo's own colours, made opaque.
+QImage opaqueCopy(const QImage& photo) {
+    const QImage straight = convertedOnThisThread(photo, QImage::Format_RGBA8888);
+    return inWorkingFormat(convertedOnThisThread(straight, QImage::Format_RGBX8888));
+}
+
+// Specks and pinholes are cleared on the reduced copy: the tiles only decide
+// the edge again, and a piece too small to see there is too small to matter.
+QImage tidiedMask(const QImage& mask, const MarkedAreas& marks) {
+    if (qEnvironmentVariableIsSet("TESSIVO_NO_TIDY"))
+        return mask;
+    cv::Mat kept = CVMat1(mask) == kMaskKeep;
+    cleanUpSubject(kept, marks.keep, marks.remove);
+    cv::Mat grey(kept.size(), CV_8UC1, cv::Scalar(kMaskRemove));
+    grey.setTo(kMaskKeep, kept);
+    return imageFromCVMat(grey);
+}
+
+} // namespace
 
 CutoutEngine::CutoutEngine(QObject* parent)
     : QObject(parent), _secondPass(new SecondPass(_steps, this)) {
@@ -42,7 +80,11 @@ QImage CutoutEngine::runFirstPass(const QImage& image, const QImage& marks) {
     return _steps.run(Step::FirstPass, [&] { return cutFirstPass(image, marks); });
 }
 
-QImage CutoutEngine::cutFirstPass(const QImage& image, const QImage& marks) {
+QImage CutoutEngine::cutFirstPass(const QImage& photo, const QImage& marks) {
+    // A photo with transparency is an earlier cut-out: the marks refine it,
+    // and the new cut-out's alpha replaces its own.
+    const cv::Mat earlierAlpha = alphaOfTransparent(photo);
+    const QImage image = earlierAlpha.empty() ? photo : opaqueCopy(photo);
     {
         std::lock_guard lock(_fieldsLock);
         _originalImage = image;
@@ -51,7 +93,7 @@ QImage CutoutEngine::cutFirstPass(const QImage& image, const QImage& marks) {
         _guideMat = cv::Mat();
         _preparedTiles.clear();
     }
-    makeFirstPassMask(image, marks);
+    makeFirstPassMask(image, marks, earlierAlpha);
 
     const QImage firstMask = firstPassMask();
     if (_needsTiling)
@@ -74,7 +116,8 @@ QImage CutoutEngine::cutFirstPass(const QImage& image, const QImage& marks) {
     return result;
 }
 
-void CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks) {
+void CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks,
+                                     const cv::Mat& earlierAlpha) {
     const double width = image.width();
     const double height = image.height();
     const double longer = height > width ? height : width;
@@ -93,15 +136,28 @@ void CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks) {
     _reducedSize = reduced.size();
     MarkedAreas areas = markedAreas(marks);
     const double reduction = double(reduced.width()) / image.width();
-    const QImage reducedMarks = marksImage(grownAreas(
-        reducedAreas(areas, cv::Size(reduced.width(), reduced.height())), kMarkMargin * reduction));
+    const MarkedAreas reducedMarks = grownAreas(
+        reducedAreas(areas, cv::Size(reduced.width(), reduced.height())), kMarkMargin * reduction);
     GrabCutSegmenter grabCut;
+    if (!earlierAlpha.empty()) {
+        cv::Mat alpha;
+        cv::resize(earlierAlpha, alpha, cv::Size(reduced.width(), reduced.height()), 0, 0,
+                   cv::INTER_AREA);
+        grabCut.setEarlierCutout(alpha >= 128);
+    }
     const cv::Mat result =
-        grabCut.segment(reduced, reducedMarks, GrabCutSegmenter::kIterationCount);
+        grabCut.segment(reduced, marksImage(reducedMarks), GrabCutSegmenter::kIterationCount);
+    QImage reducedMask = GrabCutSegmenter::maskImage(result, reduced.size());
+    if (!result.empty())
+        reducedMask = tidiedMask(reducedMask, reducedMarks);
     // Enlarging with a blending filter leaves a grey band along every edge:
     // the only area the second pass decides again.
-    const QImage mask = resizeImageToSize(GrabCutSegmenter::maskImage(result, reduced.size()),
-                                          QSizeF(image.size()), ImageInterpolationHigh);
+    QImage mask = resizeImageToSize(reducedMask, QSizeF(image.size()), ImageInterpolationHigh);
+    if (result.empty() && !earlierAlpha.empty()) {
+        // Nothing to refine it with: the earlier cut-out stands as it was.
+        mask = imageFromCVMat(cv::Scalar::all(255) - earlierAlpha);
+        _needsTiling = false;
+    }
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = mask;
     _markedAreas = std::move(areas);

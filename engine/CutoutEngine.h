@@ -115,8 +115,8 @@ signals:
     void secondPassProgress(int done, int total);
 
 private:
-    QImage cutFirstPass(const QImage& image, const QImage& marks);
-    void makeFirstPassMask(const QImage& image, const QImage& marks);
+    QImage cutFirstPass(const QImage& photo, const QImage& marks);
+    void makeFirstPassMask(const QImage& image, const QImage& marks, const cv::Mat& earlierAlpha);
     QImage maskFollowingMarks();
     void assemble();
     void finishAssembly(const QImage& mask, const cv::Mat& guide, const QImage& finalImage,

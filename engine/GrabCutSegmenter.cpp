@@ -161,6 +161,9 @@ cv::Mat GrabCutSegmenter::labelsFromMarks(const QImage& marks) {
     }
     if (!usable(bg, fg, qint64(width) * height)) {
         labels.release();
+    } else if (_earlierCutout.size() == labels.size()) {
+        // Re-editing a cut-out: the marks refine what it kept.
+        labels.setTo(cv::GC_PR_BGD, (labels == cv::GC_PR_FGD) & (_earlierCutout == 0));
     } else if (bg == 0) {
         // Keep marks only: what is not marked is probably background.
         labels.setTo(cv::GC_PR_BGD, labels == cv::GC_PR_FGD);

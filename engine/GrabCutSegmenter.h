@@ -34,6 +34,10 @@ public:
     // everything when the marks were unusable.
     static QImage maskImage(const cv::Mat& result, const QSize& size);
 
+    // An earlier cut-out of the image (255 where it kept a pixel): unmarked
+    // pixels start from it instead of from the nearer mark.
+    void setEarlierCutout(const cv::Mat& kept) { _earlierCutout = kept; }
+
     bool blackAndWhiteMask() const { return _blackAndWhiteMask; }
     void setBlackAndWhiteMask(bool value) { _blackAndWhiteMask = value; }
 
@@ -47,6 +51,7 @@ private:
     cv::Mat _labels;
     cv::Mat _backgroundModel;
     cv::Mat _foregroundModel;
+    cv::Mat _earlierCutout;
     bool _blackAndWhiteMask = false;
 };
 

@@ -243,6 +243,67 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"one_pass_after_edge_changes", 2, afterEdgeChangesAndBack}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A saved cut-out, as read back: the subject opaque, the rest transparent
+// with nothing under it.
+QImage savedCutout(const QSize& size) {
+    QImage subject;
+    QImage cutout = TestImages::discScene(size, &subject).convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (subject.constScanLine(y)[x] != 0)
+                cutout.setPixelColor(x, y, Qt::transparent);
+    return cutout.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+QImage strokeMarks(const QSize& size, const QColor& colour, const QLineF& line) {
+    QImage marks(size, QImage::Format_RGBA8888_Premultiplied);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setPen(QPen(colour, 12, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(line);
+    return marks;
+}
+
+struct ReEditCase {
+    const char* name;
+    QSize size;
+};
+
+void PrintTo(const ReEditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReEditedCutout : public ::testing::TestWithParam<ReEditCase> {};
+
+// A photo with transparency is an earlier cut-out: one keep stroke on it
+// keeps what it kept, and a remove stroke takes away only what it covers.
+TEST_P(ReEditedCutout, StartsFromItsOwnAlpha) {
+    const QSize size = GetParam().size;
+    const QImage earlier = savedCutout(size);
+    const cv::Mat wasKept = alphaOf(earlier) >= 128;
+    const double width = size.width(), height = size.height();
+    CutoutRunner runner;
+
+    const QLineF insideTheSubject(width * 0.45, height * 0.5, width * 0.55, height * 0.5);
+    const QImage kept =
+        run(runner, earlier, strokeMarks(size, QColor(0, 204, 0), insideTheSubject)).cutout;
+    const cv::Mat nowKept = alphaOf(kept) >= 128;
+    EXPECT_GE(cv::countNonZero(nowKept & wasKept), 0.95 * cv::countNonZero(wasKept));
+    EXPECT_LE(cv::countNonZero(nowKept & ~wasKept), 0.02 * cv::countNonZero(wasKept));
+
+    const QLineF acrossItsEdge(width * 0.5, height * 0.15, width * 0.5, height * 0.3);
+    const QImage marks = strokeMarks(size, QColor(204, 0, 0), acrossItsEdge);
+    const QImage trimmed = run(runner, earlier, marks).cutout;
+    EXPECT_EQ(disobeyedPixels(trimmed, marks, CutoutEngine::kDefaultEdgeBlurRadius), 0);
+    EXPECT_GE(cv::countNonZero((alphaOf(trimmed) >= 128) & wasKept),
+              0.95 * cv::countNonZero(wasKept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cutout, ReEditedCutout,
+                         ::testing::Values(ReEditCase{"one_pass", QSize(400, 300)},
+                                           ReEditCase{"tiled", kSceneSize}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 } // namespace tessivo
