@@ -155,7 +155,8 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     EXPECT_EQ(s.document.originalImage().size(), shown);
     EXPECT_EQ(s.document.currentImage().size(), shown);
     EXPECT_EQ(s.canvas.imageView()->image().size(), shown);
-    EXPECT_EQ(s.runRequests, requests);
+    // The cropped photo is cut out again, as an undo then a redo would.
+    EXPECT_EQ(s.runRequests, requests + 1);
     // Strokes moved with the photo, in the pixels segmentation reads.
     const QImage marks = s.canvas.strokeLayer()->image();
     EXPECT_EQ(marks.size(), shown);
@@ -167,6 +168,8 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return s.chooser.currentIndex() == CropTool::kOriginalRatioIndex; }, 5000));
     EXPECT_FALSE(s.section.landscapeHighlight()->isHidden());
+    ASSERT_TRUE(s.waitForCutOut());
+    const QImage croppedCutOut = s.document.currentImage();
 
     s.window.undoAction()->trigger();
     EXPECT_EQ(s.document.originalImage().size(), QSize(600, 400));
@@ -179,17 +182,19 @@ TEST(CropSection, CropMovesPhotoStrokesAndCutOutAndUndoRedoWalkAcrossIt) {
     EXPECT_TRUE(keepMarkAt(s.canvas.strokeLayer()->image(), stroke.x() - int(cut.x()),
                            stroke.y() - int(cut.y())));
     ASSERT_TRUE(s.waitForCutOut());
-    EXPECT_EQ(s.document.currentImage().size(), shown);
+    // The same cut-out as the crop itself gave.
+    EXPECT_TRUE(s.document.currentImage() == croppedCutOut);
 }
 
-// After a crop of a finished cut-out no run happens: an edge-blur change
-// must feather the cropped cut-out, not the one from before the crop.
+// An edge-blur change after a crop feathers the cropped photo's cut-out, not
+// the one from before the crop.
 TEST(CropSection, EdgeBlurAfterCroppingAFinishedCutOutShowsTheCroppedResult) {
     CropSession s({600, 400});
     s.cutOut();
     s.openCropSection();
     s.dragFrame(s.crop.clippingRect().bottomLeft() + QPointF(2, -2), QPoint(80, -50));
     s.pressCrop();
+    ASSERT_TRUE(s.waitForCutOut());
     const QRectF cut = s.document.cropRect(0);
     const int requests = s.runRequests;
     const qint64 before = s.document.currentImage().cacheKey();
