@@ -2,13 +2,16 @@
 // masks, for the three ways people mark a photo (a stroke or two per side, a
 // handful per side, remove colour over everything outside a band), and how
 // other labellings of the unmarked pixels would fare: a table, then one JSON line.
+// With --photos, the whole cut-out on real photos instead (RealPhotoBench.h).
 
 #include "CutoutEngine.h"
 #include "DevelopmentSet.h"
 #include "EdgeColourCleaning.h"
 #include "GrabCutSegmenter.h"
 #include "ImageOpenCV.h"
+#include "RealPhotoBench.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace tessivo;
@@ -491,16 +495,8 @@ void haloProof() {
     timeCleaning();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    // An optional folder receives the scenes and marks, to look at them.
-    if (argc > 1 && QByteArray(argv[1]) == "--halo") {
-        haloProof();
-        return 0;
-    }
-    const QString dumpDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+// The first pass of every method on the generated scenes in each style.
+void generatedScenes(const QString& dumpDir) {
     const std::vector<Method> all = methods();
     // sums[method][style]
     std::vector<std::vector<Score>> sums(all.size(), std::vector<Score>(std::size(kStyles)));
@@ -538,6 +534,62 @@ int main(int argc, char** argv) {
         json[QLatin1String(all[m].name)] = row;
     }
     std::printf("%s\n", QJsonDocument(json).toJson(QJsonDocument::Compact).constData());
+}
+
+// A whole number of at least `minimum`, or `fallback` when not given.
+std::optional<int> countOption(const QCommandLineParser& parser, const QString& name, int minimum,
+                               int fallback) {
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (ok && value >= minimum)
+        return value;
+    std::fprintf(stderr, "--%s needs a whole number >= %d\n", qPrintable(name), minimum);
+    return std::nullopt;
+}
+
+std::optional<RealPhotoOptions> photoOptions(const QCommandLineParser& parser,
+                                             const QString& dumpDir) {
+    const std::optional<int> limit = countOption(parser, QStringLiteral("limit"), 1, 0);
+    const std::optional<int> every = countOption(parser, QStringLiteral("every"), 1, 1);
+    if (!limit || !every)
+        return std::nullopt;
+    return RealPhotoOptions{parser.value(QStringLiteral("photos")), dumpDir,
+                            !parser.isSet(QStringLiteral("no-clicks")), *limit, *every};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Cut-out quality: the first pass on generated scenes, then the halo figures; or, with "
+        "--photos, the whole cut-out on real photos with true masks."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {"halo", "Only the edge colour cleaning figures."},
+        {"photos", "A folder with photos/NAME.jpg and masks/NAME.png (255 = subject).", "DIR"},
+        {"no-clicks", "With --photos: leave out the clicks."},
+        {"limit", "With --photos: the first N photos only.", "N"},
+        {"every", "With --photos: every K-th photo only.", "K"},
+    });
+    parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                                 QStringLiteral("Receives the scenes (or photos) and marks, to "
+                                                "look at them."),
+                                 QStringLiteral("[FOLDER]"));
+    parser.process(app);
+    const QString dumpDir = parser.positionalArguments().value(0);
+    if (parser.isSet("photos")) {
+        const std::optional<RealPhotoOptions> options = photoOptions(parser, dumpDir);
+        return options ? runRealPhotoBench(*options) : 2;
+    }
+    if (parser.isSet("halo")) {
+        haloProof();
+        return 0;
+    }
+    generatedScenes(dumpDir);
     haloProof();
     return 0;
 }
