@@ -41,8 +41,6 @@ QImage opaqueCopy(const QImage& photo) {
 // Specks and pinholes are cleared on the reduced copy: the tiles only decide
 // the edge again, and a piece too small to see there is too small to matter.
 QImage tidiedMask(const QImage& mask, const MarkedAreas& marks) {
-    if (qEnvironmentVariableIsSet("TESSIVO_NO_TIDY"))
-        return mask;
     cv::Mat kept = CVMat1(mask) == kMaskKeep;
     cleanUpSubject(kept, marks.keep, marks.remove);
     cv::Mat grey(kept.size(), CV_8UC1, cv::Scalar(kMaskRemove));

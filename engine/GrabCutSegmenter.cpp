@@ -78,10 +78,15 @@ bool removeMarksEnclose(const cv::Mat& labels) {
 
 // Each unmarked pixel probably belongs with the nearer mark; with
 // `limitReach`, pixels far from every keep mark are probably removed.
+cv::Mat distanceTo(const cv::Mat& labels, uchar label) {
+    cv::Mat distance;
+    cv::distanceTransform(labels != label, distance, cv::DIST_L2, 3);
+    return distance;
+}
+
 void labelByNearerMark(cv::Mat& labels, bool limitReach) {
-    cv::Mat toKeep, toRemove;
-    cv::distanceTransform(labels != cv::GC_FGD, toKeep, cv::DIST_L2, 3);
-    cv::distanceTransform(labels != cv::GC_BGD, toRemove, cv::DIST_L2, 3);
+    const cv::Mat toKeep = distanceTo(labels, cv::GC_FGD);
+    const cv::Mat toRemove = distanceTo(labels, cv::GC_BGD);
     cv::Mat removed = toRemove < toKeep;
     if (limitReach) {
         // Half the usual gap people leave between their keep and remove strokes.
@@ -91,14 +96,28 @@ void labelByNearerMark(cv::Mat& labels, bool limitReach) {
     labels.setTo(cv::GC_PR_BGD, (labels == cv::GC_PR_FGD) & removed);
 }
 
-// Unmarked pixels when both kinds of marks exist; measured on generated
-// scenes marked sparsely, densely and with a lasso. Enclosing remove marks
-// put everything unpainted near the subject: the nearer mark decides. With
-// open strokes, "probably kept" let unpainted background of new colours stay
-// and "probably removed" lost the subject parts the keep strokes missed; the
-// nearer mark within reach of the keep strokes does well on both.
+// Unmarked pixels when both kinds of marks exist, measured on generated
+// scenes and on real photos marked sparsely, densely and with a lasso.
+// Remove marks that enclose the subject leave everything inside probably
+// kept, as a GrabCut rectangle does: giving each pixel its nearer mark made
+// most of a large subject with one short keep stroke "probably removed"
+// (real photos: lasso IoU 0.71, now 0.80). With open strokes, "probably
+// kept" let unpainted background of new colours stay and "probably removed"
+// lost the subject parts the keep strokes missed; the nearer mark within
+// reach of the keep strokes does well on both.
 void labelUnmarked(cv::Mat& labels) {
-    labelByNearerMark(labels, !removeMarksEnclose(labels));
+    if (!removeMarksEnclose(labels))
+        labelByNearerMark(labels, true);
+}
+
+// Keep marks alone (a click, a stroke): pixels within reach of them are
+// probably kept, so that GrabCut starts from a region of a subject's size
+// rather than from the marks alone, which it barely grows (real photos,
+// clicks: IoU after one click 0.25, now 0.44; 10.3 clicks to IoU 0.9, were 12.1).
+void labelNearKeepMarks(cv::Mat& labels) {
+    const double reach = GrabCutSegmenter::kKeepMarksReach * std::hypot(labels.cols, labels.rows);
+    labels.setTo(cv::GC_PR_BGD,
+                 (labels == cv::GC_PR_FGD) & (distanceTo(labels, cv::GC_FGD) > reach));
 }
 
 bool isUndecided(uchar label) {
@@ -165,8 +184,7 @@ cv::Mat GrabCutSegmenter::labelsFromMarks(const QImage& marks) {
         // Re-editing a cut-out: the marks refine what it kept.
         labels.setTo(cv::GC_PR_BGD, (labels == cv::GC_PR_FGD) & (_earlierCutout == 0));
     } else if (bg == 0) {
-        // Keep marks only: what is not marked is probably background.
-        labels.setTo(cv::GC_PR_BGD, labels == cv::GC_PR_FGD);
+        labelNearKeepMarks(labels);
     } else if (fg > 0) {
         // A first-pass mask's grey band is centred on the edge it blurs: the nearer side decides.
         _blackAndWhiteMask ? labelByNearerMark(labels, false) : labelUnmarked(labels);

@@ -23,6 +23,9 @@ public:
     static constexpr int kModelPixels = 40000;
     // Iterations each pass of a cut-out runs at most.
     static constexpr int32_t kIterationCount = 5;
+    // With keep marks alone, how far from them (a share of the image's
+    // diagonal) unmarked pixels start as probably kept.
+    static constexpr double kKeepMarksReach = 0.1;
 
     // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
     // empty matrix when the marks are not usable.

@@ -304,6 +304,46 @@ INSTANTIATE_TEST_SUITE_P(Cutout, ReEditedCutout,
                                            ReEditCase{"tiled", kSceneSize}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Strokes a new user draws on the astronaut sample: keep over the face, the
+// suit and the helmet in her arm, remove over the flag, the wall and the
+// shuttle.
+QImage astronautMarks(const QSize& size) {
+    QImage marks(size, QImage::Format_RGBA8888_Premultiplied);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto stroke = [&](const QColor& colour, const QPolygonF& points) {
+        painter.setPen(QPen(colour, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(points);
+    };
+    const QColor keep(0, 204, 0), remove(204, 0, 0);
+    stroke(keep, {{215, 70}, {225, 120}, {222, 160}});
+    stroke(keep, {{120, 330}, {200, 300}, {260, 420}, {170, 470}});
+    stroke(keep, {{340, 430}, {390, 410}, {440, 440}});
+    stroke(remove, {{30, 60}, {50, 200}, {20, 330}});
+    stroke(remove, {{330, 40}, {340, 150}, {320, 230}});
+    stroke(remove, {{395, 90}, {400, 200}, {470, 280}});
+    return marks;
+}
+
+// Whatever the quality, a helmet carrying a keep stroke is kept whole, not
+// as a smudge along the stroke.
+TEST(AstronautSample, KeepsTheHelmetAtEveryQuality) {
+    const QImage photo(QStringLiteral(TESSIVO_EXAMPLES_DIR "/Photo_2.jpg"));
+    ASSERT_FALSE(photo.isNull());
+    const QImage marks = astronautMarks(photo.size());
+    // Well inside the helmet's dark shell.
+    cv::Mat helmet = cv::Mat::zeros(photo.height(), photo.width(), CV_8UC1);
+    cv::circle(helmet, {395, 450}, 70, cv::Scalar(255), cv::FILLED);
+    for (const double quality : {0.0, 0.5, 1.0, 2.0}) {
+        CutoutRunner runner;
+        runner.engine()->setFirstPassQuality(quality);
+        const cv::Mat kept = alphaOf(run(runner, inWorkingFormat(photo), marks).cutout) >= 128;
+        EXPECT_GE(cv::countNonZero(kept & helmet), 0.95 * cv::countNonZero(helmet))
+            << "quality " << quality;
+    }
+}
+
 } // namespace
 
 } // namespace tessivo

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -145,6 +146,10 @@ TEST(GrabCutSegmentation, UnmarkedPixelsFollowTheLayoutOfTheMarks) {
     }
 }
 
+// Unmarked pixels within reach of keep marks alone are probably kept, the
+// rest probably removed.
+constexpr int kByReach = -1;
+
 struct MarksCase {
     const char* name;
     QSize size;
@@ -158,10 +163,10 @@ TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
         {"five remove pixels only", {50, 40}, {{kRemove, 5}}, true, cv::GC_PR_FGD},
         {"four remove, many keep", {50, 40}, {{kRemove, 4}, {kKeep, 1000}}, false, 0},
         {"four keep, many remove", {50, 40}, {{kRemove, 1000}, {kKeep, 4}}, false, 0},
-        {"keep only", {50, 40}, {{kKeep, 5}}, true, cv::GC_PR_BGD},
+        {"keep only", {50, 40}, {{kKeep, 5}}, true, kByReach},
         {"nothing marked", {50, 40}, {}, false, 0},
         {"keep all but 40", {100, 100}, {{kKeep, 9960}}, false, 0},
-        {"keep all but 41", {100, 100}, {{kKeep, 9959}}, true, cv::GC_PR_BGD},
+        {"keep all but 41", {100, 100}, {{kKeep, 9959}}, true, cv::GC_PR_FGD},
     };
     for (const MarksCase& c : cases) {
         GrabCutSegmenter segmenter;
@@ -169,11 +174,20 @@ TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
         ASSERT_EQ(!labels.empty(), c.usable) << c.name;
         if (!c.usable)
             continue;
-        const auto counts = histogram(labels);
+        auto counts = histogram(labels);
         int marked = 0;
         for (const auto& run : c.runs)
             marked += run.second;
-        EXPECT_EQ(counts.at(c.unmarkedLabel), c.size.width() * c.size.height() - marked) << c.name;
+        const int unmarked = c.size.width() * c.size.height() - marked;
+        if (c.unmarkedLabel != kByReach) {
+            EXPECT_EQ(counts[c.unmarkedLabel], unmarked) << c.name;
+            continue;
+        }
+        // The five keep pixels open the first row: the reach is a tenth of the diagonal.
+        const int reach = int(0.1 * std::hypot(c.size.width(), c.size.height()));
+        EXPECT_GT(counts[cv::GC_PR_FGD], reach * reach) << c.name;
+        EXPECT_LT(counts[cv::GC_PR_FGD], 6 * reach * reach) << c.name;
+        EXPECT_EQ(counts[cv::GC_PR_FGD] + counts[cv::GC_PR_BGD], unmarked) << c.name;
     }
 }
 
