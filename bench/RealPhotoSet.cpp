@@ -409,6 +409,8 @@ cv::Mat simulatedMarks(const cv::Mat& subject, Style style, uint64_t seed) {
     cv::RNG rng(seed);
     const StylePlan plan = planOf(style);
     cv::Mat marks(subject.size(), CV_8UC1, cv::Scalar(kNoMark));
+    // Keep strokes go where the subject shows, clear of the photo's edge too;
+    // the distance to aim for on the background is from the subject alone.
     const Side inside = sideOf(subject, true);
     const Side outside = sideOf(subject == 0, false);
     if (plan.lassoMargin > 0)
