@@ -151,11 +151,12 @@ int dab(cv::Mat& marks, cv::Point at, int radius, uchar kind) {
 }
 
 // What one stroke aims at: the depth its centre line keeps to, the pixels
-// it covers, its brush.
+// it covers, its brush, and how far the hand travels at most.
 struct StrokeGoal {
     double depth = 0;
     int pixels = 0;
     int radius = 1;
+    int length = 0;
 };
 
 class StrokeWalk {
@@ -170,26 +171,16 @@ public:
         const std::optional<cv::Point> start = startPoint(rng);
         if (!start)
             return {};
-        cv::Point2d p(*start);
-        std::vector<cv::Point> line{*start};
         int painted = dab(_marks, *start, _goal.radius, _kind);
         const double across = rng.uniform(0, 2) ? CV_PI / 2 : -CV_PI / 2;
-        double heading = deeperAt(*start) + across + rng.gaussian(0.3);
-        double turn = 0;
-        const int maxSteps = 8 * _goal.pixels / (2 * _goal.radius + 1) + 50;
-        for (int step = 0; step < maxSteps && painted < _goal.pixels; ++step) {
-            turn = 0.9 * turn + rng.gaussian(kWobble);
-            heading += turn + steering(line.back(), heading);
-            const std::optional<cv::Point2d> next = nextPoint(p, heading);
-            if (!next)
-                break;
-            p = *next;
-            const cv::Point q(int(std::lround(p.x)), int(std::lround(p.y)));
-            if (q != line.back()) {
-                line.push_back(q);
-                painted += dab(_marks, q, _goal.radius, _kind);
-            }
-        }
+        const double heading = deeperAt(*start) + across + rng.gaussian(0.15);
+        int steps = 0;
+        const std::vector<cv::Point> ahead = walk(*start, heading, painted, steps, rng);
+        // Cut short: the stroke would have begun further back.
+        const std::vector<cv::Point> behind = walk(*start, heading + CV_PI, painted, steps, rng);
+        std::vector<cv::Point> line(behind.rbegin(), behind.rend());
+        line.push_back(*start);
+        line.insert(line.end(), ahead.begin(), ahead.end());
         return line;
     }
 
@@ -197,7 +188,37 @@ private:
     // Turn noise per pixel of travel: curves of a few dozen pixels' radius.
     static constexpr double kWobble = 0.012;
     // Turn per pixel toward the goal's depth when far off it.
-    static constexpr double kSteer = 0.08;
+    static constexpr double kSteer = 0.25;
+    // A hand sweeps a curve, it does not draw curls.
+    static constexpr double kMostTurn = CV_PI;
+
+    // From `from` (not included) until the stroke has its pixels, is
+    // blocked or has turned too far.
+    std::vector<cv::Point> walk(const cv::Point& from, double heading, int& painted, int& steps,
+                                cv::RNG& rng) {
+        std::vector<cv::Point> line;
+        cv::Point2d p(from);
+        cv::Point last = from;
+        const double initial = heading;
+        double turn = 0;
+        for (; steps < _goal.length && painted < _goal.pixels; ++steps) {
+            turn = 0.9 * turn + rng.gaussian(kWobble);
+            heading += turn + steering(last, heading);
+            if (std::abs(heading - initial) > kMostTurn)
+                break;
+            const std::optional<cv::Point2d> next = nextPoint(p, heading);
+            if (!next)
+                break;
+            p = *next;
+            const cv::Point q(int(std::lround(p.x)), int(std::lround(p.y)));
+            if (q != last) {
+                line.push_back(q);
+                painted += dab(_marks, q, _goal.radius, _kind);
+                last = q;
+            }
+        }
+        return line;
+    }
 
     bool fits(const cv::Point& q) const {
         const int r = _goal.radius;
@@ -243,7 +264,7 @@ private:
         if (fit.cols > 2 * r && fit.rows > 2 * r)
             inner(cv::Rect(r, r, fit.cols - 2 * r, fit.rows - 2 * r)) = 255;
         fit &= inner;
-        const double tolerance = std::max(1.5, 0.15 * _goal.depth);
+        const double tolerance = std::max(1.5, 0.08 * _goal.depth);
         std::vector<cv::Point> candidates;
         cv::findNonZero(fit & (cv::abs(_side.depth - _goal.depth) <= tolerance), candidates);
         if (candidates.empty())
@@ -287,14 +308,16 @@ struct DrawnStroke {
 };
 
 // Strokes on one side, their area shared out; a stroke cut short leaves
-// its share to the next. Thin sides get a finer brush and strokes nearer the
-// outline.
-std::vector<DrawnStroke> drawSide(const Side& side, const SidePlan& plan, cv::Mat& marks,
-                                  uchar kind, cv::RNG& rng) {
+// its share to the next. Thin sides get a finer brush, strokes nearer the
+// outline and no longer than the full brush would have drawn them, so they
+// cover less.
+std::vector<DrawnStroke> drawSide(const Side& side, const SidePlan& plan, bool overshoots,
+                                  cv::Mat& marks, uchar kind, cv::RNG& rng) {
     std::vector<DrawnStroke> strokes;
     if (plan.strokes == 0)
         return strokes;
-    const int radius = std::min(brushRadius(marks), int((side.deepest - 1.0) / 2.0));
+    const int fullRadius = brushRadius(marks);
+    const int radius = std::min(fullRadius, int((side.deepest - 1.0) / 2.0));
     if (radius < 1) {
         dabDeepest(side, marks, kind);
         return strokes;
@@ -303,7 +326,11 @@ std::vector<DrawnStroke> drawSide(const Side& side, const SidePlan& plan, cv::Ma
     goal.radius = radius;
     goal.depth = std::clamp(plan.distance * diagonalOf(marks), radius + 1.0,
                             std::max(radius + 1.0, 0.75 * side.deepest));
-    const int area = int(plan.coverage * double(marks.total()));
+    // An end that runs on over the outline crosses most of the goal's depth on this side.
+    const int reserved = overshoots ? int(0.75 * goal.depth) * (2 * radius + 1) : 0;
+    const int area = int(plan.coverage * double(marks.total())) - reserved;
+    // Room for wobble and for crossing its own path.
+    goal.length = 2 * area / plan.strokes / (2 * fullRadius + 1) + 20;
     for (int i = 0; i < plan.strokes; ++i) {
         const int left = area - cv::countNonZero(marks == kind);
         goal.pixels = left / (plan.strokes - i);
@@ -382,12 +409,15 @@ cv::Mat simulatedMarks(const cv::Mat& subject, Style style, uint64_t seed) {
     cv::RNG rng(seed);
     const StylePlan plan = planOf(style);
     cv::Mat marks(subject.size(), CV_8UC1, cv::Scalar(kNoMark));
+    // Keep strokes go where the subject shows, clear of the photo's edge too;
+    // the distance to aim for on the background is from the subject alone.
     const Side inside = sideOf(subject, true);
     const Side outside = sideOf(subject == 0, false);
     if (plan.lassoMargin > 0)
         marks.setTo(kRemoveMark, outside.depth > plan.lassoMargin * diagonalOf(subject));
-    drawSide(outside, plan.remove, marks, kRemoveMark, rng);
-    const std::vector<DrawnStroke> keep = drawSide(inside, plan.keep, marks, kKeepMark, rng);
+    drawSide(outside, plan.remove, false, marks, kRemoveMark, rng);
+    const std::vector<DrawnStroke> keep =
+        drawSide(inside, plan.keep, plan.slip > 0, marks, kKeepMark, rng);
     overshoot(keep, subject, int(plan.slip * cv::countNonZero(marks == kKeepMark)), marks);
     return marks;
 }
