@@ -254,7 +254,8 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
 }
 
 // Presses Crop, with a square frame, on the finished tiled cut-out and times
-// it until the cropped cut-out is painted; no new run may start.
+// it until the cropped cut-out is painted; one new run, of the cropped
+// photo, is asked for.
 int cropBench(QApplication& app, const Scene& scene) {
     BenchWindow bench(scene.photo);
     EditorWindow& window = bench.window;
@@ -292,7 +293,7 @@ int cropBench(QApplication& app, const Scene& scene) {
                 shown.width(), shown.height(), shownMs, kCropTargetMs,
                 shownMs >= 0 && shownMs <= kCropTargetMs ? "PASS" : "FAIL", settledMs, runs);
     std::printf("load average %s\n", qPrintable(loadAverage()));
-    return shownMs >= 0 && runs == 0 ? 0 : 1;
+    return shownMs >= 0 && runs == 1 ? 0 : 1;
 }
 
 // The photo with its left half see-through, as a cut-out to save.

@@ -120,6 +120,28 @@ void labelNearKeepMarks(cv::Mat& labels) {
                  (labels == cv::GC_PR_FGD) & (distanceTo(labels, cv::GC_FGD) > reach));
 }
 
+// Pixels within the reach of keep marks alone of a mark of `label`.
+cv::Mat withinReachOf(const cv::Mat& labels, uchar label) {
+    if (cv::countNonZero(labels == label) == 0)
+        return cv::Mat::zeros(labels.size(), CV_8UC1);
+    const double reach = GrabCutSegmenter::kKeepMarksReach * std::hypot(labels.cols, labels.rows);
+    return distanceTo(labels, label) <= reach;
+}
+
+// Re-editing a cut-out: a keep mark can only add to what it kept and a
+// remove mark only take away, each within reach of itself; elsewhere the
+// earlier cut-out stands. Its colours under transparent pixels are whatever
+// the file held, so they must decide nothing beyond the marks' reach.
+void labelFromEarlierCutout(cv::Mat& labels, const cv::Mat& kept) {
+    const cv::Mat unmarked = labels == cv::GC_PR_FGD;
+    const cv::Mat removed = kept == 0;
+    const cv::Mat nearKeep = withinReachOf(labels, cv::GC_FGD);
+    const cv::Mat nearRemove = withinReachOf(labels, cv::GC_BGD);
+    labels.setTo(cv::GC_FGD, unmarked & ~removed & ~nearRemove);
+    labels.setTo(cv::GC_BGD, unmarked & removed & ~nearKeep);
+    labels.setTo(cv::GC_PR_BGD, unmarked & removed & nearKeep);
+}
+
 bool isUndecided(uchar label) {
     return label == cv::GC_PR_BGD || label == cv::GC_PR_FGD;
 }
@@ -181,8 +203,7 @@ cv::Mat GrabCutSegmenter::labelsFromMarks(const QImage& marks) {
     if (!usable(bg, fg, qint64(width) * height)) {
         labels.release();
     } else if (_earlierCutout.size() == labels.size()) {
-        // Re-editing a cut-out: the marks refine what it kept.
-        labels.setTo(cv::GC_PR_BGD, (labels == cv::GC_PR_FGD) & (_earlierCutout == 0));
+        labelFromEarlierCutout(labels, _earlierCutout);
     } else if (bg == 0) {
         labelNearKeepMarks(labels);
     } else if (fg > 0) {

@@ -243,11 +243,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"one_pass_after_edge_changes", 2, afterEdgeChangesAndBack}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A saved cut-out, as read back: the subject opaque, the rest transparent
-// with nothing under it.
+// A saved cut-out, as read back: the subject opaque, with a black patch as
+// dark as the nothing under its transparent surround.
 QImage savedCutout(const QSize& size) {
     QImage subject;
     QImage cutout = TestImages::discScene(size, &subject).convertToFormat(QImage::Format_RGBA8888);
+    {
+        QPainter painter(&cutout);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QPointF(size.width() * 0.5, size.height() * 0.62), size.height() * 0.08,
+                            size.height() * 0.08);
+    }
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             if (subject.constScanLine(y)[x] != 0)
