@@ -43,20 +43,15 @@ bool MarkedAreas::isEmpty() const {
 
 MarkedAreas markedAreas(const QImage& marks) {
     const QImage rendering = inWorkingFormat(marks);
-    MarkedAreas areas{cv::Mat::zeros(rendering.height(), rendering.width(), CV_8UC1),
-                      cv::Mat::zeros(rendering.height(), rendering.width(), CV_8UC1)};
-    for (int y = 0; y < rendering.height(); ++y) {
-        const uchar* px = rendering.constScanLine(y);
-        uchar* keep = areas.keep.ptr<uchar>(y);
-        uchar* remove = areas.remove.ptr<uchar>(y);
-        for (int x = 0; x < rendering.width(); ++x, px += 4) {
-            if (px[0] != 0 && px[1] == 0)
-                remove[x] = kPainted;
-            else if (px[1] > px[0])
-                keep[x] = kPainted;
-        }
-    }
-    return areas;
+    if (rendering.isNull())
+        return {cv::Mat::zeros(0, 0, CV_8UC1), cv::Mat::zeros(0, 0, CV_8UC1)};
+    const cv::Mat pixels(rendering.height(), rendering.width(), CV_8UC4,
+                         const_cast<uchar*>(rendering.constBits()),
+                         size_t(rendering.bytesPerLine()));
+    cv::Mat red, green;
+    cv::extractChannel(pixels, red, 0);
+    cv::extractChannel(pixels, green, 1);
+    return {green > red, (red != 0) & (green == 0)};
 }
 
 MarkedAreas reducedAreas(const MarkedAreas& areas, const cv::Size& size) {
