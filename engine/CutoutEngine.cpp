@@ -158,7 +158,8 @@ void CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks,
     }
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = mask;
-    _markedAreas = std::move(areas);
+    // Only the tiles need the marks at full resolution.
+    _markedAreas = _needsTiling ? std::move(areas) : MarkedAreas();
     _maskFollowsMarks = !_needsTiling;
 }
 
@@ -184,6 +185,7 @@ QImage CutoutEngine::maskFollowingMarks() {
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = followed;
     _maskFollowsMarks = true;
+    _markedAreas = MarkedAreas(); // two full-size planes, needed no more
     return followed;
 }
 
