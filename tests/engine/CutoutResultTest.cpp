@@ -171,8 +171,10 @@ Difference differenceOf(const QImage& a, const QImage& b) {
     const cv::Mat alphaA = alphaOf(a), alphaB = alphaOf(b);
     if (alphaA.size() != alphaB.size())
         return {255, int(alphaA.total())};
+    cv::Mat difference;
+    cv::absdiff(alphaA, alphaB, difference);
     double worst = 0;
-    cv::minMaxLoc(cv::abs(alphaA - alphaB) | cv::abs(alphaB - alphaA), nullptr, &worst);
+    cv::minMaxLoc(difference, nullptr, &worst);
     return {int(worst), cv::countNonZero((alphaA >= 128) != (alphaB >= 128))};
 }
 
