@@ -91,7 +91,9 @@ QImage CutoutEngine::cutFirstPass(const QImage& photo, const QImage& marks) {
         _guideMat = cv::Mat();
         _preparedTiles.clear();
     }
-    makeFirstPassMask(image, marks, earlierAlpha);
+    const bool segmented = makeFirstPassMask(image, marks, earlierAlpha);
+    // With nothing to refine it with, an earlier cut-out stands exactly as it was.
+    const bool earlierStands = !segmented && !earlierAlpha.empty();
 
     const QImage firstMask = firstPassMask();
     if (_needsTiling)
@@ -103,8 +105,10 @@ QImage CutoutEngine::cutFirstPass(const QImage& photo, const QImage& marks) {
     }
     // A cancelled run skips the feathering: nobody will see the result.
     const double radius = edgeBlurRadius();
-    const QImage mask = isProcessing() ? featheredMask(firstMask, guide, radius) : firstMask;
-    const QImage result = cutOut(image, guide, mask, cleansEdgeColours());
+    const bool feathers = isProcessing() && !earlierStands;
+    const QImage mask = feathers ? featheredMask(firstMask, guide, radius) : firstMask;
+    const QImage result =
+        earlierStands ? inWorkingFormat(photo) : cutOut(image, guide, mask, cleansEdgeColours());
     // The second pass's tiles belong to the main thread and are none in a
     // run without tiling; only the worker's own fields are reset here.
     std::lock_guard lock(_fieldsLock);
@@ -114,7 +118,7 @@ QImage CutoutEngine::cutFirstPass(const QImage& photo, const QImage& marks) {
     return result;
 }
 
-void CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks,
+bool CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks,
                                      const cv::Mat& earlierAlpha) {
     const double width = image.width();
     const double height = image.height();
@@ -161,6 +165,7 @@ void CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks,
     // Only the tiles need the marks at full resolution.
     _markedAreas = _needsTiling ? std::move(areas) : MarkedAreas();
     _maskFollowsMarks = !_needsTiling;
+    return !result.empty();
 }
 
 // The enlarged first-pass mask, once the marks have been put back at full

@@ -116,7 +116,8 @@ signals:
 
 private:
     QImage cutFirstPass(const QImage& photo, const QImage& marks);
-    void makeFirstPassMask(const QImage& image, const QImage& marks, const cv::Mat& earlierAlpha);
+    // False when the marks were not usable.
+    bool makeFirstPassMask(const QImage& image, const QImage& marks, const cv::Mat& earlierAlpha);
     QImage maskFollowingMarks();
     void assemble();
     void finishAssembly(const QImage& mask, const cv::Mat& guide, const QImage& finalImage,

@@ -300,6 +300,10 @@ TEST_P(ReEditedCutout, StartsFromItsOwnAlpha) {
     EXPECT_GE(cv::countNonZero(nowKept & wasKept), 0.95 * cv::countNonZero(wasKept));
     EXPECT_LE(cv::countNonZero(nowKept & ~wasKept), 0.02 * cv::countNonZero(wasKept));
 
+    // Without marks to refine it with, it stands exactly as it was.
+    const QImage unmarked = run(runner, earlier, strokeMarks(size, Qt::transparent, {})).cutout;
+    EXPECT_EQ(cv::countNonZero(alphaOf(unmarked) != alphaOf(earlier)), 0);
+
     const QLineF acrossItsEdge(width * 0.5, height * 0.15, width * 0.5, height * 0.3);
     const QImage marks = strokeMarks(size, QColor(204, 0, 0), acrossItsEdge);
     const QImage trimmed = run(runner, earlier, marks).cutout;
