@@ -129,8 +129,15 @@ cv::Mat CVMat1(const QImage& image) {
         viewOf(image).copyTo(out);
         return out;
     }
+    return CVMatChannel(image, 0);
+}
+
+cv::Mat CVMatChannel(const QImage& image, int channel) {
+    if (image.isNull())
+        return {};
     const QImage rendering = inWorkingFormat(image);
-    cv::extractChannel(viewOf(rendering), out, 0);
+    cv::Mat out;
+    cv::extractChannel(viewOf(rendering), out, channel);
     return out;
 }
 

@@ -47,6 +47,9 @@ cv::Mat CVMat(const QImage& image);
 cv::Mat CVMat3(const QImage& image);
 // One-channel matrix of the red byte: the value of a grey cut-out mask.
 cv::Mat CVMat1(const QImage& image);
+// One channel (0 red, 1 green, 2 blue, 3 alpha) of the standard rendering,
+// whose colours are premultiplied by alpha.
+cv::Mat CVMatChannel(const QImage& image, int channel);
 
 // Four channels give an opaque RGB image (fourth byte ignored); one channel a
 // grey image. The image never shares memory with the matrix.

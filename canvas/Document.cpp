@@ -126,7 +126,7 @@ void Document::addCrop(const QRectF& rect) {
     auto crop = std::make_shared<CropStep>(rect);
     _undoActions.push_back(crop);
     _crops.push_back(crop);
-    const QImage photo = tileAt(_originalCropImage, cropRect(_cropIndex).toRect());
+    const QImage photo = croppedPhoto();
     if (_didFinishGrabcut) {
         // The finished result shows cropped at once (a view, not a copy),
         // while the cropped photo is cut out again: a cut-out must not depend
@@ -141,9 +141,13 @@ void Document::addCrop(const QRectF& rect) {
     historyDidChange();
 }
 
+QImage Document::croppedPhoto() const {
+    return tileAt(_originalCropImage, cropRect(_cropIndex).toRect());
+}
+
 void Document::recutPhoto() {
     _willCrop = true;
-    setOriginalImage(tileAt(_originalCropImage, cropRect(_cropIndex).toRect()));
+    setOriginalImage(croppedPhoto());
 }
 
 void Document::stepPrologue() {

@@ -103,6 +103,8 @@ private:
     void historyDidChange();
     qsizetype positionInHistory(const HistoryStep* action) const;
     void removeUndoActionsAfterIndex();
+    // The photo as opened, cut by the crops in effect.
+    QImage croppedPhoto() const;
     void recutPhoto();
     void stepPrologue();
     void stepThrough(const HistoryStep& action, int32_t direction);

@@ -21,12 +21,7 @@ namespace {
 cv::Mat alphaOfTransparent(const QImage& photo) {
     if (!photo.hasAlphaChannel())
         return {};
-    const QImage rendering = inWorkingFormat(photo);
-    const cv::Mat pixels(rendering.height(), rendering.width(), CV_8UC4,
-                         const_cast<uchar*>(rendering.constBits()),
-                         size_t(rendering.bytesPerLine()));
-    cv::Mat alpha;
-    cv::extractChannel(pixels, alpha, 3);
+    const cv::Mat alpha = CVMatChannel(photo, 3);
     double least = 255;
     cv::minMaxLoc(alpha, &least);
     return least < 255 ? alpha : cv::Mat();
@@ -149,16 +144,18 @@ bool CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks,
     }
     const cv::Mat result =
         grabCut.segment(reduced, marksImage(reducedMarks), GrabCutSegmenter::kIterationCount);
-    QImage reducedMask = GrabCutSegmenter::maskImage(result, reduced.size());
-    if (!result.empty())
-        reducedMask = tidiedMask(reducedMask, reducedMarks);
-    // Enlarging with a blending filter leaves a grey band along every edge:
-    // the only area the second pass decides again.
-    QImage mask = resizeImageToSize(reducedMask, QSizeF(image.size()), ImageInterpolationHigh);
+    QImage mask;
     if (result.empty() && !earlierAlpha.empty()) {
         // Nothing to refine it with: the earlier cut-out stands as it was.
         mask = imageFromCVMat(cv::Scalar::all(255) - earlierAlpha);
         _needsTiling = false;
+    } else {
+        QImage reducedMask = GrabCutSegmenter::maskImage(result, reduced.size());
+        if (!result.empty())
+            reducedMask = tidiedMask(reducedMask, reducedMarks);
+        // Enlarging with a blending filter leaves a grey band along every
+        // edge: the only area the second pass decides again.
+        mask = resizeImageToSize(reducedMask, QSizeF(image.size()), ImageInterpolationHigh);
     }
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = mask;

@@ -76,14 +76,22 @@ bool removeMarksEnclose(const cv::Mat& labels) {
     return painted * 4 >= border * 3 || open * 2 < all;
 }
 
-// Each unmarked pixel probably belongs with the nearer mark; with
-// `limitReach`, pixels far from every keep mark are probably removed.
 cv::Mat distanceTo(const cv::Mat& labels, uchar label) {
     cv::Mat distance;
     cv::distanceTransform(labels != label, distance, cv::DIST_L2, 3);
     return distance;
 }
 
+// Pixels within the reach of keep marks alone of a mark of `label`.
+cv::Mat withinReachOf(const cv::Mat& labels, uchar label) {
+    if (cv::countNonZero(labels == label) == 0)
+        return cv::Mat::zeros(labels.size(), CV_8UC1);
+    const double reach = GrabCutSegmenter::kKeepMarksReach * std::hypot(labels.cols, labels.rows);
+    return distanceTo(labels, label) <= reach;
+}
+
+// Each unmarked pixel probably belongs with the nearer mark; with
+// `limitReach`, pixels far from every keep mark are probably removed.
 void labelByNearerMark(cv::Mat& labels, bool limitReach) {
     const cv::Mat toKeep = distanceTo(labels, cv::GC_FGD);
     const cv::Mat toRemove = distanceTo(labels, cv::GC_BGD);
@@ -115,17 +123,7 @@ void labelUnmarked(cv::Mat& labels) {
 // rather than from the marks alone, which it barely grows (real photos,
 // clicks: IoU after one click 0.25, now 0.44; 10.3 clicks to IoU 0.9, were 12.1).
 void labelNearKeepMarks(cv::Mat& labels) {
-    const double reach = GrabCutSegmenter::kKeepMarksReach * std::hypot(labels.cols, labels.rows);
-    labels.setTo(cv::GC_PR_BGD,
-                 (labels == cv::GC_PR_FGD) & (distanceTo(labels, cv::GC_FGD) > reach));
-}
-
-// Pixels within the reach of keep marks alone of a mark of `label`.
-cv::Mat withinReachOf(const cv::Mat& labels, uchar label) {
-    if (cv::countNonZero(labels == label) == 0)
-        return cv::Mat::zeros(labels.size(), CV_8UC1);
-    const double reach = GrabCutSegmenter::kKeepMarksReach * std::hypot(labels.cols, labels.rows);
-    return distanceTo(labels, label) <= reach;
+    labels.setTo(cv::GC_PR_BGD, (labels == cv::GC_PR_FGD) & ~withinReachOf(labels, cv::GC_FGD));
 }
 
 // Re-editing a cut-out: a keep mark can only add to what it kept and a

@@ -37,20 +37,11 @@ cv::Mat distanceTo(const cv::Mat& painted) {
 
 } // namespace
 
-bool MarkedAreas::isEmpty() const {
-    return keep.empty() || (cv::countNonZero(keep) == 0 && cv::countNonZero(remove) == 0);
-}
-
 MarkedAreas markedAreas(const QImage& marks) {
-    const QImage rendering = inWorkingFormat(marks);
-    if (rendering.isNull())
+    if (marks.isNull())
         return {cv::Mat::zeros(0, 0, CV_8UC1), cv::Mat::zeros(0, 0, CV_8UC1)};
-    const cv::Mat pixels(rendering.height(), rendering.width(), CV_8UC4,
-                         const_cast<uchar*>(rendering.constBits()),
-                         size_t(rendering.bytesPerLine()));
-    cv::Mat red, green;
-    cv::extractChannel(pixels, red, 0);
-    cv::extractChannel(pixels, green, 1);
+    const cv::Mat red = CVMatChannel(marks, 0);
+    const cv::Mat green = CVMatChannel(marks, 1);
     return {green > red, (red != 0) & (green == 0)};
 }
 

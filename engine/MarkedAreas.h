@@ -13,7 +13,6 @@ struct MarkedAreas {
     cv::Mat keep;
     cv::Mat remove;
 
-    bool isEmpty() const;
     cv::Size size() const { return keep.size(); }
 };
 
