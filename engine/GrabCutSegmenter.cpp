@@ -104,17 +104,33 @@ void labelByNearerMark(cv::Mat& labels, bool limitReach) {
     labels.setTo(cv::GC_PR_BGD, (labels == cv::GC_PR_FGD) & removed);
 }
 
+// Remove marks that enclose the subject: inside them everything is
+// probably kept, as within a GrabCut rectangle, but for a band along the
+// marks where they are nearer than any keep mark. Giving every pixel its
+// nearer mark made most of a large subject with one short keep stroke
+// "probably removed" (real photos: lasso IoU 0.71, 0.80 without it); with
+// nothing "probably removed" inside, background left between the marks and
+// a soft edge stayed (generated scenes: lasso IoU 0.972, 0.986 with the
+// band; soft rims: alpha error 65, 52 with it).
+void labelInsideEnclosure(cv::Mat& labels) {
+    const cv::Mat toKeep = distanceTo(labels, cv::GC_FGD);
+    const cv::Mat toRemove = distanceTo(labels, cv::GC_BGD);
+    double deepest = 0;
+    cv::minMaxLoc(toRemove, nullptr, &deepest, nullptr, nullptr, labels != cv::GC_BGD);
+    const double band = GrabCutSegmenter::kEnclosedBandShare * deepest;
+    labels.setTo(cv::GC_PR_BGD,
+                 (labels == cv::GC_PR_FGD) & (toRemove < toKeep) & (toRemove < band));
+}
+
 // Unmarked pixels when both kinds of marks exist, measured on generated
-// scenes and on real photos marked sparsely, densely and with a lasso.
-// Remove marks that enclose the subject leave everything inside probably
-// kept, as a GrabCut rectangle does: giving each pixel its nearer mark made
-// most of a large subject with one short keep stroke "probably removed"
-// (real photos: lasso IoU 0.71, now 0.80). With open strokes, "probably
-// kept" let unpainted background of new colours stay and "probably removed"
-// lost the subject parts the keep strokes missed; the nearer mark within
-// reach of the keep strokes does well on both.
+// scenes and on real photos marked sparsely, densely and with a lasso. With
+// open strokes, "probably kept" let unpainted background of new colours stay
+// and "probably removed" lost the subject parts the keep strokes missed; the
+// nearer mark within reach of the keep strokes does well on both.
 void labelUnmarked(cv::Mat& labels) {
-    if (!removeMarksEnclose(labels))
+    if (removeMarksEnclose(labels))
+        labelInsideEnclosure(labels);
+    else
         labelByNearerMark(labels, true);
 }
 

@@ -26,6 +26,10 @@ public:
     // With keep marks alone, how far from them (a share of the image's
     // diagonal) unmarked pixels start as probably kept.
     static constexpr double kKeepMarksReach = 0.1;
+    // Inside enclosing remove marks, how far from them (a share of the
+    // deepest pixel's distance) unmarked pixels nearer them start as
+    // probably removed.
+    static constexpr double kEnclosedBandShare = 0.3;
 
     // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
     // empty matrix when the marks are not usable.

@@ -28,8 +28,8 @@ MarkedAreas markedAreas(const QImage& marks);
 // `areas` at `size`: a pixel holds a kind when any pixel under it does and
 // none holds the other, so a thin stroke survives the reduction.
 MarkedAreas reducedAreas(const MarkedAreas& areas, const cv::Size& size);
-// Each kind grown by `margin` pixels into the unmarked pixels nearer to it
-// than to the other kind.
+// Each kind grown by `margin` pixels into the unmarked pixels at most half
+// as far from it as from the other kind.
 MarkedAreas grownAreas(const MarkedAreas& areas, double margin);
 // A marks image the segmenter reads back as `areas`.
 QImage marksImage(const MarkedAreas& areas);

@@ -191,6 +191,28 @@ TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
     }
 }
 
+// Inside a lasso with one short keep stroke most of the subject is nearer
+// the lasso: only a band along it starts as probably removed.
+TEST(GrabCutMarks, InsideALassoOnlyABandAlongItStartsRemoved) {
+    QImage marks(100, 100, QImage::Format_ARGB32_Premultiplied);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    QPainterPath outside;
+    outside.addRect(marks.rect());
+    outside.addEllipse(QPointF(50, 50), 40, 40);
+    painter.fillPath(outside, QColor(204, 0, 0));
+    painter.fillRect(QRect(48, 48, 4, 4), QColor(0, 204, 0));
+    painter.end();
+    const cv::Mat labels = GrabCutSegmenter().labelsFromMarks(marks);
+    ASSERT_FALSE(labels.empty());
+    const struct {
+        int x;
+        uchar label;
+    } cases[] = {{13, cv::GC_PR_BGD}, {25, cv::GC_PR_FGD}, {40, cv::GC_PR_FGD}};
+    for (const auto& c : cases)
+        EXPECT_EQ(labels.at<uchar>(50, c.x), c.label) << c.x;
+}
+
 TEST(GrabCutMarks, PixelClassesInColourAndBlackAndWhiteModes) {
     // Unmarked pixels get one of the probable labels, which one depends on the layout.
     constexpr int kUnmarked = -1;

@@ -26,7 +26,7 @@ TEST(MarkedAreas, AOnePixelStrokeSurvivesAReductionAndAClashMarksNeither) {
     EXPECT_EQ(cv::countNonZero(reduced.keep & reduced.remove), 0);
 }
 
-TEST(MarkedAreas, GrowthStopsHalfWayToTheOtherKind) {
+TEST(MarkedAreas, GrowthLeavesTheMiddleOfANarrowGapOpen) {
     MarkedAreas areas = blankAreas({100, 20});
     areas.keep.col(40).setTo(255);
     areas.remove.col(46).setTo(255);
@@ -34,8 +34,8 @@ TEST(MarkedAreas, GrowthStopsHalfWayToTheOtherKind) {
     const struct {
         int column;
         bool keep, remove;
-    } expected[] = {{34, false, false}, {35, true, false}, {42, true, false}, {43, false, false},
-                    {44, false, true},  {51, false, true}, {52, false, false}};
+    } expected[] = {{34, false, false}, {35, true, false}, {41, true, false}, {42, false, false},
+                    {44, false, false}, {45, false, true}, {51, false, true}, {52, false, false}};
     for (const auto& e : expected) {
         EXPECT_EQ(grown.keep.at<uchar>(10, e.column) != 0, e.keep) << e.column;
         EXPECT_EQ(grown.remove.at<uchar>(10, e.column) != 0, e.remove) << e.column;
