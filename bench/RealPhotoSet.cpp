@@ -541,6 +541,7 @@ PipelineResult pipelineCutout(CutoutRunner& runner, const QImage& photo, const Q
     const QImage alpha = cutout.convertToFormat(QImage::Format_Alpha8);
     const cv::Mat a(alpha.height(), alpha.width(), CV_8UC1, const_cast<uchar*>(alpha.constBits()),
                     size_t(alpha.bytesPerLine()));
+    result.alpha = a.clone();
     result.kept = a >= 128;
     return result;
 }

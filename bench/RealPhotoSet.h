@@ -113,7 +113,8 @@ int clicksToReach(const ClickSession& session, double iou);
 // ---- the cut-out ----
 
 struct PipelineResult {
-    cv::Mat kept; // CV_8UC1, 255 where the cut-out's alpha is at least half; empty on failure
+    cv::Mat kept;  // CV_8UC1, 255 where the cut-out's alpha is at least half; empty on failure
+    cv::Mat alpha; // CV_8UC1, the cut-out's alpha; empty on failure
     double seconds = 0;
 };
 // A whole run of `runner` on `photo` and `marks`, waited for in an event

@@ -9,6 +9,7 @@
 #include "EdgeColourCleaning.h"
 #include "GrabCutSegmenter.h"
 #include "ImageOpenCV.h"
+#include "MattingBench.h"
 #include "RealPhotoBench.h"
 
 #include <QCommandLineParser>
@@ -574,6 +575,10 @@ int main(int argc, char** argv) {
         {"no-clicks", "With --photos: leave out the clicks."},
         {"limit", "With --photos: the first N photos only.", "N"},
         {"every", "With --photos: every K-th photo only.", "K"},
+        {"matting",
+         "A folder with photos/NAME.png, alpha/NAME.png (true mattes) and trimap/NAME.png: "
+         "alpha errors of the edge.",
+         "DIR"},
     });
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("Receives the scenes (or photos) and marks, to "
@@ -585,6 +590,8 @@ int main(int argc, char** argv) {
         const std::optional<RealPhotoOptions> options = photoOptions(parser, dumpDir);
         return options ? runRealPhotoBench(*options) : 2;
     }
+    if (parser.isSet("matting"))
+        return runMattingBench(parser.value(QStringLiteral("matting")));
     if (parser.isSet("halo")) {
         haloProof();
         return 0;
