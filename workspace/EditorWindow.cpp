@@ -266,28 +266,26 @@ void EditorWindow::askToSaveChangesThen(const std::function<void()>& proceed,
 }
 
 void EditorWindow::setCurrentURL(const QUrl& url) {
-    if (url == _currentURL)
-        return;
     _currentURL = url;
-    emit currentURLChanged(url);
+    updateWindowTitle();
+    _filmstrip->markCurrentPhoto();
 }
 
-void EditorWindow::setCurrentPath(const QString& path) {
-    _currentPath = path;
-    updateWindowTitle();
+void EditorWindow::photoDidNotOpen() {
+    _stepping->photoDidNotOpen();
+    _filmstrip->markCurrentPhoto();
 }
 
 void EditorWindow::updateWindowTitle() {
     // "[*]" is where Qt shows the unsaved-work marker.
-    const QString name = QFileInfo(_currentPath).fileName();
+    const QString name = QFileInfo(currentPath()).fileName();
     const QString application = QCoreApplication::applicationName();
     setWindowTitle(name.isEmpty() ? application + QStringLiteral("[*]")
                                   : QStringLiteral("%1[*] \u2014 %2").arg(name, application));
 }
 
 void EditorWindow::openImage(const QImage& image) {
-    if (!_currentURL.isEmpty())
-        setCurrentPath(_currentURL.toLocalFile());
+    _stepping->photoDidOpen();
     _editing->cancel();
     hideBusy();
     _canvas->reset();
