@@ -29,8 +29,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QColor kWorkingImageTint = QColor::fromRgbF(0.2f, 0.2f, 1.0f, 0.6f);
-
 constexpr auto kResizeBurst = 1000ms;
 constexpr auto kZoomSettle = 400ms;
 
@@ -142,6 +140,7 @@ void Canvas::setMode(int32_t mode) {
     }
     updateModeOverlay();
     update();
+    emit modeChanged(mode);
 }
 
 CanvasTool* Canvas::toolForMode(int32_t mode) const {
@@ -409,6 +408,13 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     _tool->release(pointerAt(event->position()));
+}
+
+void Canvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press counts as a press, as it always has.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && _tool && hasImage() && !_handPan.isPanning())
+        _tool->doubleClick(pointerAt(event->position()));
 }
 
 void Canvas::enterEvent(QEnterEvent* event) {

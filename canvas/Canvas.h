@@ -6,6 +6,7 @@
 #include "StrokeLayerCache.h"
 #include "ZoomGesture.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -37,6 +38,8 @@ class Canvas : public QWidget {
 public:
     enum Mode : int32_t { BrushMode = 0, CropMode = 1, MontageMode = 2 };
     static constexpr double kMaximumScale = CanvasGeometry::kMaximumScale;
+    // Laid over the image last given to setImage where it shows under the one on display.
+    inline static const QColor kWorkingImageTint = QColor::fromRgbF(0.2f, 0.2f, 1.0f, 0.6f);
 
     // Shows `document` and follows its changes.
     explicit Canvas(Document& document, QWidget* parent = nullptr);
@@ -99,6 +102,7 @@ public:
 signals:
     // A crop from the frame was applied and the frame set up on the cropped image.
     void cropApplied();
+    void modeChanged(int32_t mode);
     // The zoom, in percent, after every change of scale or anchor.
     void zoomPercentageChanged(int percentage);
     // The canvas is being used: the navigator over it should close.
@@ -113,6 +117,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

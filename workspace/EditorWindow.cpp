@@ -156,6 +156,26 @@ void EditorWindow::setupActions() {
     addAction(_undoAction);
     addAction(_redoAction);
     setupPanelActions();
+    setupCropKeys();
+}
+
+// Enter crops as the Crop button does and Escape leaves crop mode with the
+// photo as it was. Only in crop mode, so that fields elsewhere keep their keys.
+void EditorWindow::setupCropKeys() {
+    auto* commit = new QAction(this);
+    commit->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(commit, &QAction::triggered, _canvas, &Canvas::crop);
+    auto* leave = new QAction(this);
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(leave, &QAction::triggered, this, [this] { _toolPanel->showCutoutSection(); });
+    for (QAction* action : {commit, leave}) {
+        action->setEnabled(false);
+        addAction(action);
+    }
+    connect(_canvas, &Canvas::modeChanged, this, [commit, leave](int32_t mode) {
+        for (QAction* action : {commit, leave})
+            action->setEnabled(mode == Canvas::CropMode);
+    });
 }
 
 // The button's tooltip names the key.

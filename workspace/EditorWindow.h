@@ -125,6 +125,7 @@ private:
     // The bottom bar's commands, each from its button and on a key.
     void setupPanelActions();
     void setupFilmstripButtons();
+    void setupCropKeys();
     // The panels, the canvas and the window tell each other what happened.
     void connectPanels();
     void followDocument();
