@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tessivo {
 
@@ -374,6 +375,11 @@ bool Canvas::event(QEvent* event) {
 
 // Modes without a tool leave the clicks to their own overlays.
 void Canvas::mousePressEvent(QMouseEvent* event) {
+    if (_navigatorShown) {
+        _pressClosedNavigator = true;
+        hideNavigator();
+        return;
+    }
     if (hasImage() && _handPan.press(event->button(), event->position())) {
         hideNavigator();
         updateCursor();
@@ -395,10 +401,12 @@ void Canvas::mouseMoveEvent(QMouseEvent* event) {
     }
     if (_tool)
         _tool->move(pointerAt(event->position()),
-                    (event->buttons() & Qt::LeftButton) && hasImage());
+                    (event->buttons() & Qt::LeftButton) && hasImage() && !_pressClosedNavigator);
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(_pressClosedNavigator, false))
+        return;
     if (_handPan.release(event->button())) {
         updateCursor();
         return;

@@ -95,6 +95,10 @@ public:
     CropTool* cropTool() const { return _cropTool; }
     MontageTool* montageTool() const { return _montageTool; }
 
+    // While the navigator floats over the canvas, a press on the canvas only
+    // closes it: no stroke, no pan, no frame moved.
+    void setNavigatorShown(bool shown) { _navigatorShown = shown; }
+
     // Shows the image last given to setImage, tinted, under the image on
     // display (while the user paints).
     void setWorkingImageShown(bool shown);
@@ -177,6 +181,9 @@ private:
     CropTool* _cropTool = nullptr;
     MontageTool* _montageTool = nullptr;
     CanvasTool* _tool = nullptr;
+    bool _navigatorShown = false;
+    // The press closed the navigator: its drag and release are no edit either.
+    bool _pressClosedNavigator = false;
 };
 
 } // namespace tessivo

@@ -427,7 +427,13 @@ void EditorWindow::toggleNavigator() {
     } else {
         _navigatorRegion->hide();
     }
-    _zoomBar->setNavigatorOpen(!_navigatorRegion->isHidden());
+    navigatorShownChanged();
+}
+
+void EditorWindow::navigatorShownChanged() {
+    const bool shown = !_navigatorRegion->isHidden();
+    _zoomBar->setNavigatorOpen(shown);
+    _canvas->setNavigatorShown(shown);
 }
 
 void EditorWindow::setNavigatorConstraintsForImage(const CanvasImageLayer& image) {
@@ -449,7 +455,7 @@ void EditorWindow::hideNavigator() {
     if (_navigatorRegion->isHidden())
         return;
     _navigatorRegion->hide();
-    _zoomBar->setNavigatorOpen(false);
+    navigatorShownChanged();
 }
 
 void EditorWindow::toggleToolPanel() {

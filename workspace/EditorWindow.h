@@ -133,6 +133,8 @@ private:
     void updateWindowTitle();
     void setNavigatorConstraintsForImage(const CanvasImageLayer& image);
     void placeNavigator();
+    // The zoom bar and the canvas follow the navigator's opening and closing.
+    void navigatorShownChanged();
     // Zoom commands leave the navigator showing where the canvas went.
     void zoomCanvas(void (Canvas::*zoom)());
     void placeBusyIndicator();
