@@ -59,6 +59,7 @@ public:
     void setScale(double scale);
     double scale() const { return _geometry.scale(); }
     double fitScale() const { return _geometry.fitScale(); }
+    double minimumScale() const { return _geometry.minimumScale(); }
     void setAnchorPoint(const QPointF& anchor);
     QPointF anchorPoint() const { return _geometry.anchorPoint(); }
     void scrollToAnchorPoint();

@@ -224,6 +224,32 @@ TEST(BottomBar, NavigatorClosesOnWheelPinchClickAndModeChange) {
     }
 }
 
+// 100 % is always 100 %: a photo smaller than the canvas zooms out to it, not
+// only to the fit; a larger one zooms out to the fit.
+TEST(BottomBar, ActualSizeIsReachableWhateverThePhotosSize) {
+    const struct {
+        const char* photo;
+        int side;
+        bool fitsLarger;
+    } cases[] = {{"small", 200, true}, {"large", 3000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.photo);
+        BarSession session;
+        session.window.openImage(TestImages::discScene({c.side, c.side * 2 / 3}));
+        const double fit = session.canvas.scale();
+        ASSERT_EQ(fit > 1.0, c.fitsLarger);
+
+        session.key(QKeySequence(Qt::CTRL | Qt::Key_1));
+        EXPECT_DOUBLE_EQ(session.canvas.scale(), 1.0);
+        EXPECT_EQ(session.bar.zoomPercentageLabel()->text(), QStringLiteral("100%"));
+        for (int i = 0; i < 10; ++i)
+            session.key(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        EXPECT_DOUBLE_EQ(session.canvas.scale(), std::min(fit, 1.0));
+        session.key(QKeySequence(Qt::CTRL | Qt::Key_0));
+        EXPECT_DOUBLE_EQ(session.canvas.scale(), fit);
+    }
+}
+
 // Each zoom button of the bar reaches the canvas.
 TEST(BottomBar, ZoomButtonsReachTheCanvas) {
     BarSession session;
