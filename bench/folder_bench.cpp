@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     window.show();
     const QString edited = QDir(folder).filePath(
         QStringLiteral("photo_%1.jpg").arg(count / 2, 5, 10, QLatin1Char('0')));
-    window.setCurrentPath(edited);
+    window.setCurrentURL(QUrl::fromLocalFile(edited));
     Filmstrip& panel = *window.filmstrip();
     // The window's own first layout and paint are not the filmstrip's doing.
     QElapsedTimer settle;

@@ -270,8 +270,10 @@ int cropBench(QApplication& app, const Scene& scene) {
     QObject::connect(&bench.document, &Document::grabcutNeeded, [&] { ++runs; });
     QElapsedTimer press;
     double shownMs = -1, settledMs = -1;
-    // Connected after the canvas: it has taken the cropped image by now.
-    QObject::connect(&bench.document, &Document::workingImageChanged, [&] {
+    // Connected after the canvas: it shows the cropped cut-out by now.
+    QObject::connect(&bench.document, &Document::currentImageChanged, [&] {
+        if (shownMs >= 0)
+            return;
         canvas.repaint();
         shownMs = double(press.nsecsElapsed()) / 1e6;
         QTimer::singleShot(0, &app, [&] {

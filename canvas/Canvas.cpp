@@ -22,14 +22,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tessivo {
 
 using namespace std::chrono_literals;
 
 namespace {
-
-const QColor kWorkingImageTint = QColor::fromRgbF(0.2f, 0.2f, 1.0f, 0.6f);
 
 constexpr auto kResizeBurst = 1000ms;
 constexpr auto kZoomSettle = 400ms;
@@ -142,6 +141,7 @@ void Canvas::setMode(int32_t mode) {
     }
     updateModeOverlay();
     update();
+    emit modeChanged(mode);
 }
 
 CanvasTool* Canvas::toolForMode(int32_t mode) const {
@@ -375,6 +375,11 @@ bool Canvas::event(QEvent* event) {
 
 // Modes without a tool leave the clicks to their own overlays.
 void Canvas::mousePressEvent(QMouseEvent* event) {
+    if (_navigatorShown) {
+        _pressClosedNavigator = true;
+        hideNavigator();
+        return;
+    }
     if (hasImage() && _handPan.press(event->button(), event->position())) {
         hideNavigator();
         updateCursor();
@@ -396,10 +401,12 @@ void Canvas::mouseMoveEvent(QMouseEvent* event) {
     }
     if (_tool)
         _tool->move(pointerAt(event->position()),
-                    (event->buttons() & Qt::LeftButton) && hasImage());
+                    (event->buttons() & Qt::LeftButton) && hasImage() && !_pressClosedNavigator);
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(_pressClosedNavigator, false))
+        return;
     if (_handPan.release(event->button())) {
         updateCursor();
         return;
@@ -409,6 +416,13 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     _tool->release(pointerAt(event->position()));
+}
+
+void Canvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press counts as a press, as it always has.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && _tool && hasImage() && !_handPan.isPanning())
+        _tool->doubleClick(pointerAt(event->position()));
 }
 
 void Canvas::enterEvent(QEnterEvent* event) {

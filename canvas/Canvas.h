@@ -6,6 +6,7 @@
 #include "StrokeLayerCache.h"
 #include "ZoomGesture.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -37,6 +38,8 @@ class Canvas : public QWidget {
 public:
     enum Mode : int32_t { BrushMode = 0, CropMode = 1, MontageMode = 2 };
     static constexpr double kMaximumScale = CanvasGeometry::kMaximumScale;
+    // Laid over the image last given to setImage where it shows under the one on display.
+    inline static const QColor kWorkingImageTint = QColor::fromRgbF(0.2f, 0.2f, 1.0f, 0.6f);
 
     // Shows `document` and follows its changes.
     explicit Canvas(Document& document, QWidget* parent = nullptr);
@@ -56,6 +59,7 @@ public:
     void setScale(double scale);
     double scale() const { return _geometry.scale(); }
     double fitScale() const { return _geometry.fitScale(); }
+    double minimumScale() const { return _geometry.minimumScale(); }
     void setAnchorPoint(const QPointF& anchor);
     QPointF anchorPoint() const { return _geometry.anchorPoint(); }
     void scrollToAnchorPoint();
@@ -92,6 +96,10 @@ public:
     CropTool* cropTool() const { return _cropTool; }
     MontageTool* montageTool() const { return _montageTool; }
 
+    // While the navigator floats over the canvas, a press on the canvas only
+    // closes it: no stroke, no pan, no frame moved.
+    void setNavigatorShown(bool shown) { _navigatorShown = shown; }
+
     // Shows the image last given to setImage, tinted, under the image on
     // display (while the user paints).
     void setWorkingImageShown(bool shown);
@@ -99,6 +107,7 @@ public:
 signals:
     // A crop from the frame was applied and the frame set up on the cropped image.
     void cropApplied();
+    void modeChanged(int32_t mode);
     // The zoom, in percent, after every change of scale or anchor.
     void zoomPercentageChanged(int percentage);
     // The canvas is being used: the navigator over it should close.
@@ -113,6 +122,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -172,6 +182,9 @@ private:
     CropTool* _cropTool = nullptr;
     MontageTool* _montageTool = nullptr;
     CanvasTool* _tool = nullptr;
+    bool _navigatorShown = false;
+    // The press closed the navigator: its drag and release are no edit either.
+    bool _pressClosedNavigator = false;
 };
 
 } // namespace tessivo

@@ -48,7 +48,7 @@ double relativePosition(double location, double start, double length) {
 void CanvasGeometry::setScale(double scale) {
     // Not std::clamp: a photo smaller than the view fits above the maximum,
     // and the maximum wins.
-    _scale = std::min(std::max(scale, _fitScale), kMaximumScale);
+    _scale = std::min(std::max(scale, minimumScale()), kMaximumScale);
 }
 
 void CanvasGeometry::updateFitScale() {

@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <algorithm>
+
 namespace tessivo {
 
 // Where the image lies in the canvas: its size, the viewport's, the zoom and
@@ -27,9 +29,12 @@ public:
     bool hasImage() const { return _imageSize.width() > 0 && _imageSize.height() > 0; }
 
     double scale() const { return _scale; }
-    // Kept between the fitting scale and kMaximumScale.
+    // Kept between minimumScale() and kMaximumScale.
     void setScale(double scale);
     double fitScale() const { return _fitScale; }
+    // The fit, or 100 % for a photo that fits at a larger scale: 100 % is
+    // always reachable.
+    double minimumScale() const { return std::min(_fitScale, 1.0); }
     // Fits the image to the viewport as it is now; kept as it was without an image.
     void updateFitScale();
     // The scale at which the image's longer side takes a margin less than

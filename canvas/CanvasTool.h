@@ -36,6 +36,8 @@ public:
     }
     // The left button went up.
     virtual void release(const Pointer& pointer) { (void)pointer; }
+    // The left button was pressed twice quickly over an image (after press()).
+    virtual void doubleClick(const Pointer& pointer) { (void)pointer; }
     virtual void enter(const Pointer& pointer) { (void)pointer; }
     virtual void leave() {}
     // Zoom, anchor or image changed: an overlay tied to the image follows it.

@@ -348,6 +348,11 @@ void CropTool::release(const Pointer& pointer) {
     _shouldDrag = false;
 }
 
+void CropTool::doubleClick(const Pointer& pointer) {
+    if (_canvas && locate(pointer.documentPoint) == FrameHandles::Inside)
+        _canvas->crop();
+}
+
 void CropTool::geometryChanged() {
     // A wheel turn (zoom or pan) ends a drag.
     _shouldDrag = false;

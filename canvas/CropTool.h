@@ -71,6 +71,8 @@ public:
     void press(const Pointer& pointer) override;
     void move(const Pointer& pointer, bool dragging) override;
     void release(const Pointer& pointer) override;
+    // Inside the frame, crops as the Crop button does.
+    void doubleClick(const Pointer& pointer) override;
     void geometryChanged() override;
     void paintOverlay(QPainter& painter, const QRectF& area) override;
 

@@ -127,15 +127,14 @@ void Document::addCrop(const QRectF& rect) {
     _undoActions.push_back(crop);
     _crops.push_back(crop);
     const QImage photo = croppedPhoto();
-    if (_didFinishGrabcut) {
-        // The finished result shows cropped at once (a view, not a copy),
-        // while the cropped photo is cut out again: a cut-out must not depend
-        // on whether the crop came before or after the strokes.
-        setOriginalImage(tileViewAt(_currentImage, rect.toRect()));
-        _originalImage = photo;
-    } else {
-        setOriginalImage(photo);
-    }
+    // The finished result shows cropped at once (a view, not a copy) over the
+    // cropped photo, which shows tinted where the cut-out removes; the photo
+    // is cut out again: a cut-out must not depend on whether the crop came
+    // before or after the strokes.
+    const QImage cutout = _didFinishGrabcut ? tileViewAt(_currentImage, rect.toRect()) : QImage();
+    setOriginalImage(photo);
+    if (!cutout.isNull())
+        setCurrentImage(cutout);
     updateStrokeTransforms();
     startGrabcut();
     historyDidChange();

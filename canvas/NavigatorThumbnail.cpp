@@ -76,7 +76,7 @@ void NavigatorThumbnail::refresh() {
         // The fit follows the window; a new range may move the slider, which
         // is no zoom of the user's.
         const QSignalBlocker quiet(_zoomSlider);
-        _zoomSlider->setMinimum(int(std::ceil(_canvas->fitScale() * kSliderStepsPerScale)));
+        _zoomSlider->setMinimum(int(std::ceil(_canvas->minimumScale() * kSliderStepsPerScale)));
     }
     setSliderValue(_canvas->scale());
     // The click that would lead to the canvas's anchor, so that the rectangle
@@ -161,7 +161,7 @@ void NavigatorThumbnail::zoomSliderBy(double delta) {
     if (!_canvas)
         return;
     const double value = std::max(std::min(sliderValue() + delta, CanvasGeometry::kMaximumScale),
-                                  _canvas->fitScale());
+                                  _canvas->minimumScale());
     setSliderValue(value);
     zoomValueChanged();
 }

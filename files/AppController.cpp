@@ -77,9 +77,6 @@ void AppController::connectEditorWindow() {
             askToSaveThen(proceed, cancelled);
         });
     window->filmstrip()->setSamples(&_samples);
-    window->setCurrentURL(_currentURL);
-    connect(window, &EditorWindow::currentURLChanged, this,
-            [this](const QUrl& url) { _currentURL = url; });
     connect(window, &EditorWindow::openRequested, this,
             [this](const QUrl& url) { openImageURL(url); });
     connect(window, &EditorWindow::openPanelRequested, this, [this] { openImage(QString()); });
@@ -171,7 +168,6 @@ void AppController::openNewImageWithURL(const QUrl& url) {
 
 void AppController::openPhotoInFolder(const QUrl& imageURL) {
     openImageURL(imageURL, [this, imageURL] {
-        _editorWindow->setCurrentPath(imageURL.toLocalFile());
         // The photo's folder is what the filmstrip is about to show.
         _editorWindow->showFilmstrip();
         later([this, imageURL] {
@@ -196,21 +192,18 @@ void AppController::openImageURL(const QUrl& url, std::function<void()> afterOpe
     _opener->decode(url);
 }
 
-void AppController::setCurrentURL(const QUrl& url) {
-    _currentURL = url;
-    if (_editorWindow)
-        _editorWindow->setCurrentURL(url);
+QUrl AppController::currentURL() const {
+    return _editorWindow ? _editorWindow->currentURL() : QUrl();
 }
 
 void AppController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
-    setCurrentURL(url);
-    // A photo chosen in the filmstrip is highlighted once it is the current one.
-    if (_editorWindow)
-        _editorWindow->filmstrip()->markCurrentPhoto();
     const std::function<void()> afterOpen = std::exchange(_afterOpen, {});
     const QImage& image = loaded.image;
     if (image.isNull()) {
         stopCutOut();
+        // A photo that does not open changes nothing: the one on screen stays current.
+        if (_editorWindow)
+            _editorWindow->photoDidNotOpen();
         _opener->reportFailure(url, loaded.error, frontWindow());
         return;
     }
@@ -221,6 +214,7 @@ void AppController::photoDidLoad(const QUrl& url, const LoadedImage& loaded) {
     // window would end the application.
     showMainWindow();
     closeHomeWindow();
+    _editorWindow->setCurrentURL(url);
     _editorWindow->openImage(image);
     if (afterOpen)
         afterOpen();
@@ -241,7 +235,7 @@ void AppController::decodeNeighboursOf(const QUrl& url) {
         if (folder)
             _neighboursListed =
                 connect(folder, &FolderPhotos::fileTreeScanDidFinish, this, [this, url] {
-                    if (_currentURL == url)
+                    if (currentURL() == url)
                         decodeNeighboursOf(url);
                 });
         return;

@@ -64,8 +64,8 @@ public:
     void saveThen(std::function<void()> continuation);
     bool isSaving() const;
 
-    // The photo being edited, also a file that failed to open.
-    QUrl currentURL() const { return _currentURL; }
+    // The photo being edited; the editing window keeps it.
+    QUrl currentURL() const;
     // With unsaved changes, asks first: Save continues once saved, Don't Save
     // at once, Cancel runs `cancelled`.
     void askToSaveThen(const std::function<void()>& proceed,
@@ -97,7 +97,6 @@ private:
     void connectEditorWindow();
     void openPhotoInFolder(const QUrl& imageURL);
     void photoDidLoad(const QUrl& url, const LoadedImage& loaded);
-    void setCurrentURL(const QUrl& url);
     // Decodes ahead the photos beside `url` in the filmstrip's folder.
     void decodeNeighboursOf(const QUrl& url);
     // Next to the photo being edited, else where the panel was last confirmed.
@@ -119,7 +118,6 @@ private:
     std::unique_ptr<MainMenu> _mainMenu;
     QPointer<HomeWindow> _homeWindow;
     std::unique_ptr<EditorWindow> _editorWindow;
-    QUrl _currentURL;
     QList<RecentPhoto> _recentPhotos;
     SamplePhotos _samples;
     PhotoOpener* _opener;

@@ -156,6 +156,26 @@ void EditorWindow::setupActions() {
     addAction(_undoAction);
     addAction(_redoAction);
     setupPanelActions();
+    setupCropKeys();
+}
+
+// Enter crops as the Crop button does and Escape leaves crop mode with the
+// photo as it was. Only in crop mode, so that fields elsewhere keep their keys.
+void EditorWindow::setupCropKeys() {
+    auto* commit = new QAction(this);
+    commit->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(commit, &QAction::triggered, _canvas, &Canvas::crop);
+    auto* leave = new QAction(this);
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(leave, &QAction::triggered, this, [this] { _toolPanel->showCutoutSection(); });
+    for (QAction* action : {commit, leave}) {
+        action->setEnabled(false);
+        addAction(action);
+    }
+    connect(_canvas, &Canvas::modeChanged, this, [commit, leave](int32_t mode) {
+        for (QAction* action : {commit, leave})
+            action->setEnabled(mode == Canvas::CropMode);
+    });
 }
 
 // The button's tooltip names the key.
@@ -266,28 +286,26 @@ void EditorWindow::askToSaveChangesThen(const std::function<void()>& proceed,
 }
 
 void EditorWindow::setCurrentURL(const QUrl& url) {
-    if (url == _currentURL)
-        return;
     _currentURL = url;
-    emit currentURLChanged(url);
+    updateWindowTitle();
+    _filmstrip->markCurrentPhoto();
 }
 
-void EditorWindow::setCurrentPath(const QString& path) {
-    _currentPath = path;
-    updateWindowTitle();
+void EditorWindow::photoDidNotOpen() {
+    _stepping->photoDidNotOpen();
+    _filmstrip->markCurrentPhoto();
 }
 
 void EditorWindow::updateWindowTitle() {
     // "[*]" is where Qt shows the unsaved-work marker.
-    const QString name = QFileInfo(_currentPath).fileName();
+    const QString name = QFileInfo(currentPath()).fileName();
     const QString application = QCoreApplication::applicationName();
     setWindowTitle(name.isEmpty() ? application + QStringLiteral("[*]")
                                   : QStringLiteral("%1[*] \u2014 %2").arg(name, application));
 }
 
 void EditorWindow::openImage(const QImage& image) {
-    if (!_currentURL.isEmpty())
-        setCurrentPath(_currentURL.toLocalFile());
+    _stepping->photoDidOpen();
     _editing->cancel();
     hideBusy();
     _canvas->reset();
@@ -409,7 +427,13 @@ void EditorWindow::toggleNavigator() {
     } else {
         _navigatorRegion->hide();
     }
-    _zoomBar->setNavigatorOpen(!_navigatorRegion->isHidden());
+    navigatorShownChanged();
+}
+
+void EditorWindow::navigatorShownChanged() {
+    const bool shown = !_navigatorRegion->isHidden();
+    _zoomBar->setNavigatorOpen(shown);
+    _canvas->setNavigatorShown(shown);
 }
 
 void EditorWindow::setNavigatorConstraintsForImage(const CanvasImageLayer& image) {
@@ -431,7 +455,7 @@ void EditorWindow::hideNavigator() {
     if (_navigatorRegion->isHidden())
         return;
     _navigatorRegion->hide();
-    _zoomBar->setNavigatorOpen(false);
+    navigatorShownChanged();
 }
 
 void EditorWindow::toggleToolPanel() {

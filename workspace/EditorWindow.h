@@ -70,14 +70,15 @@ public:
     void setSaveQuestion(SaveQuestion question) { _saveQuestion = std::move(question); }
     void askToSaveChangesThen(const std::function<void()>& proceed,
                               const std::function<void()>& cancelled);
-    // The photo being edited as the application controller knows it, also a
-    // file that failed to open: the filmstrip marks it, and opening an image
-    // names the window after it. Stepping moves it on.
+    // The photo on screen, and only once it shows: a file that fails to open
+    // leaves it as it was. The filmstrip marks it, stepping starts from it,
+    // Save proposes its name and the window is named after it.
     QUrl currentURL() const { return _currentURL; }
     void setCurrentURL(const QUrl& url);
-    QString currentPath() const { return _currentPath; }
-    // Also names the window after the photo.
-    void setCurrentPath(const QString& path);
+    QString currentPath() const { return _currentURL.toLocalFile(); }
+    // A photo asked for did not open: what points at it goes back to the
+    // photo on screen.
+    void photoDidNotOpen();
 
     // Panels and zoom, from the bottom bar, the menus and their shortcuts.
     void zoomIn();
@@ -111,7 +112,6 @@ signals:
     // The user's close button: back to the home hub, after asking about
     // unsaved changes.
     void homeRequested();
-    void currentURLChanged(const QUrl& url);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -125,6 +125,7 @@ private:
     // The bottom bar's commands, each from its button and on a key.
     void setupPanelActions();
     void setupFilmstripButtons();
+    void setupCropKeys();
     // The panels, the canvas and the window tell each other what happened.
     void connectPanels();
     void followDocument();
@@ -132,6 +133,8 @@ private:
     void updateWindowTitle();
     void setNavigatorConstraintsForImage(const CanvasImageLayer& image);
     void placeNavigator();
+    // The zoom bar and the canvas follow the navigator's opening and closing.
+    void navigatorShownChanged();
     // Zoom commands leave the navigator showing where the canvas went.
     void zoomCanvas(void (Canvas::*zoom)());
     void placeBusyIndicator();
@@ -162,7 +165,6 @@ private:
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
     QUrl _currentURL;
-    QString _currentPath;
     // Created by busyIndicator() on first use.
     mutable QPointer<BusyIndicator> _busyIndicator;
 };

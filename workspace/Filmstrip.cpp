@@ -203,9 +203,7 @@ void Filmstrip::updatePhotoButtons() {
 // ---- highlight and image buttons
 
 QUrl Filmstrip::editedURL() const {
-    if (!_window.currentURL().isEmpty())
-        return _window.currentURL();
-    return _window.currentPath().isEmpty() ? QUrl() : QUrl::fromLocalFile(_window.currentPath());
+    return _window.currentURL();
 }
 
 int Filmstrip::editedRow() const {

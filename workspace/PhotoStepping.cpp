@@ -81,9 +81,13 @@ QList<QUrl> PhotoStepping::folderImageURLs() const {
     return urls;
 }
 
+QUrl PhotoStepping::stepOrigin() const {
+    return _requested.isEmpty() ? _window.currentURL() : _requested;
+}
+
 void PhotoStepping::openPhotoForButton(const QAbstractButton* button) {
     const QList<QUrl> urls = folderImageURLs();
-    const qsizetype index = urls.indexOf(QUrl::fromLocalFile(_window.currentPath()));
+    const qsizetype index = urls.indexOf(stepOrigin());
     const bool next = button == _filmstrip.nextImageButton();
     const qsizetype step = next ? 1 : -1;
     const qsizetype target = index + step;
@@ -94,8 +98,7 @@ void PhotoStepping::openPhotoForButton(const QAbstractButton* button) {
     _filmstrip.previousImageButton()->setEnabled(true);
     _filmstrip.nextImageButton()->setEnabled(true);
     const QUrl url = urls[target];
-    _window.setCurrentURL(url);
-    _window.setCurrentPath(url.toLocalFile());
+    _requested = url;
     // The card under the pointer now tells of the photo after that one.
     const qsizetype beyond = target + step;
     if (beyond < 0 || beyond >= urls.size()) {
@@ -117,7 +120,7 @@ void PhotoStepping::showCardForButton(const QAbstractButton* button) {
     if (!_filmstrip.didSelectImage())
         return;
     const QList<QUrl> urls = folderImageURLs();
-    const qsizetype index = urls.indexOf(QUrl::fromLocalFile(_window.currentPath()));
+    const qsizetype index = urls.indexOf(stepOrigin());
     const bool next = button == _filmstrip.nextImageButton();
     const qsizetype target = index + (next ? 1 : -1);
     if (urls.size() < 2 || index < 0 || target < 0 || target >= urls.size()) {

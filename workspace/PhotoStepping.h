@@ -28,6 +28,10 @@ public:
     void openPhotoForButton(const QAbstractButton* button);
     // Stepping needs a selected photo with a neighbour in the folder.
     void updateButtons();
+    // The photo asked for showed, or did not open: the next step starts from
+    // the photo on screen.
+    void photoDidOpen() { _requested.clear(); }
+    void photoDidNotOpen() { _requested.clear(); }
     StepPreviewCard* card() const { return _card; }
 
 signals:
@@ -43,12 +47,16 @@ private:
     void stepAfterSaveQuestion(const QAbstractButton* button);
     // The filmstrip's folder, in its order; empty while none is shown.
     QList<QUrl> folderImageURLs() const;
+    // Where the next step starts: the photo still on its way, else the one shown.
+    QUrl stepOrigin() const;
     void showCardForButton(const QAbstractButton* button);
     void placeCard(const QAbstractButton* button);
 
     EditorWindow& _window;
     Filmstrip& _filmstrip;
     StepPreviewCard* _card = nullptr;
+    // A step still decoding, so that quick steps go on from it.
+    QUrl _requested;
 };
 
 } // namespace tessivo

@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -35,12 +37,24 @@ ValueControls::ValueControls(int minimum, int maximum, QWidget* parent) : QWidge
     });
     connect(_stepper, &Stepper::valueChanged, this,
             [this](int value) { emit controlValueCommitted(double(value)); });
-    // A non-numeric entry reads as 0, like the platform's number conversion.
+    // Keys that cannot make a number are not typed at all.
+    _textField->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?")), _textField));
     // Enter hands the keyboard back to the window, whose shortcuts act on the photo.
     connect(_textField, &QLineEdit::returnPressed, _textField,
             [this] { _textField->clearFocus(); });
-    connect(_textField, &QLineEdit::editingFinished, this,
-            [this] { emit controlValueCommitted(_textField->text().trimmed().toDouble()); });
+    connect(_textField, &QLineEdit::editingFinished, this, &ValueControls::commitText);
+}
+
+void ValueControls::commitText() {
+    bool isNumber = false;
+    const double typed = _textField->text().trimmed().toDouble(&isNumber);
+    // An entry that is no number ("", "-", "1e") is refused: the value stays.
+    if (!isNumber || std::isnan(typed)) {
+        refreshText();
+        return;
+    }
+    emit controlValueCommitted(typed);
 }
 
 void ValueControls::setValue(double value) {

@@ -28,10 +28,13 @@ public:
 
 signals:
     void sliderValueChanged(double value);
-    // The stepper was clicked or the text field committed, with that control's value.
+    // The stepper was clicked or the text field committed a number, with that
+    // control's value.
     void controlValueCommitted(double value);
 
 private:
+    void commitText();
+
     QSlider* _slider = nullptr;
     Stepper* _stepper = nullptr;
     QLineEdit* _textField = nullptr;

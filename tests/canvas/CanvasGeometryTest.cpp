@@ -46,20 +46,23 @@ void PrintTo(const ScaleCase& c, std::ostream* os) {
 
 class ScaleClampTest : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(ScaleClampTest, ScaleStaysBetweenFittingAndFourfold) {
+TEST_P(ScaleClampTest, ScaleStaysBetweenTheSmallerOfFitAndActualSizeAndFourfold) {
     const CanvasGeometry geometry = viewOf(GetParam().photo, GetParam().asked);
     EXPECT_DOUBLE_EQ(geometry.fitScale(), GetParam().fit);
     EXPECT_DOUBLE_EQ(geometry.scale(), GetParam().kept);
 }
 
-// A photo smaller than the view fits above the maximum: the maximum wins.
+// A photo smaller than the view still zooms out to 100 %, not below; one that
+// fits above the maximum zooms up to the maximum only.
 INSTANTIATE_TEST_SUITE_P(Values, ScaleClampTest,
                          ::testing::Values(ScaleCase{kPhoto, 0.01, 0.1425, 0.1425},
                                            ScaleCase{kPhoto, 1.0, 0.1425, 1.0},
                                            ScaleCase{kPhoto, 9.0, 0.1425, 4.0},
                                            ScaleCase{{3000, 4000}, 0.01, 0.1425, 0.1425},
-                                           ScaleCase{{400, 300}, 0.5, 1.425, 1.425},
-                                           ScaleCase{{100, 50}, 1.0, 5.7, 4.0}));
+                                           ScaleCase{{400, 300}, 0.5, 1.425, 1.0},
+                                           ScaleCase{{400, 300}, 1.2, 1.425, 1.2},
+                                           ScaleCase{{100, 50}, 0.5, 5.7, 1.0},
+                                           ScaleCase{{100, 50}, 9.0, 5.7, 4.0}));
 
 TEST(CanvasGeometry, FitScaleStaysWithoutAnImage) {
     CanvasGeometry geometry = viewOf(kPhoto);

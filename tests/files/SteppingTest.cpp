@@ -10,6 +10,7 @@
 #include "Translations.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
@@ -54,6 +55,24 @@ protected:
     void click(QToolButton* button) {
         QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, centreInWindow(button));
     }
+    // A key as the user presses it: to the widget with the keyboard focus.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window(), key, modifiers);
+    }
+    void clickThumbnail(int row) {
+        QListView* view = strip()->collectionView();
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        ASSERT_TRUE(view->viewport()->rect().contains(cell.center()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    int highlightedRow() const {
+        const QModelIndexList selected =
+            strip()->collectionView()->selectionModel()->selectedIndexes();
+        return selected.size() == 1 ? selected[0].row() : -1;
+    }
     bool waitForShown(const QString& photo) {
         return waitForOpen(QUrl::fromLocalFile(photo)) &&
                QTest::qWaitFor([&] { return window()->currentPath() == photo; }, kTimeoutMs);
@@ -90,13 +109,63 @@ TEST_F(SteppingTest, AStepToTheEndOfTheFolderTurnsThatWayOff) {
     }
 }
 
-// The menu's current photo moves on with the step, before the photo shows.
-TEST_F(SteppingTest, AStepMovesTheCurrentPhotoOnAtOnce) {
-    show(photos[1]);
-    window()->stepping()->openPhotoForButton(strip()->nextImageButton());
+// A second step taken before the first photo shows goes on from that photo;
+// the current photo is the one on screen until the next one shows.
+TEST_F(SteppingTest, AQuickSecondStepGoesOnFromThePhotoOnItsWay) {
+    show(photos[0]);
+    pressKey(Qt::Key_PageDown);
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(menu->currentURL(), QUrl::fromLocalFile(photos[2]));
+    EXPECT_EQ(menu->currentURL(), QUrl::fromLocalFile(photos[0]));
+    pressKey(Qt::Key_PageDown);
     ASSERT_TRUE(waitForShown(photos[2]));
+    EXPECT_FALSE(opened.contains(QUrl::fromLocalFile(photos[1])));
+}
+
+// A file of the folder that does not decode, reached by a page key or a click
+// on its thumbnail: the photo on screen stays the current one in every respect.
+TEST_F(SteppingTest, AStepOntoAFileThatDoesNotOpenChangesNothing) {
+    QFile broken(photos[2]);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a photo at all");
+    broken.close();
+    const QUrl brokenURL = QUrl::fromLocalFile(photos[2]);
+    const struct {
+        const char* how;
+        std::function<void()> step;
+    } cases[] = {
+        {"page down", [&] { pressKey(Qt::Key_PageDown); }},
+        {"thumbnail", [&] { clickThumbnail(2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        show(photos[1]);
+        const QString title = window()->windowTitle();
+        ASSERT_TRUE(title.contains(QStringLiteral("b.png")));
+        openFailed.clear();
+
+        c.step();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openFailed.contains(brokenURL); }, kTimeoutMs));
+        ASSERT_EQ(alerts.size(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window()->windowTitle(), title);
+        EXPECT_EQ(window()->currentPath(), photos[1]);
+        EXPECT_EQ(menu->currentURL(), QUrl::fromLocalFile(photos[1]));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return highlightedRow() == 1; }, kTimeoutMs));
+        EXPECT_TRUE(strip()->previousImageButton()->isEnabled());
+        EXPECT_TRUE(strip()->nextImageButton()->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return menu->neighbourPhotos().holds(QUrl::fromLocalFile(photos[0])); },
+            kTimeoutMs));
+        saveRequests.clear();
+        pressKey(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(saveRequests.size(), 1);
+        EXPECT_EQ(saveRequests[0].proposedName, QStringLiteral("b_Tessivo"));
+
+        // The next step starts from the photo on screen.
+        pressKey(Qt::Key_PageUp);
+        ASSERT_TRUE(waitForShown(photos[0]));
+    }
 }
 
 TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {

@@ -1,4 +1,5 @@
 #include "CropSection.h"
+#include "BrushCursor.h"
 #include "Canvas.h"
 #include "CanvasImageLayer.h"
 #include "CropTool.h"
@@ -13,6 +14,7 @@
 #include "ValueControls.h"
 #include "WindowTestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -55,6 +59,18 @@ struct CropSession : WindowSession {
         QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
         QTest::mouseMove(&canvas, start + by);
         QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + by);
+    }
+    // A key as the user presses it: to the widget with the keyboard focus.
+    void pressKey(Qt::Key key) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &window, key);
+    }
+    QPoint frameCentre() const {
+        const QPointF c = canvas.transformRect().topLeft() + crop.clippingRect().center() -
+                          canvas.visibleRect().topLeft();
+        return c.toPoint();
     }
     // Crops with the Crop button and waits until the crop is applied.
     void pressCrop() {
@@ -128,6 +144,76 @@ TEST(CropSection, ChooserAndOrientationShapeTheFrame) {
     QTest::keyClick(&s.chooser, Qt::Key_End);
     EXPECT_FALSE(s.crop.shouldUseCustomRatio());
     EXPECT_NEAR(s.frameAspect(), 16.0 / 9.0, 1e-9);
+}
+
+// The Crop button, Enter and a double-click inside the frame all crop to the
+// frame shown; Escape leaves crop mode with the photo as it was.
+TEST(CropSection, EnterAndADoubleClickInsideTheFrameCropEscapeLeaves) {
+    const struct {
+        const char* how;
+        std::function<void(CropSession&)> act;
+        bool crops;
+    } cases[] = {
+        {"Crop button",
+         [](CropSession& s) { QTest::mouseClick(s.section.cropButton(), Qt::LeftButton); }, true},
+        {"Enter", [](CropSession& s) { s.pressKey(Qt::Key_Return); }, true},
+        {"keypad Enter", [](CropSession& s) { s.pressKey(Qt::Key_Enter); }, true},
+        {"double-click inside",
+         [](CropSession& s) { QTest::mouseDClick(&s.canvas, Qt::LeftButton, {}, s.frameCentre()); },
+         true},
+        {"Escape", [](CropSession& s) { s.pressKey(Qt::Key_Escape); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        CropSession s({300, 200});
+        s.openCropSection();
+        s.dragFrame(s.crop.clippingRect().bottomLeft() + QPointF(2, -2), QPoint(60, -40));
+        const QSize shown(s.crop.clipActualWidth(), s.crop.clipActualHeight());
+        ASSERT_LT(shown.width(), 300);
+        const QRectF frame = s.crop.clippingRect();
+
+        c.act(s);
+
+        if (c.crops) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.document.cropIndex() == 0; }, 5000));
+            EXPECT_EQ(s.document.originalImage().size(), shown);
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(s.document.cropIndex(), -1);
+            EXPECT_EQ(s.document.originalImage().size(), QSize(300, 200));
+            EXPECT_EQ(s.crop.clippingRect(), frame);
+        }
+        EXPECT_EQ(s.canvas.mode(), Canvas::BrushMode);
+        EXPECT_NE(s.panel.bodyHeight(ToolPanel::Section::Cutout), 0);
+        EXPECT_EQ(s.panel.bodyHeight(ToolPanel::Section::Crop), 0);
+    }
+}
+
+// Right after a crop of a finished cut-out, the photo shows tinted under what
+// the cut-out removes while the pointer is over it, as before the crop.
+TEST(CropSection, TheCroppedPhotoShowsTintedUnderTheRemovedAreas) {
+    CropSession s({600, 400});
+    s.cutOut();
+    s.openCropSection();
+    s.dragFrame(s.crop.clippingRect().bottomLeft() + QPointF(2, -2), QPoint(60, -40));
+    s.pressCrop();
+    const QPoint removed(4, 4); // a corner of the cropped photo, off the subject
+    ASSERT_EQ(qAlpha(s.document.currentImage().pixel(removed)), 0);
+
+    const QPoint at = viewportPointForImagePoint(s.canvas, QPointF(removed) + QPointF(0.5, 0.5));
+    QTest::mouseMove(s.window.windowHandle(), s.canvas.mapTo(&s.window, at));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.canvas.brushView()->isVisible(); }, 5000));
+    const QColor painted = s.canvas.grab().toImage().pixelColor(at * s.canvas.devicePixelRatio());
+
+    // The tint over the photo's own pixel.
+    const QColor photo = s.document.originalImage().pixelColor(removed);
+    const QColor tint = Canvas::kWorkingImageTint;
+    auto over = [&](int under, int top) {
+        return int(std::lround(top * tint.alphaF() + under * (1.0 - tint.alphaF())));
+    };
+    EXPECT_NEAR(painted.red(), over(photo.red(), tint.red()), 4);
+    EXPECT_NEAR(painted.green(), over(photo.green(), tint.green()), 4);
+    EXPECT_NEAR(painted.blue(), over(photo.blue(), tint.blue()), 4);
 }
 
 // Cropping a finished cut-out cuts photo, strokes and cut-out at once, with no

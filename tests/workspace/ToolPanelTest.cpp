@@ -61,10 +61,11 @@ TEST(ToolPanel, BrushSizeFieldsTruncateAndDriveTheOverlay) {
     EXPECT_EQ(size.slider()->value(), 31);
     EXPECT_EQ(w.overlay.thickness(), 31.0);
 
-    // Out of range and non-numeric entries end inside the slider's range.
+    // A non-numeric entry is refused: the value stays.
     size.textField()->setText(QStringLiteral("abc"));
     emit size.textField()->editingFinished();
-    EXPECT_EQ(size.slider()->value(), size.slider()->minimum());
+    EXPECT_EQ(size.slider()->value(), 31);
+    EXPECT_EQ(size.textField()->text(), QStringLiteral("31"));
 }
 
 // Types into a field as a user does: click, select all, type, Enter.
@@ -82,8 +83,7 @@ TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
     ValueControls& blur = *w.cutout.edgeBlurControls();
     const int low = blur.slider()->minimum(), high = blur.slider()->maximum();
     const std::pair<const char*, int> cases[] = {
-        {"99999999999", high}, {"1e12", high}, {"inf", high}, {"-1e12", low},
-        {"-inf", low},         {"nan", low},   {"abc", low},  {"7.9", 7},
+        {"99999999999", high}, {"1e12", high}, {"-1e12", low}, {"-3", low}, {"7.9", 7},
     };
     for (const auto& [typed, expected] : cases) {
         blur.setValue(5);
@@ -91,6 +91,38 @@ TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
         EXPECT_EQ(blur.slider()->value(), expected) << typed;
         EXPECT_EQ(blur.textField()->text(), QString::number(expected)) << typed;
     }
+}
+
+// A number field takes only numbers: letters are not typed (N does not type
+// "n" into it), and an entry that is no number is refused, the value kept.
+TEST(ToolPanel, NumberFieldsRefuseWhatIsNotANumber) {
+    Window w;
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ValueControls& blur = *w.cutout.edgeBlurControls();
+    const char* refused[] = {"n", "abc", "nan", "inf", "-", "1e", ".", ""};
+    for (const char* typed : refused) {
+        SCOPED_TRACE(typed);
+        blur.setValue(5);
+        const double engineBlur = w.window.editing()->engine()->edgeBlurRadius();
+        QLineEdit& field = *blur.textField();
+        QTest::mouseClick(&field, Qt::LeftButton);
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClicks(&field, QString::fromLatin1(typed));
+        EXPECT_FALSE(field.text().contains(QLatin1Char('n')));
+        QTest::keyClick(&field, Qt::Key_Return);
+        EXPECT_EQ(blur.slider()->value(), 5);
+        EXPECT_EQ(field.text(), QStringLiteral("5"));
+        EXPECT_EQ(w.window.editing()->engine()->edgeBlurRadius(), engineBlur);
+    }
+    // Digits typed after a refused letter still count.
+    QLineEdit& field = *blur.textField();
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&field, QStringLiteral("1n2"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(blur.slider()->value(), 12);
 }
 
 // After Enter the keyboard belongs to the window again: Ctrl+Z undoes the

@@ -5,11 +5,15 @@
 #include "WindowTestSupport.h"
 
 #include <QLabel>
+#include <QNativeGestureEvent>
 #include <QPalette>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tessivo {
 
@@ -158,6 +162,109 @@ TEST(BottomBar, NavigatorClosesWhenTheCanvasIsUsed) {
     session.click(&session.canvas, QPoint(20, 20), Qt::MiddleButton);
     EXPECT_TRUE(session.navigator.isHidden());
     EXPECT_EQ(session.document.index(), -1);
+}
+
+// The click on the photo that closes the navigator does only that: no dot is
+// painted and no cut-out runs, whatever the brush; the next click paints.
+TEST(BottomBar, TheClickThatClosesTheNavigatorOnlyClosesIt) {
+    for (const int32_t brush : {int32_t(Stroke::Keep), int32_t(Stroke::Remove)}) {
+        SCOPED_TRACE(brush);
+        BarSession session;
+        session.panel.cutoutSection()->chooseBrush(brush);
+        session.key(QKeySequence(Qt::Key_N));
+        ASSERT_FALSE(session.navigator.isHidden());
+
+        session.click(&session.canvas);
+        EXPECT_TRUE(session.navigator.isHidden());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(session.document.index(), -1);
+        EXPECT_EQ(session.runRequests, 0);
+
+        session.click(&session.canvas);
+        EXPECT_EQ(session.document.index(), 0);
+    }
+}
+
+// Wheel, pinch, a left click on the photo and a change of tool all close it.
+TEST(BottomBar, NavigatorClosesOnWheelPinchClickAndModeChange) {
+    const struct {
+        const char* action;
+        std::function<void(BarSession&)> act;
+    } cases[] = {
+        {"wheel",
+         [](BarSession& s) {
+             const QPointF at = QRectF(s.canvas.rect()).center();
+             QWheelEvent wheel(at, s.canvas.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(&s.canvas, &wheel);
+         }},
+        {"pinch",
+         [](BarSession& s) {
+             const QPointF at = QRectF(s.canvas.rect()).center();
+             QNativeGestureEvent pinch(Qt::ZoomNativeGesture,
+                                       QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                       s.canvas.mapToGlobal(at), 0.1, QPointF());
+             QCoreApplication::sendEvent(&s.canvas, &pinch);
+         }},
+        {"left click", [](BarSession& s) { s.click(&s.canvas); }},
+        {"mode change",
+         [](BarSession& s) {
+             const auto headers =
+                 s.panel.findChildren<QToolButton*>(QStringLiteral("sectionHeader"));
+             s.click(headers.front());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        BarSession session;
+        session.key(QKeySequence(Qt::Key_N));
+        ASSERT_FALSE(session.navigator.isHidden());
+        c.act(session);
+        EXPECT_TRUE(session.navigator.isHidden());
+    }
+}
+
+// 100 % is always 100 %: a photo smaller than the canvas zooms out to it, not
+// only to the fit; a larger one zooms out to the fit.
+TEST(BottomBar, ActualSizeIsReachableWhateverThePhotosSize) {
+    const struct {
+        const char* photo;
+        int side;
+        bool fitsLarger;
+    } cases[] = {{"small", 200, true}, {"large", 3000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.photo);
+        BarSession session;
+        session.window.openImage(TestImages::discScene({c.side, c.side * 2 / 3}));
+        const double fit = session.canvas.scale();
+        ASSERT_EQ(fit > 1.0, c.fitsLarger);
+
+        session.key(QKeySequence(Qt::CTRL | Qt::Key_1));
+        EXPECT_DOUBLE_EQ(session.canvas.scale(), 1.0);
+        EXPECT_EQ(session.bar.zoomPercentageLabel()->text(), QStringLiteral("100%"));
+        for (int i = 0; i < 10; ++i)
+            session.key(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        EXPECT_DOUBLE_EQ(session.canvas.scale(), std::min(fit, 1.0));
+        session.key(QKeySequence(Qt::CTRL | Qt::Key_0));
+        EXPECT_DOUBLE_EQ(session.canvas.scale(), fit);
+    }
+}
+
+// Each zoom button of the bar reaches the canvas.
+TEST(BottomBar, ZoomButtonsReachTheCanvas) {
+    BarSession session;
+    session.window.openImage(TestImages::discScene({3000, 2000}));
+    const double fit = session.canvas.scale();
+    ASSERT_LT(fit, 0.5);
+    session.click(session.bar.originalSizeButton());
+    EXPECT_DOUBLE_EQ(session.canvas.scale(), 1.0);
+    EXPECT_EQ(session.bar.zoomPercentageLabel()->text(), QStringLiteral("100%"));
+    session.click(session.bar.zoomOutButton());
+    EXPECT_DOUBLE_EQ(session.canvas.scale(), 0.5);
+    session.click(session.bar.zoomInButton());
+    EXPECT_DOUBLE_EQ(session.canvas.scale(), 0.75);
+    session.click(session.bar.zoomFitButton());
+    EXPECT_DOUBLE_EQ(session.canvas.scale(), fit);
 }
 
 // An open navigator shows in the palette's accent on the zoom percentage.
