@@ -12,9 +12,13 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tessivo {
 
@@ -35,6 +39,25 @@ std::optional<double> nonNegativeNumber(const QString& text) {
     return value;
 }
 
+// libpng prints its errors on stderr itself before Qt hears of them, so
+// stderr leads nowhere while `decode` runs: the command's own line says why.
+template <class Decode> auto withDecoderOutputDropped(Decode&& decode) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    if (null >= 0)
+        close(null);
+    auto decoded = decode();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return decoded;
+}
+
 // Marks are painted over the upright photo, so they are read without EXIF
 // rotation.
 QImage loadMarks(const QString& path, QString* error) {
@@ -50,6 +73,19 @@ bool isSameFile(const QString& a, const QString& b) {
     std::error_code error;
     return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
                                        QFile::encodeName(b).toStdString(), error);
+}
+
+QString failureText(WorkFailure failure) {
+    switch (failure) {
+    case WorkFailure::OutOfMemory:
+        return QStringLiteral("not enough memory to make the cut-out");
+    case WorkFailure::NoThread:
+        return QStringLiteral("no thread could be started to make the cut-out");
+    case WorkFailure::None:
+    case WorkFailure::Other:
+        break;
+    }
+    return QStringLiteral("the cut-out could not be made");
 }
 
 QString sizeText(const QSize& size) {
@@ -167,12 +203,13 @@ int CutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* mar
     if (const std::optional<QString> problem = outputProblem(options))
         return fail(ExitUnwritableOutput,
                     QStringLiteral("cannot write %1: %2").arg(options.outputPath, *problem));
-    const LoadedImage loaded = loadPhoto(options.photoPath);
+    const LoadedImage loaded =
+        withDecoderOutputDropped([&] { return loadPhoto(options.photoPath); });
     if (loaded.image.isNull())
         return fail(ExitUnreadableInput,
                     QStringLiteral("cannot read %1: %2").arg(options.photoPath, loaded.error));
     QString error;
-    *marks = loadMarks(options.marksPath, &error);
+    *marks = withDecoderOutputDropped([&] { return loadMarks(options.marksPath, &error); });
     if (marks->isNull())
         return fail(ExitUnreadableInput,
                     QStringLiteral("cannot read %1: %2").arg(options.marksPath, error));
@@ -203,11 +240,9 @@ int CutoutCommand::cutOut(const Options& options) {
 
     const QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
     _firstImage = _finalImage = QImage();
-    if (_failure == WorkFailure::OutOfMemory)
-        return fail(ExitCutoutFailed, QStringLiteral("not enough memory to make the cut-out"));
     // A failed second pass leaves the first pass's rough edges: not a result.
     if (cutout.isNull() || _failure != WorkFailure::None)
-        return fail(ExitCutoutFailed, QStringLiteral("the cut-out could not be made"));
+        return fail(ExitCutoutFailed, failureText(_failure));
     QString error;
     if (!writePNG(cutout, options.outputPath, &error))
         return fail(ExitUnwritableOutput,

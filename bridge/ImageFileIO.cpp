@@ -119,13 +119,7 @@ LoadedImage loadPhoto(const QString& path) {
     LoadedImage loaded = readImageFile(reader);
     if (loaded.image.isNull())
         return loaded;
-    QImage image = std::move(loaded.image);
-    const QColorSpace space = image.colorSpace();
-    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
-        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-    image.setColorSpace(QColorSpace());
-    image.convertTo(QImage::Format_RGBA8888_Premultiplied);
-    image = pixelSizeImage(image);
+    const QImage image = pixelSizeImage(inStandardRendering(std::move(loaded.image)));
     if (image.isNull())
         return {{}, QStringLiteral("not enough memory to hold the decoded image")};
     return {image, {}};

@@ -54,6 +54,15 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A PNG whose pixel data fails its checksum: libpng gives up on it.
+QByteArray pngWithDamagedPixels(const QString& path) {
+    QByteArray bytes = readFile(path);
+    const qsizetype data = bytes.indexOf("IDAT") + 4;
+    if (data > 4 && data < bytes.size())
+        bytes[data] = char(bytes[data] ^ 0x01);
+    return bytes;
+}
+
 // A disc scene and its marks as files, as a user would hand them over, and
 // two unusable inputs: marks of another size and a text file named like a photo.
 class CutoutFiles {
@@ -67,6 +76,7 @@ public:
         EXPECT_TRUE(writeFile(cutShort(), TestImages::damagedJpeg(size, QSize(), 0.6)));
         EXPECT_EQ(mkfifo(QFile::encodeName(fifo()).constData(), 0600), 0);
         EXPECT_TRUE(QFile::link(photo(), photoLink()));
+        EXPECT_TRUE(writeFile(damagedPng(), pngWithDamagedPixels(photo())));
     }
     QString dir() const { return _dir.path(); }
     QString path(const QString& name) const { return _dir.filePath(name); }
@@ -79,6 +89,7 @@ public:
     // A reader that opens it waits for a writer forever.
     QString fifo() const { return path(QStringLiteral("pipe.png")); }
     QString photoLink() const { return path(QStringLiteral("link.png")); }
+    QString damagedPng() const { return path(QStringLiteral("damaged.png")); }
     const QImage& subject() const { return _subject; }
     // Names with their kind and contents: replacing the FIFO or an input shows.
     QStringList entries() const {
@@ -177,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Arguments name the fixture's files: PHOTO, MARKS, OUT, SMALL (marks of
 // another size), TEXT (not a photo), DIR (the fixture's directory), MISSING
 // (a path in a directory that does not exist), FIFO, LINK (a symlink to the
-// photo), MARKS2 (the marks by another path) and CUT (a JPEG of the photo's
-// size, cut short).
+// photo), MARKS2 (the marks by another path), CUT (a JPEG of the photo's
+// size, cut short) and DAMAGED (a PNG of the photo, its pixels damaged).
 struct FailureCase {
     const char* name;
     QStringList arguments;
@@ -203,6 +214,7 @@ QStringList resolved(const QStringList& arguments, const CutoutFiles& files) {
         {"MISSING", files.path("none/out.png")},
         {"FIFO", files.fifo()},
         {"CUT", files.cutShort()},
+        {"DAMAGED", files.damagedPng()},
         {"LINK", files.photoLink()},
         {"MARKS2", files.dir() + "/../" + QFileInfo(files.dir()).fileName() + "/./marks.png"},
     };
@@ -263,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PhotoIsAFifo", {"FIFO", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"MarksAreAFifo", {"PHOTO", "FIFO", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"PhotoCutShort", {"CUT", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"PhotoDamaged", {"DAMAGED", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"MarksDamaged", {"PHOTO", "DAMAGED", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"PhotoIsAFolder",
                     {"DIR", "MARKS", "-o", "OUT"},
                     Code::ExitUnreadableInput,
@@ -329,6 +343,40 @@ TEST(CutoutCliOutputFolder, ReadOnlyFolderIsRefusedBeforeTheInputsAreRead) {
     EXPECT_EQ(
         runCutout({files.photo(), files.otherSizeMarks(), "-o", locked + "/out.png"}).exitCode,
         CutoutCommand::ExitUnwritableOutput);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Under a tight address-space limit a thread may fail to start where the
+// photo still fits: the run ends with one line and exit 1, never hangs or
+// aborts. The limit rises until the run succeeds, passing limits that leave
+// room for no thread on the way.
+TEST(CutoutCliThreads, AThreadThatCannotStartEndsTheRun) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve more address space than these limits";
+    // Large enough for Qt to split its conversions over its own threads.
+    const CutoutFiles files(QSize(480, 320));
+    bool sawNoThread = false;
+    for (rlim_t megabytes = 150; megabytes <= 1000; megabytes += 10) {
+        const Finished run =
+            runCutout({files.photo(), files.marks(), "-o", files.out()}, [megabytes] {
+                const rlimit limit{megabytes << 20, megabytes << 20};
+                setrlimit(RLIMIT_AS, &limit);
+            });
+        if (run.err.contains("error while loading shared libraries"))
+            continue; // too tight to start at all
+        if (run.exitCode == CutoutCommand::ExitSuccess)
+            break;
+        ASSERT_EQ(run.exitCode, CutoutCommand::ExitCutoutFailed)
+            << megabytes << " MB: " << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        sawNoThread |= run.err.contains("no thread could be started");
+    }
+    EXPECT_TRUE(sawNoThread);
 }
 
 } // namespace
