@@ -60,12 +60,22 @@ template <class Decode> auto withDecoderOutputDropped(Decode&& decode) {
 
 // Marks are painted over the upright photo, so they are read without EXIF
 // rotation.
-QImage loadMarks(const QString& path, QString* error) {
+LoadedImage loadMarks(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(false);
     LoadedImage marks = readImageFile(reader);
-    *error = marks.error;
-    return inWorkingFormat(marks.image);
+    if (marks.image.isNull())
+        return marks;
+    const QSize size = marks.image.size();
+    marks.image = inWorkingFormat(marks.image);
+    return marks.image.isNull() ? outOfMemoryFor(size) : marks;
+}
+
+// Out of memory is no fault of the file: the run could not be made.
+int failToRead(const QString& path, const LoadedImage& loaded) {
+    return fail(loaded.outOfMemory ? CutoutCommand::ExitCutoutFailed
+                                   : CutoutCommand::ExitUnreadableInput,
+                QStringLiteral("cannot read %1: %2").arg(path, loaded.error));
 }
 
 // Same device and inode, whatever the paths or links that lead there.
@@ -206,18 +216,17 @@ int CutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* mar
     const LoadedImage loaded =
         withDecoderOutputDropped([&] { return loadPhoto(options.photoPath); });
     if (loaded.image.isNull())
-        return fail(ExitUnreadableInput,
-                    QStringLiteral("cannot read %1: %2").arg(options.photoPath, loaded.error));
-    QString error;
-    *marks = withDecoderOutputDropped([&] { return loadMarks(options.marksPath, &error); });
-    if (marks->isNull())
-        return fail(ExitUnreadableInput,
-                    QStringLiteral("cannot read %1: %2").arg(options.marksPath, error));
-    if (marks->size() != loaded.image.size())
+        return failToRead(options.photoPath, loaded);
+    const LoadedImage loadedMarks =
+        withDecoderOutputDropped([&] { return loadMarks(options.marksPath); });
+    if (loadedMarks.image.isNull())
+        return failToRead(options.marksPath, loadedMarks);
+    if (loadedMarks.image.size() != loaded.image.size())
         return fail(ExitSizeMismatch,
                     QStringLiteral("the marks are %1 but the photo is %2")
-                        .arg(sizeText(marks->size()), sizeText(loaded.image.size())));
+                        .arg(sizeText(loadedMarks.image.size()), sizeText(loaded.image.size())));
     *photo = loaded.image;
+    *marks = loadedMarks.image;
     return ExitSuccess;
 }
 

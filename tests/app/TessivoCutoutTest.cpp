@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,40 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
+
+// A BMP that claims `size` and holds no pixels: its decoder allocates the
+// image before it finds them missing.
+QByteArray bmpHeaderOnly(const QSize& size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "BMP");
+    constexpr int kHeaders = 54, kWidth = 18, kHeight = 22;
+    QByteArray header = bytes.left(kHeaders);
+    qToLittleEndian<qint32>(size.width(), header.data() + kWidth);
+    qToLittleEndian<qint32>(size.height(), header.data() + kHeight);
+    return header;
+}
+
+// An image within the decode limit that memory cannot hold is no fault of the
+// file: the cut-out could not be made, and the message says why.
+TEST(CutoutCliMemory, AnImageTooLargeForMemoryIsNotCalledUnreadable) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve more address space than this limit";
+    const CutoutFiles files(QSize(60, 40));
+    const QString huge = files.path(QStringLiteral("huge.bmp"));
+    ASSERT_TRUE(writeFile(huge, bmpHeaderOnly(QSize(16000, 16000))));
+    for (const QStringList& inputs : {QStringList{huge, files.marks()}, {files.photo(), huge}}) {
+        const Finished run = runCutout(inputs + QStringList{"-o", files.out()}, [] {
+            constexpr rlim_t kLimit = rlim_t(512) << 20;
+            const rlimit limit{kLimit, kLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+        EXPECT_EQ(run.exitCode, CutoutCommand::ExitCutoutFailed) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("out of memory")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+}
 
 // Under a tight address-space limit a thread may fail to start where the
 // photo still fits: the run ends with one line and exit 1, never hangs or
