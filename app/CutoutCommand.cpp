@@ -1,5 +1,6 @@
 #include "CutoutCommand.h"
 
+#include "FileNameBytes.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +60,30 @@ template <class Decode> auto withDecoderOutputDropped(Decode&& decode) {
     return decoded;
 }
 
+// Why a file cannot be opened, in the words of the messages around it.
+QString openFailure(int error) {
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("no such file");
+    case EACCES:
+        return QStringLiteral("permission denied");
+    default:
+        return QString::fromStdString(std::generic_category().message(error));
+    }
+}
+
+// Reads the input named `name` with `read`, opened by the bytes it was given:
+// the reader gets the process's own link to it, a name Qt cannot mangle.
+// Opened without waiting, so that a FIFO is refused rather than waited on.
+template <class Read> LoadedImage readInput(const QString& name, Read&& read) {
+    const int fd = open(fileNameBytes(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, openFailure(errno)};
+    LoadedImage loaded = read(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    close(fd);
+    return loaded;
+}
+
 // Marks are painted over the upright photo, so they are read without EXIF
 // rotation.
 LoadedImage loadMarks(const QString& path) {
@@ -75,14 +101,14 @@ LoadedImage loadMarks(const QString& path) {
 int failToRead(const QString& path, const LoadedImage& loaded) {
     return fail(loaded.outOfMemory ? CutoutCommand::ExitCutoutFailed
                                    : CutoutCommand::ExitUnreadableInput,
-                QStringLiteral("cannot read %1: %2").arg(path, loaded.error));
+                QStringLiteral("cannot read %1: %2").arg(shownFileName(path), loaded.error));
 }
 
 // Same device and inode, whatever the paths or links that lead there.
 bool isSameFile(const QString& a, const QString& b) {
     std::error_code error;
-    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
-                                       QFile::encodeName(b).toStdString(), error);
+    return std::filesystem::equivalent(fileNameBytes(a).toStdString(),
+                                       fileNameBytes(b).toStdString(), error);
 }
 
 QString failureText(WorkFailure failure) {
@@ -191,6 +217,8 @@ std::optional<int> CutoutCommand::parse(const QStringList& arguments, Options* o
 
 std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
     const QString& out = options.outputPath;
+    if (!isQtFileName(out))
+        return QStringLiteral("the name is not UTF-8; choose a name in UTF-8");
     const QFileInfo dir(QFileInfo(out).absolutePath());
     if (!dir.isDir())
         return QStringLiteral("no such directory");
@@ -204,21 +232,22 @@ std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
         return reason;
     for (const QString& input : {options.photoPath, options.marksPath})
         if (isSameFile(out, input))
-            return QStringLiteral("it is the input %1").arg(input);
+            return QStringLiteral("it is the input %1").arg(shownFileName(input));
     return std::nullopt;
 }
 
 int CutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* marks) {
     // Checked before the slow part, so that a typo does not cost a whole run.
     if (const std::optional<QString> problem = outputProblem(options))
-        return fail(ExitUnwritableOutput,
-                    QStringLiteral("cannot write %1: %2").arg(options.outputPath, *problem));
+        return fail(
+            ExitUnwritableOutput,
+            QStringLiteral("cannot write %1: %2").arg(shownFileName(options.outputPath), *problem));
     const LoadedImage loaded =
-        withDecoderOutputDropped([&] { return loadPhoto(options.photoPath); });
+        withDecoderOutputDropped([&] { return readInput(options.photoPath, loadPhoto); });
     if (loaded.image.isNull())
         return failToRead(options.photoPath, loaded);
     const LoadedImage loadedMarks =
-        withDecoderOutputDropped([&] { return loadMarks(options.marksPath); });
+        withDecoderOutputDropped([&] { return readInput(options.marksPath, loadMarks); });
     if (loadedMarks.image.isNull())
         return failToRead(options.marksPath, loadedMarks);
     if (loadedMarks.image.size() != loaded.image.size())
@@ -254,8 +283,9 @@ int CutoutCommand::cutOut(const Options& options) {
         return fail(ExitCutoutFailed, failureText(_failure));
     QString error;
     if (!writePNG(cutout, options.outputPath, &error))
-        return fail(ExitUnwritableOutput,
-                    QStringLiteral("cannot write %1: %2").arg(options.outputPath, error));
+        return fail(
+            ExitUnwritableOutput,
+            QStringLiteral("cannot write %1: %2").arg(shownFileName(options.outputPath), error));
     if (options.timings)
         printTimings(photoSize);
     return ExitSuccess;

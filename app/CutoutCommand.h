@@ -27,7 +27,8 @@ public:
         ExitUnwritableOutput = 5,
     };
 
-    // `arguments` starts with the program name, like QCoreApplication::arguments().
+    // `arguments` starts with the program name; its file names are as
+    // fileNameText() gives them.
     // Returns the process's exit code.
     int run(const QStringList& arguments);
 

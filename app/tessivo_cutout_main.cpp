@@ -1,4 +1,5 @@
 #include "CutoutCommand.h"
+#include "FileNameBytes.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,10 @@ void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {
 int main(int argc, char** argv) {
     qInstallMessageHandler(dropMessage);
     QCoreApplication app(argc, argv);
+    // Not QCoreApplication::arguments(): paths are passed on as the bytes given.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << fileNameText(QByteArray(argv[i]));
     CutoutCommand command;
-    return command.run(QCoreApplication::arguments());
+    return command.run(arguments);
 }

@@ -18,8 +18,11 @@
 #include <ostream>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tessivo {
 
@@ -43,6 +46,21 @@ Finished runCutout(const QStringList& arguments, const std::function<void()>& in
     EXPECT_TRUE(finished) << process.errorString().toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// Runs the command with arguments that are bytes, as a shell hands them over:
+// QProcess would pass them through QString, which is the fault looked for.
+Finished runCutoutWithBytes(const QList<QByteArray>& arguments) {
+    std::vector<QByteArray> kept{QByteArray(TESSIVO_CUTOUT_EXECUTABLE)};
+    kept.insert(kept.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (QByteArray& argument : kept)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return runCutout({}, [&argv] {
+        execv(argv[0], argv.data());
+        _exit(127);
+    });
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -412,6 +430,89 @@ TEST(CutoutCliThreads, AThreadThatCannotStartEndsTheRun) {
         sawNoThread |= run.err.contains("no thread could be started");
     }
     EXPECT_TRUE(sawNoThread);
+}
+
+// Names as bytes: PHOTO, MARKS and OUT the fixture's, LATIN1PHOTO and
+// LATIN1MARKS copies of the photo and marks whose names are Latin-1.
+struct NameCase {
+    const char* name;
+    QList<QByteArray> arguments;
+    int exitCode;
+    const char* says = "";
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliFileNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(CutoutCliFileNames, AreTheBytesGiven) {
+    const NameCase& c = GetParam();
+    const CutoutFiles files(QSize(60, 40));
+    const QByteArray dir = QFile::encodeName(files.dir()) + '/';
+    const QHash<QByteArray, QByteArray> copies{{"LATIN1PHOTO", dir + "ph\xe9to.png"},
+                                               {"LATIN1MARKS", dir + "m\xe4rks.png"}};
+    std::filesystem::copy_file(QFile::encodeName(files.photo()).toStdString(),
+                               copies["LATIN1PHOTO"].toStdString());
+    std::filesystem::copy_file(QFile::encodeName(files.marks()).toStdString(),
+                               copies["LATIN1MARKS"].toStdString());
+    const QStringList before = files.entries();
+    QList<QByteArray> arguments;
+    for (const QByteArray& a : c.arguments)
+        arguments << (a == "PHOTO"             ? QFile::encodeName(files.photo())
+                      : a == "MARKS"           ? QFile::encodeName(files.marks())
+                      : a == "OUT"             ? QFile::encodeName(files.out())
+                      : a.startsWith("LATIN1") ? copies[a]
+                      : a.startsWith('-')      ? a
+                                               : dir + a);
+
+    const Finished run = runCutoutWithBytes(arguments);
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    if (c.exitCode == CutoutCommand::ExitSuccess) {
+        EXPECT_EQ(QImage(files.out()).size(), QSize(60, 40));
+    } else {
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_EQ(files.entries(), before);
+    }
+    // Qt cannot name them to remove them with the folder.
+    for (const QByteArray& copy : copies)
+        std::filesystem::remove(copy.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CutoutCliFileNames,
+    ::testing::Values(
+        NameCase{"Latin1Photo", {"LATIN1PHOTO", "MARKS", "-o", "OUT"}, Code::ExitSuccess},
+        NameCase{"Latin1Marks", {"PHOTO", "LATIN1MARKS", "-o", "OUT"}, Code::ExitSuccess},
+        // Qt would write it under another name: refused, nothing written.
+        NameCase{"Latin1Output",
+                 {"PHOTO", "MARKS", "-o", "out\xe9.png"},
+                 Code::ExitUnwritableOutput,
+                 "out\\xe9.png'"},
+        NameCase{"MissingPhotoNamedInLatin1",
+                 {"n\xe9"
+                  "ant.png",
+                  "MARKS", "-o", "OUT"},
+                 Code::ExitUnreadableInput,
+                 "\\xe9ant.png': no such file"},
+        NameCase{"NewlineInAName",
+                 {"two\nlines.png", "MARKS", "-o", "OUT"},
+                 Code::ExitUnreadableInput,
+                 "two\\nlines.png'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file the user may not read is not a missing one.
+TEST(CutoutCliPermissions, AnUnreadablePhotoSaysPermissionDenied) {
+    const CutoutFiles files(QSize(60, 40));
+    ASSERT_TRUE(QFile::setPermissions(files.photo(), QFileDevice::WriteOwner));
+    if (QFile(files.photo()).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this user may read any file";
+    const Finished run = runCutout({files.photo(), files.marks(), "-o", files.out()});
+    EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnreadableInput);
+    EXPECT_TRUE(run.err.contains("permission denied")) << run.err.toStdString();
 }
 
 } // namespace
