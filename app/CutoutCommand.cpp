@@ -287,7 +287,10 @@ int CutoutCommand::cutOut(const Options& options) {
             ExitUnwritableOutput,
             QStringLiteral("cannot write %1: %2").arg(shownFileName(options.outputPath), error));
     if (options.timings)
-        printTimings(photoSize);
+        if (!printTimings(photoSize))
+            return fail(ExitUnwritableOutput,
+                        QStringLiteral("cannot write the timings on stdout: %1")
+                            .arg(QString::fromStdString(std::generic_category().message(errno))));
     return ExitSuccess;
 }
 
@@ -322,7 +325,7 @@ void CutoutCommand::runFinished(bool hadSecondPass, const QImage& finalImage) {
     _loop.quit();
 }
 
-void CutoutCommand::printTimings(const QSize& photoSize) const {
+bool CutoutCommand::printTimings(const QSize& photoSize) const {
     const QJsonObject timings{
         {"width", photoSize.width()},
         {"height", photoSize.height()},
@@ -333,7 +336,11 @@ void CutoutCommand::printTimings(const QSize& photoSize) const {
         {"reduced_width", _reducedSize.width()},
         {"reduced_height", _reducedSize.height()},
     };
-    QTextStream(stdout) << QJsonDocument(timings).toJson(QJsonDocument::Compact) << Qt::endl;
+    QTextStream out(stdout);
+    out << QJsonDocument(timings).toJson(QJsonDocument::Compact) << Qt::endl;
+    // A closed or full stdout loses the figures without a word otherwise.
+    errno = 0;
+    return out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 } // namespace tessivo

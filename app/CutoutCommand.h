@@ -54,7 +54,8 @@ private:
     void recordFirstCutout(const QImage& image);
     void recordTileCounts();
     void runFinished(bool hadSecondPass, const QImage& finalImage);
-    void printTimings(const QSize& photoSize) const;
+    // False when stdout did not take them.
+    bool printTimings(const QSize& photoSize) const;
 
     CutoutRunner _runner;
     QEventLoop _loop;

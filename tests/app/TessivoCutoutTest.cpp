@@ -18,6 +18,7 @@
 #include <ostream>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -503,6 +504,22 @@ INSTANTIATE_TEST_SUITE_P(
                  Code::ExitUnreadableInput,
                  "two\\nlines.png'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Figures asked for and lost are a failure, though the cut-out was written.
+TEST(CutoutCliTimings, AStdoutThatTakesNothingFailsTheRun) {
+    const CutoutFiles files(QSize(60, 40));
+    const std::function<void()> stdouts[] = {
+        [] { close(STDOUT_FILENO); },
+        [] { dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); },
+    };
+    for (const std::function<void()>& stdoutOf : stdouts) {
+        const Finished run =
+            runCutout({files.photo(), files.marks(), "-o", files.out(), "--timings"}, stdoutOf);
+        EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnwritableOutput) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("timings")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+}
 
 // A file the user may not read is not a missing one.
 TEST(CutoutCliPermissions, AnUnreadablePhotoSaysPermissionDenied) {
