@@ -1,5 +1,6 @@
 #include "CutoutCommand.h"
 
+#include "FileNameBytes.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
 
@@ -11,10 +12,15 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tessivo {
 
@@ -35,21 +41,87 @@ std::optional<double> nonNegativeNumber(const QString& text) {
     return value;
 }
 
+// libpng prints its errors on stderr itself before Qt hears of them, so
+// stderr leads nowhere while `decode` runs: the command's own line says why.
+template <class Decode> auto withDecoderOutputDropped(Decode&& decode) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    if (null >= 0)
+        close(null);
+    auto decoded = decode();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return decoded;
+}
+
+// Why a file cannot be opened, in the words of the messages around it.
+QString openFailure(int error) {
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("no such file");
+    case EACCES:
+        return QStringLiteral("permission denied");
+    default:
+        return QString::fromStdString(std::generic_category().message(error));
+    }
+}
+
+// Reads the input named `name` with `read`, opened by the bytes it was given:
+// the reader gets the process's own link to it, a name Qt cannot mangle.
+// Opened without waiting, so that a FIFO is refused rather than waited on.
+template <class Read> LoadedImage readInput(const QString& name, Read&& read) {
+    const int fd = open(fileNameBytes(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, openFailure(errno)};
+    LoadedImage loaded = read(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    close(fd);
+    return loaded;
+}
+
 // Marks are painted over the upright photo, so they are read without EXIF
 // rotation.
-QImage loadMarks(const QString& path, QString* error) {
+LoadedImage loadMarks(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(false);
     LoadedImage marks = readImageFile(reader);
-    *error = marks.error;
-    return inWorkingFormat(marks.image);
+    if (marks.image.isNull())
+        return marks;
+    const QSize size = marks.image.size();
+    marks.image = inWorkingFormat(marks.image);
+    return marks.image.isNull() ? outOfMemoryFor(size) : marks;
+}
+
+// Out of memory is no fault of the file: the run could not be made.
+int failToRead(const QString& path, const LoadedImage& loaded) {
+    return fail(loaded.outOfMemory ? CutoutCommand::ExitCutoutFailed
+                                   : CutoutCommand::ExitUnreadableInput,
+                QStringLiteral("cannot read %1: %2").arg(shownFileName(path), loaded.error));
 }
 
 // Same device and inode, whatever the paths or links that lead there.
 bool isSameFile(const QString& a, const QString& b) {
     std::error_code error;
-    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
-                                       QFile::encodeName(b).toStdString(), error);
+    return std::filesystem::equivalent(fileNameBytes(a).toStdString(),
+                                       fileNameBytes(b).toStdString(), error);
+}
+
+QString failureText(WorkFailure failure) {
+    switch (failure) {
+    case WorkFailure::OutOfMemory:
+        return QStringLiteral("not enough memory to make the cut-out");
+    case WorkFailure::NoThread:
+        return QStringLiteral("no thread could be started to make the cut-out");
+    case WorkFailure::None:
+    case WorkFailure::Other:
+        break;
+    }
+    return QStringLiteral("the cut-out could not be made");
 }
 
 QString sizeText(const QSize& size) {
@@ -145,6 +217,8 @@ std::optional<int> CutoutCommand::parse(const QStringList& arguments, Options* o
 
 std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
     const QString& out = options.outputPath;
+    if (!isQtFileName(out))
+        return QStringLiteral("the name is not UTF-8; choose a name in UTF-8");
     const QFileInfo dir(QFileInfo(out).absolutePath());
     if (!dir.isDir())
         return QStringLiteral("no such directory");
@@ -158,29 +232,30 @@ std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
         return reason;
     for (const QString& input : {options.photoPath, options.marksPath})
         if (isSameFile(out, input))
-            return QStringLiteral("it is the input %1").arg(input);
+            return QStringLiteral("it is the input %1").arg(shownFileName(input));
     return std::nullopt;
 }
 
 int CutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* marks) {
     // Checked before the slow part, so that a typo does not cost a whole run.
     if (const std::optional<QString> problem = outputProblem(options))
-        return fail(ExitUnwritableOutput,
-                    QStringLiteral("cannot write %1: %2").arg(options.outputPath, *problem));
-    const LoadedImage loaded = loadPhoto(options.photoPath);
+        return fail(
+            ExitUnwritableOutput,
+            QStringLiteral("cannot write %1: %2").arg(shownFileName(options.outputPath), *problem));
+    const LoadedImage loaded =
+        withDecoderOutputDropped([&] { return readInput(options.photoPath, loadPhoto); });
     if (loaded.image.isNull())
-        return fail(ExitUnreadableInput,
-                    QStringLiteral("cannot read %1: %2").arg(options.photoPath, loaded.error));
-    QString error;
-    *marks = loadMarks(options.marksPath, &error);
-    if (marks->isNull())
-        return fail(ExitUnreadableInput,
-                    QStringLiteral("cannot read %1: %2").arg(options.marksPath, error));
-    if (marks->size() != loaded.image.size())
+        return failToRead(options.photoPath, loaded);
+    const LoadedImage loadedMarks =
+        withDecoderOutputDropped([&] { return readInput(options.marksPath, loadMarks); });
+    if (loadedMarks.image.isNull())
+        return failToRead(options.marksPath, loadedMarks);
+    if (loadedMarks.image.size() != loaded.image.size())
         return fail(ExitSizeMismatch,
                     QStringLiteral("the marks are %1 but the photo is %2")
-                        .arg(sizeText(marks->size()), sizeText(loaded.image.size())));
+                        .arg(sizeText(loadedMarks.image.size()), sizeText(loaded.image.size())));
     *photo = loaded.image;
+    *marks = loadedMarks.image;
     return ExitSuccess;
 }
 
@@ -203,17 +278,19 @@ int CutoutCommand::cutOut(const Options& options) {
 
     const QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
     _firstImage = _finalImage = QImage();
-    if (_failure == WorkFailure::OutOfMemory)
-        return fail(ExitCutoutFailed, QStringLiteral("not enough memory to make the cut-out"));
     // A failed second pass leaves the first pass's rough edges: not a result.
     if (cutout.isNull() || _failure != WorkFailure::None)
-        return fail(ExitCutoutFailed, QStringLiteral("the cut-out could not be made"));
+        return fail(ExitCutoutFailed, failureText(_failure));
     QString error;
     if (!writePNG(cutout, options.outputPath, &error))
-        return fail(ExitUnwritableOutput,
-                    QStringLiteral("cannot write %1: %2").arg(options.outputPath, error));
+        return fail(
+            ExitUnwritableOutput,
+            QStringLiteral("cannot write %1: %2").arg(shownFileName(options.outputPath), error));
     if (options.timings)
-        printTimings(photoSize);
+        if (!printTimings(photoSize))
+            return fail(ExitUnwritableOutput,
+                        QStringLiteral("cannot write the timings on stdout: %1")
+                            .arg(QString::fromStdString(std::generic_category().message(errno))));
     return ExitSuccess;
 }
 
@@ -248,7 +325,7 @@ void CutoutCommand::runFinished(bool hadSecondPass, const QImage& finalImage) {
     _loop.quit();
 }
 
-void CutoutCommand::printTimings(const QSize& photoSize) const {
+bool CutoutCommand::printTimings(const QSize& photoSize) const {
     const QJsonObject timings{
         {"width", photoSize.width()},
         {"height", photoSize.height()},
@@ -259,7 +336,11 @@ void CutoutCommand::printTimings(const QSize& photoSize) const {
         {"reduced_width", _reducedSize.width()},
         {"reduced_height", _reducedSize.height()},
     };
-    QTextStream(stdout) << QJsonDocument(timings).toJson(QJsonDocument::Compact) << Qt::endl;
+    QTextStream out(stdout);
+    out << QJsonDocument(timings).toJson(QJsonDocument::Compact) << Qt::endl;
+    // A closed or full stdout loses the figures without a word otherwise.
+    errno = 0;
+    return out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 } // namespace tessivo

@@ -27,7 +27,8 @@ public:
         ExitUnwritableOutput = 5,
     };
 
-    // `arguments` starts with the program name, like QCoreApplication::arguments().
+    // `arguments` starts with the program name; its file names are as
+    // fileNameText() gives them.
     // Returns the process's exit code.
     int run(const QStringList& arguments);
 
@@ -53,7 +54,8 @@ private:
     void recordFirstCutout(const QImage& image);
     void recordTileCounts();
     void runFinished(bool hadSecondPass, const QImage& finalImage);
-    void printTimings(const QSize& photoSize) const;
+    // False when stdout did not take them.
+    bool printTimings(const QSize& photoSize) const;
 
     CutoutRunner _runner;
     QEventLoop _loop;

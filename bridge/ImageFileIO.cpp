@@ -91,7 +91,20 @@ bool exceedsAllocationLimit(const QSize& size) {
                qint64(QImageReader::allocationLimit()) * 1024 * 1024;
 }
 
+// Decoders report a failed allocation of their image as a read error.
+bool lacksMemoryFor(const QSize& size, QImage::Format format) {
+    return size.isValid() &&
+           QImage(size, format == QImage::Format_Invalid ? QImage::Format_ARGB32 : format).isNull();
+}
+
 } // namespace
+
+LoadedImage outOfMemoryFor(const QSize& size) {
+    return {
+        {},
+        QStringLiteral("out of memory for its %1 x %2 pixels").arg(size.width()).arg(size.height()),
+        true};
+}
 
 LoadedImage readImageFile(QImageReader& reader) {
     if (QString reason = notARegularFileReason(reader.fileName()); !reason.isEmpty())
@@ -105,7 +118,10 @@ LoadedImage readImageFile(QImageReader& reader) {
                 QStringLiteral("claims %1 x %2 pixels, more than Tessivo opens")
                     .arg(claimed.width())
                     .arg(claimed.height())};
+    const QImage::Format format = reader.imageFormat();
     QImage image = reader.read();
+    if (image.isNull() && lacksMemoryFor(claimed, format))
+        return outOfMemoryFor(claimed);
     if (image.isNull())
         return {{}, reader.errorString()};
     if (const QString damage = messages.damage(); !damage.isEmpty())
@@ -119,15 +135,10 @@ LoadedImage loadPhoto(const QString& path) {
     LoadedImage loaded = readImageFile(reader);
     if (loaded.image.isNull())
         return loaded;
-    QImage image = std::move(loaded.image);
-    const QColorSpace space = image.colorSpace();
-    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
-        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-    image.setColorSpace(QColorSpace());
-    image.convertTo(QImage::Format_RGBA8888_Premultiplied);
-    image = pixelSizeImage(image);
+    const QSize size = loaded.image.size();
+    const QImage image = pixelSizeImage(inStandardRendering(std::move(loaded.image)));
     if (image.isNull())
-        return {{}, QStringLiteral("not enough memory to hold the decoded image")};
+        return outOfMemoryFor(size);
     return {image, {}};
 }
 

@@ -12,7 +12,12 @@ namespace tessivo {
 struct LoadedImage {
     QImage image; // null on failure
     QString error;
+    // The failure was memory running out, not the file.
+    bool outOfMemory = false;
 };
+
+// Why an image of `size` failed to decode or convert: the memory it needs.
+LoadedImage outOfMemoryFor(const QSize& size);
 
 // Largest photo we agree to decode, in megabytes of decoded pixels. Generous
 // enough for 100-megapixel photos; bounds what a hostile file can make us allocate.
@@ -24,7 +29,8 @@ QString notARegularFileReason(const QString& path);
 
 // Decodes the file `reader` names, or returns null and why: the file is not
 // regular, claims more pixels than the allocation limit allows, or the decoder
-// reports it cut short or corrupt (it would fill the rest with grey). The
+// reports it cut short or corrupt (it would fill the rest with grey), or
+// memory runs out (told apart from a damaged file). The
 // decoder's messages go into that reason instead of onto stderr.
 LoadedImage readImageFile(QImageReader& reader);
 

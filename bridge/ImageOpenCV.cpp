@@ -15,6 +15,12 @@ namespace tessivo {
 namespace {
 
 constexpr QImage::Format kStandardFormat = QImage::Format_RGBA8888_Premultiplied;
+// Qt converts a band this small on the calling thread.
+constexpr qsizetype kBandPixels = qsizetype(1) << 15;
+
+int bandRows(int width) {
+    return int(std::max<qsizetype>(1, kBandPixels / std::max(1, width)));
+}
 
 bool isGrey(const QImage& image) {
     return image.format() == QImage::Format_Grayscale8;
@@ -61,7 +67,6 @@ inline uchar div255(unsigned v) {
 } // namespace
 
 QImage convertedOnThisThread(const QImage& image, QImage::Format format) {
-    constexpr qsizetype kBandPixels = qsizetype(1) << 15;
     if (image.format() == format || image.colorCount() > 0 ||
         qsizetype(image.width()) * image.height() <= kBandPixels)
         return image.convertToFormat(format);
@@ -71,7 +76,7 @@ QImage convertedOnThisThread(const QImage& image, QImage::Format format) {
     out.setColorSpace(image.colorSpace());
     out.setDotsPerMeterX(image.dotsPerMeterX());
     out.setDotsPerMeterY(image.dotsPerMeterY());
-    const int rows = int(std::max<qsizetype>(1, kBandPixels / std::max(1, image.width())));
+    const int rows = bandRows(image.width());
     for (int y = 0; y < image.height(); y += rows) {
         const int height = std::min(rows, image.height() - y);
         const QImage band(image.constScanLine(y), image.width(), height, image.bytesPerLine(),
@@ -88,6 +93,45 @@ QImage inWorkingFormat(const QImage& image) {
     if (image.isNull())
         return {};
     return convertedOnThisThread(image, kStandardFormat);
+}
+
+QImage inStandardRendering(QImage image) {
+    if (image.isNull())
+        return image;
+    const QColorSpace space = image.colorSpace();
+    const bool toSRGB = space.isValid() && space != QColorSpace(QColorSpace::SRgb);
+    const QImage::Format from = image.format();
+    const bool inPlace = image.depth() == 32 && image.colorCount() == 0;
+    QImage out = inPlace ? QImage() : QImage(image.size(), kStandardFormat);
+    if (!inPlace && out.isNull())
+        return out;
+    // The writable pointer first: taking it may detach the image.
+    uchar* target = inPlace ? image.bits() : out.bits();
+    const uchar* source = image.constBits();
+    const qsizetype targetLine = inPlace ? image.bytesPerLine() : out.bytesPerLine();
+    const int rows = bandRows(image.width());
+    for (int y = 0; y < image.height(); y += rows) {
+        const int height = std::min(rows, image.height() - y);
+        QImage band = QImage(source + y * image.bytesPerLine(), image.width(), height,
+                             image.bytesPerLine(), from)
+                          .copy();
+        band.setColorTable(image.colorTable());
+        if (toSRGB) {
+            band.setColorSpace(space);
+            band.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+        }
+        band = band.convertToFormat(kStandardFormat);
+        if (band.isNull())
+            return {};
+        for (int row = 0; row < height; ++row)
+            std::memcpy(target + (y + row) * targetLine, band.constScanLine(row),
+                        size_t(image.width()) * 4);
+    }
+    if (!inPlace)
+        return out;
+    image.reinterpretAsFormat(kStandardFormat);
+    image.setColorSpace(QColorSpace());
+    return image;
 }
 
 cv::Mat CVMat(const QImage& image) {

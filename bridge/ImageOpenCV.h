@@ -40,6 +40,11 @@ enum ImageInterpolation : int {
 QImage convertedOnThisThread(const QImage& image, QImage::Format format);
 // The image in the working format, its standard rendering (RGBA8888 premultiplied).
 QImage inWorkingFormat(const QImage& image);
+// A decoded photo in sRGB and the working format, converted on the calling
+// thread alone (when Qt's pool cannot start a thread, its split conversion
+// waits forever) and in place when its pixels take 32 bits, as most do, so
+// that a 100-megapixel photo is not held twice. Null when memory runs out.
+QImage inStandardRendering(QImage image);
 
 // Four-channel matrix R, G, B, X; transparent pixels come out composited over black.
 cv::Mat CVMat(const QImage& image);

@@ -229,25 +229,30 @@ void CutoutEngine::assemble() {
     const QImage original = originalImage();
     // Assembling, feathering and masking a full-resolution image takes long
     // enough to stall the window: the pass's own queue does it.
-    queue->addJob([this, queue, tiles = _secondPass->tiles(), plan = _plan, original] {
-        QImage assembled;
-        cv::Mat guide;
-        double radius = 0;
-        const QImage finalImage = _steps.run(Step::Assembly, [&] {
-            // A failed tile kept its grey band: no result beats a wrong one.
-            if (_steps.failure() != WorkFailure::None)
-                return QImage();
-            assembled = plan.assemble(tiles, original.size());
-            guide = CVMat3(original);
-            // Read as late as possible: a change made while the tiles ran counts.
-            radius = edgeBlurRadius();
-            return cutOut(original, guide, featheredMask(assembled, guide, radius),
-                          cleansEdgeColours());
+    const bool started =
+        queue->addJob([this, queue, tiles = _secondPass->tiles(), plan = _plan, original] {
+            QImage assembled;
+            cv::Mat guide;
+            double radius = 0;
+            const QImage finalImage = _steps.run(Step::Assembly, [&] {
+                // A failed tile kept its grey band: no result beats a wrong one.
+                if (_steps.failure() != WorkFailure::None)
+                    return QImage();
+                assembled = plan.assemble(tiles, original.size());
+                guide = CVMat3(original);
+                // Read as late as possible: a change made while the tiles ran counts.
+                radius = edgeBlurRadius();
+                return cutOut(original, guide, featheredMask(assembled, guide, radius),
+                              cleansEdgeColours());
+            });
+            queue->runOnMainThread([this, assembled, guide, finalImage, radius] {
+                finishAssembly(assembled, guide, finalImage, radius);
+            });
         });
-        queue->runOnMainThread([this, assembled, guide, finalImage, radius] {
-            finishAssembly(assembled, guide, finalImage, radius);
-        });
-    });
+    if (!started) {
+        _steps.fail(WorkFailure::NoThread);
+        finishAssembly(QImage(), cv::Mat(), QImage(), edgeBlurRadius());
+    }
 }
 
 void CutoutEngine::finishAssembly(const QImage& mask, const cv::Mat& guide,

@@ -5,6 +5,8 @@
 
 #include "LatestJob.h"
 
+#include <QMetaObject>
+
 #include <utility>
 
 namespace tessivo {
@@ -28,7 +30,7 @@ void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage
     auto* run = new JobQueue(this);
     _processing = true;
     _currentRun = run;
-    run->addJob([this, run, workingImage, marksImage] {
+    const bool started = run->addJob([this, run, workingImage, marksImage] {
         QImage result;
         {
             std::lock_guard lock(_lock);
@@ -45,6 +47,18 @@ void CutoutRunner::startRun(const QImage& workingImage, const QImage& marksImage
         }
         run->runOnMainThread([this, run] { firstPassDidFinish(run); });
     });
+    if (!started)
+        endWithoutThread(run);
+}
+
+void CutoutRunner::endWithoutThread(JobQueue* run) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, run = QPointer(run)] {
+            if (run && run == _currentRun && !run->isCancelled())
+                finishRun(false, QImage(), WorkFailure::NoThread);
+        },
+        Qt::QueuedConnection);
 }
 
 void CutoutRunner::firstPassDidProduceImage(const QImage& result) {
@@ -80,11 +94,10 @@ void CutoutRunner::secondPassFinished(const QImage& finalImage) {
     finishRun(true, finalImage);
 }
 
-void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage) {
+void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage, WorkFailure failure) {
     _processing = false;
-    const WorkFailure failure = _engine->lastFailure() != WorkFailure::None
-                                    ? _engine->lastFailure()
-                                    : std::exchange(_reblurFailure, WorkFailure::None);
+    if (failure == WorkFailure::None)
+        failure = _engine->lastFailure();
     if (failure != WorkFailure::None)
         emit failed(failure);
     emit finished(hadSecondPass, finalImage);
@@ -158,8 +171,7 @@ void CutoutRunner::reblurDidFinish(int generation, double radius, const QImage& 
         return;
     }
     if (_processing) {
-        _reblurFailure = failure;
-        finishRun(true, image);
+        finishRun(true, image, failure);
     } else {
         emit reblurred(image);
     }

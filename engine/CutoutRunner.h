@@ -54,7 +54,7 @@ signals:
     // run had no second pass or its result could not be made.
     void finished(bool hadSecondPass, const QImage& finalImage);
     // The run stopped short (before finished(), with a null image): a step
-    // ran out of memory or OpenCV refused it.
+    // ran out of memory, OpenCV refused it or no thread could run it.
     void failed(WorkFailure failure);
     // The answer to requestReblur(): the last result at the latest radius, or
     // null when there is no result to re-blur (a new run is needed).
@@ -64,7 +64,11 @@ private:
     void firstPassDidProduceImage(const QImage& result);
     void firstPassDidFinish(JobQueue* run);
     void secondPassFinished(const QImage& finalImage);
-    void finishRun(bool hadSecondPass, const QImage& finalImage);
+    // `failure` is one found outside the engine's steps.
+    void finishRun(bool hadSecondPass, const QImage& finalImage,
+                   WorkFailure failure = WorkFailure::None);
+    // The run's job never got a thread: the run ends, after startRun() returns.
+    void endWithoutThread(JobQueue* run);
     bool resultMissesLatestRadius() const;
     void scheduleReblur();
     void startReblur();
@@ -78,7 +82,6 @@ private:
     int _reblurGeneration = 0;
     bool _reblurRunning = false;
     bool _reblurWanted = false;
-    WorkFailure _reblurFailure = WorkFailure::None;
     // Two first passes never overlap: a new run's job waits for an old one.
     std::mutex _lock;
 };

@@ -2,16 +2,26 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QThread;
 
 namespace tessivo {
 
 // A job queue with a cancel flag, made for one cut-out run (or one pass).
 // Jobs run on the queue's own worker threads and must not touch objects of the
 // main thread; they hand results back with runOnMainThread().
+//
+// The queue starts its threads itself rather than through a QThreadPool: a
+// pool whose thread cannot be created (too many processes, no address space
+// left) keeps the job forever and its waits never end, where here the caller
+// learns of it at once.
 class JobQueue : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +34,9 @@ public:
     // running jobs finish.
     void cancel();
 
-    void addJob(std::function<void()> job);
+    // Main thread. False when no thread could be started to run `job`: it
+    // never runs.
+    [[nodiscard]] bool addJob(std::function<void()> job);
     // Cancels, then deletes the queue once its running jobs have returned.
     void retire();
 
@@ -33,9 +45,16 @@ public:
     void runOnMainThread(std::function<void()> completion) const;
 
 private:
+    bool startWorker();
+    // A worker's life: jobs until none is left.
+    void work();
     void jobReturned();
 
-    QThreadPool _pool;
+    const int _maxWorkers;
+    std::mutex _lock;
+    std::deque<std::function<void()>> _jobs; // guarded by _lock
+    int _workers = 0;                        // guarded by _lock
+    std::vector<std::unique_ptr<QThread>> _threads;
     std::atomic<bool> _cancelled{false};
     std::atomic<int> _running{0};
     bool _retired = false;

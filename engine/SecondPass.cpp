@@ -6,6 +6,8 @@
 #include "StepGuard.h"
 #include "TilePlan.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
 
 namespace tessivo {
@@ -60,10 +62,11 @@ void SecondPass::start(std::vector<std::shared_ptr<Tile>> tiles) {
     }));
     _completedEdgeTiles = 0;
     auto* queue = new JobQueue(this);
+    _queue = queue;
     for (const std::shared_ptr<Tile>& tile : _tiles) {
         const bool edge = !tile->maskImage().isNull();
         // Runs on a worker: reads and writes only its own tile.
-        queue->addJob([this, queue, tile, edge] {
+        const bool started = queue->addJob([this, queue, tile, edge] {
             QImage image = tile->image();
             if (tile->isBackground()) {
                 image = filledImage(QSizeF(tile->image().size()), QColor(0, 0, 0, 0));
@@ -78,8 +81,24 @@ void SecondPass::start(std::vector<std::shared_ptr<Tile>> tiles) {
             }
             queue->runOnMainThread([this, tile, image, edge] { tileFinished(tile, image, edge); });
         });
+        if (!started) {
+            endWithoutThread();
+            return;
+        }
     }
-    _queue = queue;
+}
+
+void SecondPass::endWithoutThread() {
+    _steps.fail(WorkFailure::NoThread);
+    // Queued, as the end of a pass always is. The tiles that did run change
+    // nothing: the assembly makes no result after a failure.
+    QMetaObject::invokeMethod(
+        this,
+        [this, queue = _queue] {
+            if (queue && queue == _queue)
+                emit tilesFinished();
+        },
+        Qt::QueuedConnection);
 }
 
 JobQueue* SecondPass::queue() const {

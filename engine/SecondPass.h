@@ -61,11 +61,13 @@ public:
 signals:
     // Edge tiles refined so far, of `total`.
     void progress(int done, int total);
-    // Every tile is back, refined.
+    // Every tile is back, refined, or the pass failed (see the StepGuard).
     void tilesFinished();
 
 private:
     void tileFinished(const std::shared_ptr<Tile>& tile, const QImage& image, bool edge);
+    // A tile's job got no thread: the pass ends, failed.
+    void endWithoutThread();
 
     StepGuard& _steps;
     QPointer<JobQueue> _queue;

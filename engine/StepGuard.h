@@ -28,6 +28,11 @@ public:
     }
 
     WorkFailure failure() const { return _failure.load(); }
+    // A failure found outside the steps; the run's first one is kept.
+    void fail(WorkFailure failure) {
+        WorkFailure none = WorkFailure::None;
+        _failure.compare_exchange_strong(none, failure);
+    }
     // A new run: no failure yet.
     void reset() { _failure.store(WorkFailure::None); }
     // Set before a run.

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,12 @@
 #include <ostream>
 
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tessivo {
 
@@ -44,6 +49,21 @@ Finished runCutout(const QStringList& arguments, const std::function<void()>& in
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+// Runs the command with arguments that are bytes, as a shell hands them over:
+// QProcess would pass them through QString, which is the fault looked for.
+Finished runCutoutWithBytes(const QList<QByteArray>& arguments) {
+    std::vector<QByteArray> kept{QByteArray(TESSIVO_CUTOUT_EXECUTABLE)};
+    kept.insert(kept.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (QByteArray& argument : kept)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return runCutout({}, [&argv] {
+        execv(argv[0], argv.data());
+        _exit(127);
+    });
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -52,6 +72,15 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PNG whose pixel data fails its checksum: libpng gives up on it.
+QByteArray pngWithDamagedPixels(const QString& path) {
+    QByteArray bytes = readFile(path);
+    const qsizetype data = bytes.indexOf("IDAT") + 4;
+    if (data > 4 && data < bytes.size())
+        bytes[data] = char(bytes[data] ^ 0x01);
+    return bytes;
 }
 
 // A disc scene and its marks as files, as a user would hand them over, and
@@ -67,6 +96,7 @@ public:
         EXPECT_TRUE(writeFile(cutShort(), TestImages::damagedJpeg(size, QSize(), 0.6)));
         EXPECT_EQ(mkfifo(QFile::encodeName(fifo()).constData(), 0600), 0);
         EXPECT_TRUE(QFile::link(photo(), photoLink()));
+        EXPECT_TRUE(writeFile(damagedPng(), pngWithDamagedPixels(photo())));
     }
     QString dir() const { return _dir.path(); }
     QString path(const QString& name) const { return _dir.filePath(name); }
@@ -79,6 +109,7 @@ public:
     // A reader that opens it waits for a writer forever.
     QString fifo() const { return path(QStringLiteral("pipe.png")); }
     QString photoLink() const { return path(QStringLiteral("link.png")); }
+    QString damagedPng() const { return path(QStringLiteral("damaged.png")); }
     const QImage& subject() const { return _subject; }
     // Names with their kind and contents: replacing the FIFO or an input shows.
     QStringList entries() const {
@@ -177,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Arguments name the fixture's files: PHOTO, MARKS, OUT, SMALL (marks of
 // another size), TEXT (not a photo), DIR (the fixture's directory), MISSING
 // (a path in a directory that does not exist), FIFO, LINK (a symlink to the
-// photo), MARKS2 (the marks by another path) and CUT (a JPEG of the photo's
-// size, cut short).
+// photo), MARKS2 (the marks by another path), CUT (a JPEG of the photo's
+// size, cut short) and DAMAGED (a PNG of the photo, its pixels damaged).
 struct FailureCase {
     const char* name;
     QStringList arguments;
@@ -203,6 +234,7 @@ QStringList resolved(const QStringList& arguments, const CutoutFiles& files) {
         {"MISSING", files.path("none/out.png")},
         {"FIFO", files.fifo()},
         {"CUT", files.cutShort()},
+        {"DAMAGED", files.damagedPng()},
         {"LINK", files.photoLink()},
         {"MARKS2", files.dir() + "/../" + QFileInfo(files.dir()).fileName() + "/./marks.png"},
     };
@@ -263,6 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PhotoIsAFifo", {"FIFO", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"MarksAreAFifo", {"PHOTO", "FIFO", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"PhotoCutShort", {"CUT", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"PhotoDamaged", {"DAMAGED", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
+        FailureCase{"MarksDamaged", {"PHOTO", "DAMAGED", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"PhotoIsAFolder",
                     {"DIR", "MARKS", "-o", "OUT"},
                     Code::ExitUnreadableInput,
@@ -329,6 +363,173 @@ TEST(CutoutCliOutputFolder, ReadOnlyFolderIsRefusedBeforeTheInputsAreRead) {
     EXPECT_EQ(
         runCutout({files.photo(), files.otherSizeMarks(), "-o", locked + "/out.png"}).exitCode,
         CutoutCommand::ExitUnwritableOutput);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A BMP that claims `size` and holds no pixels: its decoder allocates the
+// image before it finds them missing.
+QByteArray bmpHeaderOnly(const QSize& size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "BMP");
+    constexpr int kHeaders = 54, kWidth = 18, kHeight = 22;
+    QByteArray header = bytes.left(kHeaders);
+    qToLittleEndian<qint32>(size.width(), header.data() + kWidth);
+    qToLittleEndian<qint32>(size.height(), header.data() + kHeight);
+    return header;
+}
+
+// An image within the decode limit that memory cannot hold is no fault of the
+// file: the cut-out could not be made, and the message says why.
+TEST(CutoutCliMemory, AnImageTooLargeForMemoryIsNotCalledUnreadable) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve more address space than this limit";
+    const CutoutFiles files(QSize(60, 40));
+    const QString huge = files.path(QStringLiteral("huge.bmp"));
+    ASSERT_TRUE(writeFile(huge, bmpHeaderOnly(QSize(16000, 16000))));
+    for (const QStringList& inputs : {QStringList{huge, files.marks()}, {files.photo(), huge}}) {
+        const Finished run = runCutout(inputs + QStringList{"-o", files.out()}, [] {
+            constexpr rlim_t kLimit = rlim_t(512) << 20;
+            const rlimit limit{kLimit, kLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+        EXPECT_EQ(run.exitCode, CutoutCommand::ExitCutoutFailed) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("out of memory")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+}
+
+// Under a tight address-space limit a thread may fail to start where the
+// photo still fits: the run ends with one line and exit 1, never hangs or
+// aborts. The limit rises until the run succeeds, passing limits that leave
+// room for no thread on the way.
+TEST(CutoutCliThreads, AThreadThatCannotStartEndsTheRun) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve more address space than these limits";
+    // Large enough for Qt to split its conversions over its own threads.
+    const CutoutFiles files(QSize(480, 320));
+    bool sawNoThread = false;
+    for (rlim_t megabytes = 150; megabytes <= 1000; megabytes += 10) {
+        const Finished run =
+            runCutout({files.photo(), files.marks(), "-o", files.out()}, [megabytes] {
+                const rlimit limit{megabytes << 20, megabytes << 20};
+                setrlimit(RLIMIT_AS, &limit);
+            });
+        if (run.err.contains("error while loading shared libraries"))
+            continue; // too tight to start at all
+        if (run.exitCode == CutoutCommand::ExitSuccess)
+            break;
+        ASSERT_EQ(run.exitCode, CutoutCommand::ExitCutoutFailed)
+            << megabytes << " MB: " << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        sawNoThread |= run.err.contains("no thread could be started");
+    }
+    EXPECT_TRUE(sawNoThread);
+}
+
+// Names as bytes: PHOTO, MARKS and OUT the fixture's, LATIN1PHOTO and
+// LATIN1MARKS copies of the photo and marks whose names are Latin-1.
+struct NameCase {
+    const char* name;
+    QList<QByteArray> arguments;
+    int exitCode;
+    const char* says = "";
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliFileNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(CutoutCliFileNames, AreTheBytesGiven) {
+    const NameCase& c = GetParam();
+    const CutoutFiles files(QSize(60, 40));
+    const QByteArray dir = QFile::encodeName(files.dir()) + '/';
+    const QHash<QByteArray, QByteArray> copies{{"LATIN1PHOTO", dir + "ph\xe9to.png"},
+                                               {"LATIN1MARKS", dir + "m\xe4rks.png"}};
+    std::filesystem::copy_file(QFile::encodeName(files.photo()).toStdString(),
+                               copies["LATIN1PHOTO"].toStdString());
+    std::filesystem::copy_file(QFile::encodeName(files.marks()).toStdString(),
+                               copies["LATIN1MARKS"].toStdString());
+    const QStringList before = files.entries();
+    QList<QByteArray> arguments;
+    for (const QByteArray& a : c.arguments)
+        arguments << (a == "PHOTO"             ? QFile::encodeName(files.photo())
+                      : a == "MARKS"           ? QFile::encodeName(files.marks())
+                      : a == "OUT"             ? QFile::encodeName(files.out())
+                      : a.startsWith("LATIN1") ? copies[a]
+                      : a.startsWith('-')      ? a
+                                               : dir + a);
+
+    const Finished run = runCutoutWithBytes(arguments);
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    if (c.exitCode == CutoutCommand::ExitSuccess) {
+        EXPECT_EQ(QImage(files.out()).size(), QSize(60, 40));
+    } else {
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_EQ(files.entries(), before);
+    }
+    // Qt cannot name them to remove them with the folder.
+    for (const QByteArray& copy : copies)
+        std::filesystem::remove(copy.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CutoutCliFileNames,
+    ::testing::Values(
+        NameCase{"Latin1Photo", {"LATIN1PHOTO", "MARKS", "-o", "OUT"}, Code::ExitSuccess},
+        NameCase{"Latin1Marks", {"PHOTO", "LATIN1MARKS", "-o", "OUT"}, Code::ExitSuccess},
+        // Qt would write it under another name: refused, nothing written.
+        NameCase{"Latin1Output",
+                 {"PHOTO", "MARKS", "-o", "out\xe9.png"},
+                 Code::ExitUnwritableOutput,
+                 "out\\xe9.png'"},
+        NameCase{"MissingPhotoNamedInLatin1",
+                 {"n\xe9"
+                  "ant.png",
+                  "MARKS", "-o", "OUT"},
+                 Code::ExitUnreadableInput,
+                 "\\xe9ant.png': no such file"},
+        NameCase{"NewlineInAName",
+                 {"two\nlines.png", "MARKS", "-o", "OUT"},
+                 Code::ExitUnreadableInput,
+                 "two\\nlines.png'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Figures asked for and lost are a failure, though the cut-out was written.
+TEST(CutoutCliTimings, AStdoutThatTakesNothingFailsTheRun) {
+    const CutoutFiles files(QSize(60, 40));
+    const std::function<void()> stdouts[] = {
+        [] { close(STDOUT_FILENO); },
+        [] { dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); },
+    };
+    for (const std::function<void()>& stdoutOf : stdouts) {
+        const Finished run =
+            runCutout({files.photo(), files.marks(), "-o", files.out(), "--timings"}, stdoutOf);
+        EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnwritableOutput) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("timings")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+}
+
+// A file the user may not read is not a missing one.
+TEST(CutoutCliPermissions, AnUnreadablePhotoSaysPermissionDenied) {
+    const CutoutFiles files(QSize(60, 40));
+    ASSERT_TRUE(QFile::setPermissions(files.photo(), QFileDevice::WriteOwner));
+    if (QFile(files.photo()).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this user may read any file";
+    const Finished run = runCutout({files.photo(), files.marks(), "-o", files.out()});
+    EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnreadableInput);
+    EXPECT_TRUE(run.err.contains("permission denied")) << run.err.toStdString();
 }
 
 } // namespace

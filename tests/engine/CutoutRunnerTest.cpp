@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace tessivo {
@@ -365,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(Interruptions, ReblurInterrupted,
 
 namespace {
 
-enum class Thrown { BadAlloc, OpenCVNoMemory, OpenCVOther };
+enum class Thrown { BadAlloc, OpenCVNoMemory, OpenCVOther, NoThreadInOpenCV };
 
 struct FailingStep {
     const char* name;
@@ -386,6 +387,8 @@ void PrintTo(const FailingStep& c, std::ostream* os) {
         CV_Error(cv::Error::StsNoMem, "out of memory");
     case Thrown::OpenCVOther:
         break;
+    case Thrown::NoThreadInOpenCV: // as OpenCV's thread pool throws it
+        throw std::runtime_error("pthread_create has failed: Resource temporarily unavailable");
     }
     CV_Error(cv::Error::StsBadArg, "refused");
 }
@@ -416,17 +419,18 @@ TEST_P(FailedStep, EndsTheRunWithoutAResult) {
 }
 
 using Step = CutoutEngine::Step;
-INSTANTIATE_TEST_SUITE_P(Steps, FailedStep,
-                         ::testing::Values(FailingStep{"FirstPassBadAlloc", Step::FirstPass,
-                                                       Thrown::BadAlloc, WorkFailure::OutOfMemory},
-                                           FailingStep{"FirstPassOpenCV", Step::FirstPass,
-                                                       Thrown::OpenCVOther, WorkFailure::Other},
-                                           FailingStep{"TileOpenCVNoMemory", Step::Tile,
-                                                       Thrown::OpenCVNoMemory,
-                                                       WorkFailure::OutOfMemory},
-                                           FailingStep{"AssemblyBadAlloc", Step::Assembly,
-                                                       Thrown::BadAlloc, WorkFailure::OutOfMemory}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedStep,
+    ::testing::Values(
+        FailingStep{"FirstPassBadAlloc", Step::FirstPass, Thrown::BadAlloc,
+                    WorkFailure::OutOfMemory},
+        FailingStep{"FirstPassOpenCV", Step::FirstPass, Thrown::OpenCVOther, WorkFailure::Other},
+        FailingStep{"TileWithoutThread", Step::Tile, Thrown::NoThreadInOpenCV, WorkFailure::Other},
+        FailingStep{"TileOpenCVNoMemory", Step::Tile, Thrown::OpenCVNoMemory,
+                    WorkFailure::OutOfMemory},
+        FailingStep{"AssemblyBadAlloc", Step::Assembly, Thrown::BadAlloc,
+                    WorkFailure::OutOfMemory}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
