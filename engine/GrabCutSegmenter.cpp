@@ -105,13 +105,16 @@ void labelByNearerMark(cv::Mat& labels, bool limitReach) {
 }
 
 // Remove marks that enclose the subject: inside them everything is
-// probably kept, as within a GrabCut rectangle, but for a band along the
-// marks where they are nearer than any keep mark. Giving every pixel its
+// probably kept, as within a GrabCut rectangle, but for a narrow band along
+// the marks where they are nearer than any keep mark. Giving every pixel its
 // nearer mark made most of a large subject with one short keep stroke
-// "probably removed" (real photos: lasso IoU 0.71, 0.80 without it); with
-// nothing "probably removed" inside, background left between the marks and
-// a soft edge stayed (generated scenes: lasso IoU 0.972, 0.986 with the
-// band; soft rims: alpha error 65, 52 with it).
+// "probably removed" (real photos: lasso IoU 0.71, 0.83 without it). With
+// nothing "probably removed" inside, the colours just inside the marks and
+// a soft edge left unmarked were kept (soft rims on generated scenes: alpha
+// error 12.5 at blur 4 and 65 at a 13-pixel rim, 10.4 and 52 with the band).
+// Its width, a share of the deepest pixel's distance from the marks, was
+// measured at 0.15 and 0.3: lasso IoU on real photos 0.836 and 0.824
+// (0.832 without), on generated scenes 0.978 and 0.986 (0.972).
 void labelInsideEnclosure(cv::Mat& labels) {
     const cv::Mat toKeep = distanceTo(labels, cv::GC_FGD);
     const cv::Mat toRemove = distanceTo(labels, cv::GC_BGD);

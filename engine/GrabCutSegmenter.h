@@ -29,7 +29,7 @@ public:
     // Inside enclosing remove marks, how far from them (a share of the
     // deepest pixel's distance) unmarked pixels nearer them start as
     // probably removed.
-    static constexpr double kEnclosedBandShare = 0.3;
+    static constexpr double kEnclosedBandShare = 0.15;
 
     // Four-channel result (R = G = B = 0 keep, 255 remove; X = 255), or an
     // empty matrix when the marks are not usable.

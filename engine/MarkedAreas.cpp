@@ -71,8 +71,8 @@ MarkedAreas grownAreas(const MarkedAreas& areas, double margin) {
     const cv::Mat unmarked = (keep | remove) == 0;
     // Only the nearer third of a gap between the kinds: its middle is where
     // a careful user left the edge, for the segmentation to find (soft rims
-    // on generated scenes: alpha error 12.5, was 10.8 before the margin and
-    // 10.4 with the middle left open).
+    // on generated scenes, alpha error at blur 4: 10.9 with the whole gap
+    // claimed, 10.4 with its middle left open).
     grown.keep(area).setTo(kPainted, unmarked & (toKeep <= margin) & (2 * toKeep < toRemove));
     grown.remove(area).setTo(kPainted, unmarked & (toRemove <= margin) & (2 * toRemove < toKeep));
     return grown;
