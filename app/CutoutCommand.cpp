@@ -3,6 +3,7 @@
 #include "FileNameBytes.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
+#include "MaskSmoothing.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -162,9 +163,11 @@ struct CommandLine {
                                QStringLiteral("Q")};
     QCommandLineOption edgeBlur{
         QStringLiteral("edge-blur"),
-        QStringLiteral("Edge blur radius in pixels, >= 0 (default %1); above the photo's "
+        QStringLiteral("Edge blur radius in pixels, >= 0 (default %1); above %2 it is "
+                       "worked out on a reduced copy, as fast as %2, and above the photo's "
                        "longer side it acts as that side.")
-            .arg(CutoutEngine::kDefaultEdgeBlurRadius),
+            .arg(CutoutEngine::kDefaultEdgeBlurRadius)
+            .arg(kExactEdgeBlurRadius),
         QStringLiteral("R")};
     QCommandLineOption timings{QStringLiteral("timings"),
                                QStringLiteral("Print the run's timings as JSON on stdout.")};
