@@ -1,4 +1,6 @@
 #include "CutoutCommand.h"
+#include "ExifFiles.h"
+#include "ImageRotated.h"
 #include "TestImages.h"
 
 #include <QBuffer>
@@ -531,6 +533,44 @@ TEST(CutoutCliPermissions, AnUnreadablePhotoSaysPermissionDenied) {
     EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnreadableInput);
     EXPECT_TRUE(run.err.contains("permission denied")) << run.err.toStdString();
 }
+
+struct TaggedPhotoCase {
+    const char* name;
+    std::function<QByteArray(const QImage&, const QByteArray&)> file;
+};
+
+void PrintTo(const TaggedPhotoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliOrientation : public ::testing::TestWithParam<TaggedPhotoCase> {};
+
+// A photo stored sideways with an orientation tag is cut out upright: marks
+// of its upright size fit it, sideways ones do not.
+TEST_P(CutoutCliOrientation, TurnsAPhotoTaggedInItsExifChunk) {
+    const CutoutFiles files(QSize(300, 200));
+    constexpr int kTurnedRight = 6, kTurnedLeft = 8;
+    const QImage sideways = uprightImage(QImage(files.photo()), kTurnedLeft);
+    const QByteArray tagged =
+        GetParam().file(sideways, ExifFiles::orientationBlock(kTurnedRight, true));
+    if (tagged.isEmpty())
+        GTEST_SKIP() << "no encoder for this format";
+    const QString photo = files.path(QStringLiteral("tagged"));
+    ASSERT_TRUE(writeFile(photo, tagged));
+
+    ASSERT_EQ(runCutout({photo, files.marks(), "-o", files.out()}).exitCode,
+              CutoutCommand::ExitSuccess);
+    const QImage cutout(files.out());
+    ASSERT_EQ(cutout.size(), QSize(300, 200));
+    EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(cutout), files.subject()), 0.97);
+    EXPECT_EQ(runCutout({photo, files.otherSizeMarks(), "-o", files.out()}).exitCode,
+              CutoutCommand::ExitSizeMismatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CutoutCliOrientation,
+                         ::testing::Values(TaggedPhotoCase{"Png", ExifFiles::pngWithExif},
+                                           TaggedPhotoCase{"Webp", ExifFiles::webpWithExif}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
