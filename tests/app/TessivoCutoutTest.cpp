@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -571,6 +572,86 @@ INSTANTIATE_TEST_SUITE_P(Formats, CutoutCliOrientation,
                          ::testing::Values(TaggedPhotoCase{"Png", ExifFiles::pngWithExif},
                                            TaggedPhotoCase{"Webp", ExifFiles::webpWithExif}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Marks as small as a pixel, alone or beside strokes, placed relative to the
+// disc of a disc scene: in the subject (above its keep stroke) or in the
+// background (between the disc and the remove frame).
+struct TinyMarkCase {
+    const char* name;
+    QSize keep, remove; // empty: no such dot
+    bool keepStroke, removeFrame;
+};
+
+void PrintTo(const TinyMarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliTinyMarks : public ::testing::TestWithParam<std::tuple<TinyMarkCase, QSize>> {};
+
+// A mark is a mark however small: what it marks is kept or removed, or the
+// run fails; it is never left out of a cut-out reported as made.
+TEST_P(CutoutCliTinyMarks, AreObeyed) {
+    const auto& [c, size] = GetParam();
+    const CutoutFiles files(size);
+    const int r = int(std::min(size.width(), size.height()) * 0.3);
+    const QPoint inSubject(size.width() / 2, size.height() / 2 - r / 2);
+    const QPoint inBackground(size.width() / 2 - r - r / 3, size.height() / 2);
+    ASSERT_EQ(files.subject().pixelColor(inSubject), QColor(Qt::black));
+    ASSERT_EQ(files.subject().pixelColor(inBackground), QColor(Qt::white));
+
+    QImage marks(size, QImage::Format_RGBA8888);
+    marks.fill(Qt::transparent);
+    const QImage strokes = QImage(files.marks()).convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor colour = strokes.pixelColor(x, y);
+            if ((colour.green() > colour.red() && c.keepStroke) ||
+                (colour.red() > colour.green() && c.removeFrame))
+                marks.setPixelColor(x, y, colour);
+        }
+    QPainter painter(&marks);
+    painter.fillRect(QRect(inSubject, c.keep), QColor(0, 204, 0));
+    painter.fillRect(QRect(inBackground, c.remove), QColor(204, 0, 0));
+    painter.end();
+    const QString tiny = files.path(QStringLiteral("tiny.png"));
+    ASSERT_TRUE(marks.save(tiny));
+
+    const Finished run = runCutout({files.photo(), tiny, "-o", files.out()});
+    ASSERT_EQ(run.exitCode, CutoutCommand::ExitSuccess) << run.err.toStdString();
+    const QImage cutout(files.out());
+    if (!c.keep.isEmpty())
+        EXPECT_GE(cutout.pixelColor(inSubject).alpha(), 128);
+    if (!c.remove.isEmpty())
+        EXPECT_LT(cutout.pixelColor(inBackground).alpha(), 128);
+    if (c.keepStroke || c.removeFrame)
+        EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(cutout), files.subject()), 0.9);
+}
+
+std::string tinyMarkName(const ::testing::TestParamInfo<std::tuple<TinyMarkCase, QSize>>& info) {
+    const QSize size = std::get<1>(info.param);
+    return std::string(std::get<0>(info.param).name) + "_" + std::to_string(size.width());
+}
+
+const TinyMarkCase kTinyBesideStrokes[] = {
+    {"TwoByTwoRemoveBesideAKeepStroke", {}, {2, 2}, true, false},
+    {"OneKeepPixelInsideARemoveFrame", {1, 1}, {}, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, CutoutCliTinyMarks,
+    ::testing::Combine(::testing::Values(TinyMarkCase{"OneKeepPixel", {1, 1}, {}, false, false},
+                                         TinyMarkCase{"OneRemovePixel", {}, {1, 1}, false, false},
+                                         TinyMarkCase{
+                                             "OnePixelOfEach", {1, 1}, {1, 1}, false, false},
+                                         kTinyBesideStrokes[0], kTinyBesideStrokes[1]),
+                       ::testing::Values(QSize(300, 200))),
+    tinyMarkName);
+
+// Reduced more than five times for the first pass: a dot there stays one pixel.
+INSTANTIATE_TEST_SUITE_P(LargePhoto, CutoutCliTinyMarks,
+                         ::testing::Combine(::testing::ValuesIn(kTinyBesideStrokes),
+                                            ::testing::Values(QSize(3200, 2200))),
+                         tinyMarkName);
 
 } // namespace
 
