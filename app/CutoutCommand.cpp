@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessivo {
@@ -110,6 +112,37 @@ bool isSameFile(const QString& a, const QString& b) {
     std::error_code error;
     return std::filesystem::equivalent(fileNameBytes(a).toStdString(),
                                        fileNameBytes(b).toStdString(), error);
+}
+
+// In a sticky folder such as /tmp only a file's owner (or the folder's) may
+// rename over it, as the save does once the file is complete.
+bool isOthersInStickyFolder(const QString& path) {
+    struct stat file = {}, folder = {};
+    if (stat(QFile::encodeName(path).constData(), &file) != 0 ||
+        stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return false;
+    const uid_t me = geteuid();
+    return (folder.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && folder.st_uid != me;
+}
+
+// What writePNG() would meet that the folder checks miss (a link into a
+// missing folder, a file or folder that takes no writing, a name too long),
+// found by starting its QSaveFile and cancelling: that writes beside `out`
+// and leaves `out` itself as it was.
+std::optional<QString> saveProblem(const QString& out) {
+    QSaveFile probe(out);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    probe.cancelWriting();
+    // The save names its file only when it is complete: the name's length
+    // would fail it then.
+    const QFileInfo link(out);
+    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const long longest =
+        pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
+    if (longest > 0 && QFile::encodeName(target.fileName()).size() > longest)
+        return QString::fromStdString(std::generic_category().message(ENAMETOOLONG));
+    return std::nullopt;
 }
 
 QString failureText(WorkFailure failure) {
@@ -228,15 +261,19 @@ std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
     // QSaveFile writes a new file next to OUT and renames it over OUT.
     if (!dir.isWritable())
         return QStringLiteral("the folder is not writable");
-    if (!QFileInfo::exists(out))
-        return std::nullopt;
-    // Renaming over a device or a FIFO would replace it, not write into it.
-    if (const QString reason = notARegularFileReason(out); !reason.isEmpty())
-        return reason;
-    for (const QString& input : {options.photoPath, options.marksPath})
-        if (isSameFile(out, input))
-            return QStringLiteral("it is the input %1").arg(shownFileName(input));
-    return std::nullopt;
+    if (QFileInfo::exists(out)) {
+        // Renaming over a device or a FIFO would replace it, not write into it.
+        if (const QString reason = notARegularFileReason(out); !reason.isEmpty())
+            return reason;
+        for (const QString& input : {options.photoPath, options.marksPath})
+            if (isSameFile(out, input))
+                return QStringLiteral("it is the input %1").arg(shownFileName(input));
+        if (!QFileInfo(out).isWritable())
+            return QStringLiteral("the file is not writable");
+        if (isOthersInStickyFolder(QFileInfo(out).canonicalFilePath()))
+            return QStringLiteral("the folder lets only the file's owner replace it");
+    }
+    return saveProblem(out);
 }
 
 int CutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* marks) {

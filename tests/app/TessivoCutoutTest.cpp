@@ -99,6 +99,7 @@ public:
         EXPECT_TRUE(writeFile(cutShort(), TestImages::damagedJpeg(size, QSize(), 0.6)));
         EXPECT_EQ(mkfifo(QFile::encodeName(fifo()).constData(), 0600), 0);
         EXPECT_TRUE(QFile::link(photo(), photoLink()));
+        EXPECT_TRUE(QFile::link(path(QStringLiteral("none/out.png")), danglingLink()));
         EXPECT_TRUE(writeFile(damagedPng(), pngWithDamagedPixels(photo())));
     }
     QString dir() const { return _dir.path(); }
@@ -112,6 +113,8 @@ public:
     // A reader that opens it waits for a writer forever.
     QString fifo() const { return path(QStringLiteral("pipe.png")); }
     QString photoLink() const { return path(QStringLiteral("link.png")); }
+    // Leads into a folder that does not exist.
+    QString danglingLink() const { return path(QStringLiteral("dangling.png")); }
     QString damagedPng() const { return path(QStringLiteral("damaged.png")); }
     const QImage& subject() const { return _subject; }
     // Names with their kind and contents: replacing the FIFO or an input shows.
@@ -239,6 +242,8 @@ QStringList resolved(const QStringList& arguments, const CutoutFiles& files) {
         {"CUT", files.cutShort()},
         {"DAMAGED", files.damagedPng()},
         {"LINK", files.photoLink()},
+        {"DANGLING", files.danglingLink()},
+        {"LONGNAME", files.path(QString(300, 'n') + ".png")},
         {"MARKS2", files.dir() + "/../" + QFileInfo(files.dir()).fileName() + "/./marks.png"},
     };
     QStringList out;
@@ -295,6 +300,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputLinkedFromThePhoto",
                     {"LINK", "MARKS", "-o", "PHOTO"},
                     Code::ExitUnwritableOutput},
+        // Marks of another size would stop a run that checked its output late.
+        FailureCase{"OutputIsADanglingLink",
+                    {"PHOTO", "SMALL", "-o", "DANGLING"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"OutputUnderProc",
+                    {"PHOTO", "SMALL", "-o", "/proc/tessivo-cutout.png"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"OutputNameTooLong",
+                    {"PHOTO", "SMALL", "-o", "LONGNAME"},
+                    Code::ExitUnwritableOutput,
+                    "too long"},
         FailureCase{"PhotoIsAFifo", {"FIFO", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"MarksAreAFifo", {"PHOTO", "FIFO", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"PhotoCutShort", {"CUT", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
@@ -522,6 +538,18 @@ TEST(CutoutCliTimings, AStdoutThatTakesNothingFailsTheRun) {
         EXPECT_TRUE(run.err.contains("timings")) << run.err.toStdString();
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     }
+}
+
+// Refused before the work, and left as it was.
+TEST(CutoutCliExistingOutput, AReadOnlyOneIsRefusedBeforeTheInputsAreRead) {
+    const CutoutFiles files(QSize(60, 40));
+    ASSERT_TRUE(writeFile(files.out(), "an earlier cut-out"));
+    ASSERT_TRUE(QFile::setPermissions(files.out(), QFileDevice::ReadOwner));
+    if (QFileInfo(files.out()).isWritable())
+        GTEST_SKIP() << "this user may write any file";
+    const Finished run = runCutout({files.photo(), files.otherSizeMarks(), "-o", files.out()});
+    EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnwritableOutput) << run.err.toStdString();
+    EXPECT_EQ(readFile(files.out()), "an earlier cut-out");
 }
 
 // A file the user may not read is not a missing one.
