@@ -173,7 +173,9 @@ struct CommandLine {
                 "Cuts the subject out of PHOTO as marked in MARKS, an image of the photo's size: "
                 "red = remove, green = keep, transparent = let Tessivo decide.\n"
                 "Exit codes: %1 usage, %2 unreadable PHOTO or MARKS, %3 MARKS size differs from "
-                "PHOTO, %4 OUT cannot be written, %5 the cut-out could not be made.")
+                "PHOTO, %4 OUT cannot be written (checked before PHOTO is read), %5 the cut-out "
+                "could "
+                "not be made.")
                 .arg(CutoutCommand::ExitUsage)
                 .arg(CutoutCommand::ExitUnreadableInput)
                 .arg(CutoutCommand::ExitSizeMismatch)
