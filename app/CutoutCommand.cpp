@@ -3,6 +3,7 @@
 #include "FileNameBytes.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
+#include "MaskSmoothing.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cerrno>
@@ -20,6 +22,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessivo {
@@ -111,6 +114,37 @@ bool isSameFile(const QString& a, const QString& b) {
                                        fileNameBytes(b).toStdString(), error);
 }
 
+// In a sticky folder such as /tmp only a file's owner (or the folder's) may
+// rename over it, as the save does once the file is complete.
+bool isOthersInStickyFolder(const QString& path) {
+    struct stat file = {}, folder = {};
+    if (stat(QFile::encodeName(path).constData(), &file) != 0 ||
+        stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return false;
+    const uid_t me = geteuid();
+    return (folder.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && folder.st_uid != me;
+}
+
+// What writePNG() would meet that the folder checks miss (a link into a
+// missing folder, a file or folder that takes no writing, a name too long),
+// found by starting its QSaveFile and cancelling: that writes beside `out`
+// and leaves `out` itself as it was.
+std::optional<QString> saveProblem(const QString& out) {
+    QSaveFile probe(out);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    probe.cancelWriting();
+    // The save names its file only when it is complete: the name's length
+    // would fail it then.
+    const QFileInfo link(out);
+    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const long longest =
+        pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
+    if (longest > 0 && QFile::encodeName(target.fileName()).size() > longest)
+        return QString::fromStdString(std::generic_category().message(ENAMETOOLONG));
+    return std::nullopt;
+}
+
 QString failureText(WorkFailure failure) {
     switch (failure) {
     case WorkFailure::OutOfMemory:
@@ -139,7 +173,9 @@ struct CommandLine {
                 "Cuts the subject out of PHOTO as marked in MARKS, an image of the photo's size: "
                 "red = remove, green = keep, transparent = let Tessivo decide.\n"
                 "Exit codes: %1 usage, %2 unreadable PHOTO or MARKS, %3 MARKS size differs from "
-                "PHOTO, %4 OUT cannot be written, %5 the cut-out could not be made.")
+                "PHOTO, %4 OUT cannot be written (checked before PHOTO is read), %5 the cut-out "
+                "could "
+                "not be made.")
                 .arg(CutoutCommand::ExitUsage)
                 .arg(CutoutCommand::ExitUnreadableInput)
                 .arg(CutoutCommand::ExitSizeMismatch)
@@ -162,9 +198,11 @@ struct CommandLine {
                                QStringLiteral("Q")};
     QCommandLineOption edgeBlur{
         QStringLiteral("edge-blur"),
-        QStringLiteral("Edge blur radius in pixels, >= 0 (default %1); above the photo's "
+        QStringLiteral("Edge blur radius in pixels, >= 0 (default %1); above %2 it is "
+                       "worked out on a reduced copy, as fast as %2, and above the photo's "
                        "longer side it acts as that side.")
-            .arg(CutoutEngine::kDefaultEdgeBlurRadius),
+            .arg(CutoutEngine::kDefaultEdgeBlurRadius)
+            .arg(kExactEdgeBlurRadius),
         QStringLiteral("R")};
     QCommandLineOption timings{QStringLiteral("timings"),
                                QStringLiteral("Print the run's timings as JSON on stdout.")};
@@ -225,15 +263,19 @@ std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
     // QSaveFile writes a new file next to OUT and renames it over OUT.
     if (!dir.isWritable())
         return QStringLiteral("the folder is not writable");
-    if (!QFileInfo::exists(out))
-        return std::nullopt;
-    // Renaming over a device or a FIFO would replace it, not write into it.
-    if (const QString reason = notARegularFileReason(out); !reason.isEmpty())
-        return reason;
-    for (const QString& input : {options.photoPath, options.marksPath})
-        if (isSameFile(out, input))
-            return QStringLiteral("it is the input %1").arg(shownFileName(input));
-    return std::nullopt;
+    if (QFileInfo::exists(out)) {
+        // Renaming over a device or a FIFO would replace it, not write into it.
+        if (const QString reason = notARegularFileReason(out); !reason.isEmpty())
+            return reason;
+        for (const QString& input : {options.photoPath, options.marksPath})
+            if (isSameFile(out, input))
+                return QStringLiteral("it is the input %1").arg(shownFileName(input));
+        if (!QFileInfo(out).isWritable())
+            return QStringLiteral("the file is not writable");
+        if (isOthersInStickyFolder(QFileInfo(out).canonicalFilePath()))
+            return QStringLiteral("the folder lets only the file's owner replace it");
+    }
+    return saveProblem(out);
 }
 
 int CutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* marks) {

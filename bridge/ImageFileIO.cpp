@@ -1,6 +1,8 @@
 #include "ImageFileIO.h"
 
+#include "ExifOrientation.h"
 #include "ImageOpenCV.h"
+#include "ImageRotated.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -131,12 +133,15 @@ LoadedImage readImageFile(QImageReader& reader) {
 
 LoadedImage loadPhoto(const QString& path) {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
+    // Turned by us, as previews are: Qt's decoders leave the orientation of
+    // PNG and WebP files unread.
+    reader.setAutoTransform(false);
     LoadedImage loaded = readImageFile(reader);
     if (loaded.image.isNull())
         return loaded;
     const QSize size = loaded.image.size();
-    const QImage image = pixelSizeImage(inStandardRendering(std::move(loaded.image)));
+    const QImage image = uprightImage(pixelSizeImage(inStandardRendering(std::move(loaded.image))),
+                                      fileOrientation(reader));
     if (image.isNull())
         return outOfMemoryFor(size);
     return {image, {}};

@@ -1,5 +1,6 @@
 #include "ImageRotated.h"
 
+#include "ExifOrientation.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
 #include "ImageReducedDecode.h"
@@ -24,29 +25,6 @@ namespace {
 // Free turns get a square this much wider than the longer side, not the
 // diagonal: the corners of a long picture may fall outside it.
 constexpr int kFreeTurnMargin = 20;
-
-struct OrientationTag {
-    int tag;
-    QImageIOHandler::Transformation transformation;
-};
-
-// How Qt reports each EXIF orientation tag. Tag 1 reads like no tag at all.
-constexpr OrientationTag kOrientationTags[] = {
-    {2, QImageIOHandler::TransformationMirror},
-    {3, QImageIOHandler::TransformationRotate180},
-    {4, QImageIOHandler::TransformationFlip},
-    {5, QImageIOHandler::TransformationFlipAndRotate90},
-    {6, QImageIOHandler::TransformationRotate90},
-    {7, QImageIOHandler::TransformationMirrorAndRotate90},
-    {8, QImageIOHandler::TransformationRotate270},
-};
-
-int orientationTag(QImageIOHandler::Transformations transformations) {
-    for (const OrientationTag& entry : kOrientationTags)
-        if (transformations == entry.transformation)
-            return entry.tag;
-    return 0;
-}
 
 // Bits per sample of the decoder's own pixel format; grey keeps its size in
 // the first field too.
@@ -147,7 +125,7 @@ QImage previewImageWithURL(const QUrl& url, int maxPixelSize, QVariantMap* image
     reader.setAutoTransform(false);
     const QSize known = reader.size();
     const QImage::Format nativeFormat = reader.imageFormat();
-    const int orientation = orientationTag(reader.transformation());
+    const int orientation = fileOrientation(reader);
     const QImage decoded = decodeBounded(reader, known, maxPixelSize);
     if (decoded.isNull())
         return {};

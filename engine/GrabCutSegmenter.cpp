@@ -17,24 +17,19 @@ namespace {
 constexpr uchar kUnmarked = 255; // placeholder while reading; never a GrabCut label
 constexpr uint64_t kRandomSeed = 0x7e551u;
 
+// Any mark counts, however small. Only keep marks over all but a few pixels
+// leave nothing to decide.
 bool usable(int bg, int fg, qint64 pixelCount) {
-    const int minimum = GrabCutSegmenter::kMinimumMarkedPixels;
-    if (bg >= 1 && bg < minimum)
+    if (bg == 0 && fg == 0)
         return false;
-    if (fg >= 1 && fg < minimum)
-        return false;
-    if (bg < minimum - 1 && fg < minimum - 1)
-        return false;
-    if (pixelCount >= GrabCutSegmenter::kMinimumUndecidedPixels &&
-        fg >= pixelCount - GrabCutSegmenter::kMinimumUndecidedPixels)
-        return false;
-    return true;
+    return bg > 0 || pixelCount < GrabCutSegmenter::kMinimumUndecidedPixels ||
+           fg < pixelCount - GrabCutSegmenter::kMinimumUndecidedPixels;
 }
 
-// GrabCut's colour models need a few samples on each side; without them
-// OpenCV aborts instead of answering.
+// GrabCut's colour models need a few samples on each side, marked or
+// probable; without them OpenCV aborts instead of answering.
 bool hasBothSides(const cv::Mat& labels) {
-    const int minimum = GrabCutSegmenter::kMinimumMarkedPixels;
+    const int minimum = GrabCutSegmenter::kMinimumModelSamples;
     int background = 0, foreground = 0;
     for (int y = 0; y < labels.rows; ++y) {
         const uchar* row = labels.ptr<uchar>(y);
@@ -237,11 +232,11 @@ cv::Mat GrabCutSegmenter::segment(const QImage& image, const QImage& marks,
     labelsFromMarks(marks);
     if (_labels.empty() || rgb.empty() || _labels.size() != rgb.size())
         return {};
-    // Remove colour over every pixel asks for nothing to be kept.
-    if (cv::countNonZero(_labels != cv::GC_BGD) == 0)
-        return resultMask(QSizeF(image.width(), image.height()));
+    // Remove colour over every pixel asks for nothing to be kept; with too
+    // few pixels on a side for a colour model, the marks and the labels they
+    // gave their surroundings decide alone.
     if (!hasBothSides(_labels))
-        return {};
+        return resultMask(QSizeF(image.width(), image.height()));
     try {
         // Its k-means draws from the calling thread's generator, whose state
         // depends on what that pool thread ran before.

@@ -13,8 +13,9 @@ namespace tessivo {
 // Used once and dropped; instances share nothing and belong to one thread.
 class GrabCutSegmenter {
 public:
-    // Fewest pixels of a definite label kind that make marks usable.
-    static constexpr int kMinimumMarkedPixels = 5;
+    // Fewest pixels of each side GrabCut fits its colour models on: one per
+    // model component.
+    static constexpr int kMinimumModelSamples = 5;
     // Keep marks covering all but this many pixels leave nothing to decide.
     static constexpr int kMinimumUndecidedPixels = 40;
     // Iterations stop once at most one pixel in this many changed label.

@@ -1,4 +1,6 @@
 #include "CutoutCommand.h"
+#include "ExifFiles.h"
+#include "ImageRotated.h"
 #include "TestImages.h"
 
 #include <QBuffer>
@@ -8,6 +10,7 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -96,6 +99,7 @@ public:
         EXPECT_TRUE(writeFile(cutShort(), TestImages::damagedJpeg(size, QSize(), 0.6)));
         EXPECT_EQ(mkfifo(QFile::encodeName(fifo()).constData(), 0600), 0);
         EXPECT_TRUE(QFile::link(photo(), photoLink()));
+        EXPECT_TRUE(QFile::link(path(QStringLiteral("none/out.png")), danglingLink()));
         EXPECT_TRUE(writeFile(damagedPng(), pngWithDamagedPixels(photo())));
     }
     QString dir() const { return _dir.path(); }
@@ -109,6 +113,8 @@ public:
     // A reader that opens it waits for a writer forever.
     QString fifo() const { return path(QStringLiteral("pipe.png")); }
     QString photoLink() const { return path(QStringLiteral("link.png")); }
+    // Leads into a folder that does not exist.
+    QString danglingLink() const { return path(QStringLiteral("dangling.png")); }
     QString damagedPng() const { return path(QStringLiteral("damaged.png")); }
     const QImage& subject() const { return _subject; }
     // Names with their kind and contents: replacing the FIFO or an input shows.
@@ -236,6 +242,8 @@ QStringList resolved(const QStringList& arguments, const CutoutFiles& files) {
         {"CUT", files.cutShort()},
         {"DAMAGED", files.damagedPng()},
         {"LINK", files.photoLink()},
+        {"DANGLING", files.danglingLink()},
+        {"LONGNAME", files.path(QString(300, 'n') + ".png")},
         {"MARKS2", files.dir() + "/../" + QFileInfo(files.dir()).fileName() + "/./marks.png"},
     };
     QStringList out;
@@ -292,6 +300,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputLinkedFromThePhoto",
                     {"LINK", "MARKS", "-o", "PHOTO"},
                     Code::ExitUnwritableOutput},
+        // Marks of another size would stop a run that checked its output late.
+        FailureCase{"OutputIsADanglingLink",
+                    {"PHOTO", "SMALL", "-o", "DANGLING"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"OutputUnderProc",
+                    {"PHOTO", "SMALL", "-o", "/proc/tessivo-cutout.png"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"OutputNameTooLong",
+                    {"PHOTO", "SMALL", "-o", "LONGNAME"},
+                    Code::ExitUnwritableOutput,
+                    "too long"},
         FailureCase{"PhotoIsAFifo", {"FIFO", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"MarksAreAFifo", {"PHOTO", "FIFO", "-o", "OUT"}, Code::ExitUnreadableInput},
         FailureCase{"PhotoCutShort", {"CUT", "MARKS", "-o", "OUT"}, Code::ExitUnreadableInput},
@@ -521,6 +540,18 @@ TEST(CutoutCliTimings, AStdoutThatTakesNothingFailsTheRun) {
     }
 }
 
+// Refused before the work, and left as it was.
+TEST(CutoutCliExistingOutput, AReadOnlyOneIsRefusedBeforeTheInputsAreRead) {
+    const CutoutFiles files(QSize(60, 40));
+    ASSERT_TRUE(writeFile(files.out(), "an earlier cut-out"));
+    ASSERT_TRUE(QFile::setPermissions(files.out(), QFileDevice::ReadOwner));
+    if (QFileInfo(files.out()).isWritable())
+        GTEST_SKIP() << "this user may write any file";
+    const Finished run = runCutout({files.photo(), files.otherSizeMarks(), "-o", files.out()});
+    EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnwritableOutput) << run.err.toStdString();
+    EXPECT_EQ(readFile(files.out()), "an earlier cut-out");
+}
+
 // A file the user may not read is not a missing one.
 TEST(CutoutCliPermissions, AnUnreadablePhotoSaysPermissionDenied) {
     const CutoutFiles files(QSize(60, 40));
@@ -531,6 +562,124 @@ TEST(CutoutCliPermissions, AnUnreadablePhotoSaysPermissionDenied) {
     EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnreadableInput);
     EXPECT_TRUE(run.err.contains("permission denied")) << run.err.toStdString();
 }
+
+struct TaggedPhotoCase {
+    const char* name;
+    std::function<QByteArray(const QImage&, const QByteArray&)> file;
+};
+
+void PrintTo(const TaggedPhotoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliOrientation : public ::testing::TestWithParam<TaggedPhotoCase> {};
+
+// A photo stored sideways with an orientation tag is cut out upright: marks
+// of its upright size fit it, sideways ones do not.
+TEST_P(CutoutCliOrientation, TurnsAPhotoTaggedInItsExifChunk) {
+    const CutoutFiles files(QSize(300, 200));
+    constexpr int kTurnedRight = 6, kTurnedLeft = 8;
+    const QImage sideways = uprightImage(QImage(files.photo()), kTurnedLeft);
+    const QByteArray tagged =
+        GetParam().file(sideways, ExifFiles::orientationBlock(kTurnedRight, true));
+    if (tagged.isEmpty())
+        GTEST_SKIP() << "no encoder for this format";
+    const QString photo = files.path(QStringLiteral("tagged"));
+    ASSERT_TRUE(writeFile(photo, tagged));
+
+    ASSERT_EQ(runCutout({photo, files.marks(), "-o", files.out()}).exitCode,
+              CutoutCommand::ExitSuccess);
+    const QImage cutout(files.out());
+    ASSERT_EQ(cutout.size(), QSize(300, 200));
+    EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(cutout), files.subject()), 0.97);
+    EXPECT_EQ(runCutout({photo, files.otherSizeMarks(), "-o", files.out()}).exitCode,
+              CutoutCommand::ExitSizeMismatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CutoutCliOrientation,
+                         ::testing::Values(TaggedPhotoCase{"Png", ExifFiles::pngWithExif},
+                                           TaggedPhotoCase{"Webp", ExifFiles::webpWithExif}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Marks as small as a pixel, alone or beside strokes, placed relative to the
+// disc of a disc scene: in the subject (above its keep stroke) or in the
+// background (between the disc and the remove frame).
+struct TinyMarkCase {
+    const char* name;
+    QSize keep, remove; // empty: no such dot
+    bool keepStroke, removeFrame;
+};
+
+void PrintTo(const TinyMarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliTinyMarks : public ::testing::TestWithParam<std::tuple<TinyMarkCase, QSize>> {};
+
+// A mark is a mark however small: what it marks is kept or removed, or the
+// run fails; it is never left out of a cut-out reported as made.
+TEST_P(CutoutCliTinyMarks, AreObeyed) {
+    const auto& [c, size] = GetParam();
+    const CutoutFiles files(size);
+    const int r = int(std::min(size.width(), size.height()) * 0.3);
+    const QPoint inSubject(size.width() / 2, size.height() / 2 - r / 2);
+    const QPoint inBackground(size.width() / 2 - r - r / 3, size.height() / 2);
+    ASSERT_EQ(files.subject().pixelColor(inSubject), QColor(Qt::black));
+    ASSERT_EQ(files.subject().pixelColor(inBackground), QColor(Qt::white));
+
+    QImage marks(size, QImage::Format_RGBA8888);
+    marks.fill(Qt::transparent);
+    const QImage strokes = QImage(files.marks()).convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor colour = strokes.pixelColor(x, y);
+            if ((colour.green() > colour.red() && c.keepStroke) ||
+                (colour.red() > colour.green() && c.removeFrame))
+                marks.setPixelColor(x, y, colour);
+        }
+    QPainter painter(&marks);
+    painter.fillRect(QRect(inSubject, c.keep), QColor(0, 204, 0));
+    painter.fillRect(QRect(inBackground, c.remove), QColor(204, 0, 0));
+    painter.end();
+    const QString tiny = files.path(QStringLiteral("tiny.png"));
+    ASSERT_TRUE(marks.save(tiny));
+
+    const Finished run = runCutout({files.photo(), tiny, "-o", files.out()});
+    ASSERT_EQ(run.exitCode, CutoutCommand::ExitSuccess) << run.err.toStdString();
+    const QImage cutout(files.out());
+    if (!c.keep.isEmpty())
+        EXPECT_GE(cutout.pixelColor(inSubject).alpha(), 128);
+    if (!c.remove.isEmpty())
+        EXPECT_LT(cutout.pixelColor(inBackground).alpha(), 128);
+    if (c.keepStroke || c.removeFrame)
+        EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(cutout), files.subject()), 0.9);
+}
+
+std::string tinyMarkName(const ::testing::TestParamInfo<std::tuple<TinyMarkCase, QSize>>& info) {
+    const QSize size = std::get<1>(info.param);
+    return std::string(std::get<0>(info.param).name) + "_" + std::to_string(size.width());
+}
+
+const TinyMarkCase kTinyBesideStrokes[] = {
+    {"TwoByTwoRemoveBesideAKeepStroke", {}, {2, 2}, true, false},
+    {"OneKeepPixelInsideARemoveFrame", {1, 1}, {}, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, CutoutCliTinyMarks,
+    ::testing::Combine(::testing::Values(TinyMarkCase{"OneKeepPixel", {1, 1}, {}, false, false},
+                                         TinyMarkCase{"OneRemovePixel", {}, {1, 1}, false, false},
+                                         TinyMarkCase{
+                                             "OnePixelOfEach", {1, 1}, {1, 1}, false, false},
+                                         kTinyBesideStrokes[0], kTinyBesideStrokes[1]),
+                       ::testing::Values(QSize(300, 200))),
+    tinyMarkName);
+
+// Reduced more than five times for the first pass: a dot there stays one pixel.
+INSTANTIATE_TEST_SUITE_P(LargePhoto, CutoutCliTinyMarks,
+                         ::testing::Combine(::testing::ValuesIn(kTinyBesideStrokes),
+                                            ::testing::Values(QSize(3200, 2200))),
+                         tinyMarkName);
 
 } // namespace
 

@@ -149,6 +149,8 @@ TEST(GrabCutSegmentation, UnmarkedPixelsFollowTheLayoutOfTheMarks) {
 // Unmarked pixels within reach of keep marks alone are probably kept, the
 // rest probably removed.
 constexpr int kByReach = -1;
+// Each unmarked pixel probably goes with the nearer mark, within the reach of keep marks.
+constexpr int kByNearerMark = -2;
 
 struct MarksCase {
     const char* name;
@@ -161,8 +163,8 @@ struct MarksCase {
 TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
     const MarksCase cases[] = {
         {"five remove pixels only", {50, 40}, {{kRemove, 5}}, true, cv::GC_PR_FGD},
-        {"four remove, many keep", {50, 40}, {{kRemove, 4}, {kKeep, 1000}}, false, 0},
-        {"four keep, many remove", {50, 40}, {{kRemove, 1000}, {kKeep, 4}}, false, 0},
+        {"four remove, many keep", {50, 40}, {{kRemove, 4}, {kKeep, 1000}}, true, kByNearerMark},
+        {"four keep, many remove", {50, 40}, {{kRemove, 1000}, {kKeep, 4}}, true, kByNearerMark},
         {"keep only", {50, 40}, {{kKeep, 5}}, true, kByReach},
         {"nothing marked", {50, 40}, {}, false, 0},
         {"keep all but 40", {100, 100}, {{kKeep, 9960}}, false, 0},
@@ -179,6 +181,10 @@ TEST(GrabCutMarks, UsabilityRulesAndUnmarkedLabels) {
         for (const auto& run : c.runs)
             marked += run.second;
         const int unmarked = c.size.width() * c.size.height() - marked;
+        if (c.unmarkedLabel == kByNearerMark) {
+            EXPECT_EQ(counts[cv::GC_PR_FGD] + counts[cv::GC_PR_BGD], unmarked) << c.name;
+            continue;
+        }
         if (c.unmarkedLabel != kByReach) {
             EXPECT_EQ(counts[c.unmarkedLabel], unmarked) << c.name;
             continue;
@@ -211,6 +217,57 @@ TEST(GrabCutMarks, InsideALassoOnlyABandAlongItStartsRemoved) {
     } cases[] = {{13, cv::GC_PR_BGD}, {25, cv::GC_PR_FGD}, {40, cv::GC_PR_FGD}};
     for (const auto& c : cases)
         EXPECT_EQ(labels.at<uchar>(50, c.x), c.label) << c.x;
+}
+
+struct TinyMarksCase {
+    const char* name;
+    bool keepDot, removeDot;      // one pixel each, in the subject and in the background
+    bool keepStroke, removeFrame; // the usual strokes beside them
+};
+
+// A mark of one pixel is honoured, alone or beside others, whether or not a
+// side has enough pixels for GrabCut's colour models.
+TEST(GrabCutMarks, OnePixelMarksAreObeyed) {
+    const TinyMarksCase cases[] = {
+        {"a keep pixel", true, false, false, false},
+        {"a remove pixel", false, true, false, false},
+        {"one pixel of each", true, true, false, false},
+        {"a remove pixel beside a keep stroke", false, true, true, false},
+        {"a keep pixel inside a remove frame", true, false, false, true},
+    };
+    const QSize size(120, 90);
+    QImage truth;
+    const QImage photo = TestImages::discScene(size, &truth);
+    const QPoint inSubject(60, 36), inBackground(22, 45);
+    ASSERT_EQ(truth.pixelColor(inSubject), QColor(Qt::black));
+    ASSERT_EQ(truth.pixelColor(inBackground), QColor(Qt::white));
+    const QColor keep(0, 204, 0), remove(204, 0, 0);
+    for (const TinyMarksCase& c : cases) {
+        QImage marks(size, QImage::Format_RGBA8888_Premultiplied);
+        marks.fill(Qt::transparent);
+        QPainter painter(&marks);
+        if (c.keepStroke)
+            painter.fillRect(QRect(45, 44, 30, 3), keep);
+        if (c.removeFrame) {
+            painter.setPen(QPen(remove, 3));
+            painter.drawRect(QRect(5, 5, 110, 80));
+        }
+        painter.end();
+        if (c.keepDot)
+            marks.setPixelColor(inSubject, keep);
+        if (c.removeDot)
+            marks.setPixelColor(inBackground, remove);
+
+        const cv::Mat result = GrabCutSegmenter().segment(photo, marks, 5);
+        ASSERT_FALSE(result.empty()) << c.name;
+        const QImage kept = keptSubject(result);
+        if (c.keepDot)
+            EXPECT_EQ(kept.pixelColor(inSubject), QColor(Qt::black)) << c.name;
+        if (c.removeDot)
+            EXPECT_EQ(kept.pixelColor(inBackground), QColor(Qt::white)) << c.name;
+        if (c.keepStroke || c.removeFrame)
+            EXPECT_GE(TestImages::maskIoU(kept, truth), 0.9) << c.name;
+    }
 }
 
 TEST(GrabCutMarks, PixelClassesInColourAndBlackAndWhiteModes) {

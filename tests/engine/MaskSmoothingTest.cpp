@@ -61,6 +61,28 @@ TEST(MaskSmoothing, NearEdgeFilterMatchesTheWholeImageFourChannelFilter) {
     }
 }
 
+// Above the exact radius the coefficients come from a reduced copy: the
+// feathering must still look the same as the whole-image filter's.
+TEST(MaskSmoothing, WideRadiiMatchTheWholeImageFilterClosely) {
+    QImage subject;
+    const QImage photo = TestImages::discScene({700, 460}, &subject);
+    const cv::Mat guide = CVMat3(photo);
+    for (int radius : {kExactEdgeBlurRadius + 1, 2 * kExactEdgeBlurRadius, 150}) {
+        cv::Mat literal;
+        cv::ximgproc::guidedFilter(guide, CVMat(subject), literal, radius, kEdgeBlurEps, -1);
+        cv::Mat literalRed;
+        cv::extractChannel(literal, literalRed, 0);
+        const cv::Mat fast = guidedFilterNearEdges(guide, CVMat1(subject), radius, kEdgeBlurEps);
+        cv::Mat difference;
+        cv::absdiff(literalRed, fast, difference);
+        double worst = 0;
+        cv::minMaxLoc(difference, nullptr, &worst);
+        const double mean = cv::mean(difference)[0];
+        EXPECT_LE(worst, 6.0) << "radius " << radius;
+        EXPECT_LE(mean, 1.0) << "radius " << radius;
+    }
+}
+
 TEST(MaskSmoothing, RadiusZeroReturnsTheSameMaskAndBlackStaysBlack) {
     const QImage photo = TestImages::discScene({200, 150});
     const QImage black = filledImage(QSizeF(200, 150), Qt::black);
