@@ -95,7 +95,8 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
     });
     connect(_quality, &QSlider::valueChanged, this,
             [this](int value) { emit qualityChanged(double(value) / kQualitySteps); });
-    chooseBrush(Stroke::Remove);
+    // A new user starts by marking the subject.
+    chooseBrush(Stroke::Keep);
 }
 
 QWidget* CutoutSection::makeBrushRow(Row row, const QString& title, const QString& tooltip) {

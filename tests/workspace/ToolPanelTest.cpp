@@ -176,11 +176,23 @@ TEST(ToolPanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {
     EXPECT_EQ(w.panel.bodyHeight(P::Section::Cutout), P::kCutoutBodyHeight);
 }
 
+// The first stroke on a newly opened photo marks what to keep, and the panel says so.
+TEST(ToolPanel, AFirstStrokeMarksAreasToKeep) {
+    Window w;
+    const QSizeF s = w.overlay.size();
+    dragThrough(w.canvas,
+                {{s.width() * 0.4, s.height() * 0.5}, {s.width() * 0.6, s.height() * 0.5}});
+    ASSERT_EQ(w.document.strokes().size(), 1u);
+    EXPECT_EQ(w.document.strokes()[0]->brushType(), Stroke::Keep);
+    EXPECT_EQ(w.cutout.brush(), Stroke::Keep);
+    w.window.editing()->cancel();
+}
+
 TEST(ToolPanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     Window w;
     EXPECT_FALSE(w.cutout.eraseButton()->isEnabled());
     w.cutout.chooseBrush(Stroke::Erase); // disabled: nothing happens
-    EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
+    EXPECT_EQ(w.overlay.brushType(), Stroke::Keep);
 
     w.cutout.chooseBrush(Stroke::Keep);
     dragThrough(w.canvas, {{140, 100}, {160, 100}});
