@@ -5,6 +5,7 @@
 #include "PanelText.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "Slider.h"
 #include "Stroke.h"
 #include "Translations.h"
 #include "ValueControls.h"
@@ -64,7 +65,7 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
     _cleanEdgeColours->setChecked(Settings::value(SettingsKeys::CleanEdgeColours).toBool());
     auto* qualityLabel = panelCaption(qtTrId("GrabCutTool_Performance"), this);
     qualityLabel->setToolTip(qtTrId("GrabCutTool_Performance_Desc"));
-    _quality = new QSlider(Qt::Horizontal, this);
+    _quality = new Slider(Qt::Horizontal, this);
     _quality->setRange(0, kQualityMaximum * kQualitySteps);
     _quality->setTickInterval(kQualitySteps);
     _quality->setTickPosition(QSlider::TicksBelow);

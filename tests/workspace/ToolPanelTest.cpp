@@ -188,6 +188,34 @@ TEST(ToolPanel, AFirstStrokeMarksAreasToKeep) {
     w.window.editing()->cancel();
 }
 
+// A click on a slider's track puts the knob where the click was, not a
+// page step towards it.
+TEST(ToolPanel, AClickOnASliderTrackMovesTheKnobThere) {
+    Window w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    const struct {
+        const char* name;
+        QSlider* slider;
+        double share; // of the track, from its start
+    } cases[] = {{"brush size", w.cutout.brushSizeControls()->slider(), 0.8},
+                 {"edge blur", w.cutout.edgeBlurControls()->slider(), 0.7},
+                 {"quality", w.cutout.qualitySlider(), 0.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSlider* slider = c.slider;
+        // The panel may show only part of a long track.
+        const QRect shown = slider->visibleRegion().boundingRect();
+        const QPoint inSlider(shown.left() + int(shown.width() * c.share), slider->height() / 2);
+        const QPoint at = slider->mapTo(&w.window, inSlider);
+        ASSERT_EQ(w.window.childAt(at), static_cast<QWidget*>(slider));
+        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, at);
+        const double range = slider->maximum() - slider->minimum();
+        const double share = double(inSlider.x()) / slider->width();
+        EXPECT_NEAR(slider->value(), slider->minimum() + share * range, 0.1 * range);
+    }
+    w.window.editing()->cancel();
+}
+
 TEST(ToolPanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     Window w;
     EXPECT_FALSE(w.cutout.eraseButton()->isEnabled());
