@@ -40,6 +40,8 @@ Canvas::Canvas(Document& document, QWidget* parent)
       _workingImageView(new CanvasImageLayer(this)), _scrollIndicators(new ScrollIndicators(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The right button pans: no context menu, and its events stay here.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     connect(_imageView, &CanvasImageLayer::imageChanged, this, qOverload<>(&Canvas::update));
     connect(_workingImageView, &CanvasImageLayer::imageChanged, this, qOverload<>(&Canvas::update));
     connect(_imageView, &CanvasImageLayer::reducedImagesChanged, this,
@@ -183,6 +185,7 @@ void Canvas::zoomToFit() {
 
 void Canvas::setScale(double scale) {
     geometry().setScale(scale);
+    _scrollIndicators->showForGeometry(geometry());
     update();
     emit zoomPercentageChanged(int(std::lround(this->scale() * 100.0)));
 }
@@ -271,12 +274,17 @@ void Canvas::resizeEvent(QResizeEvent*) {
 
 // --- Scrolling and zooming ------------------------------------------------
 
+void Canvas::setScrollEnabled(bool enabled) {
+    if (std::exchange(_scrollEnabled, enabled) != enabled)
+        emit scrollEnabledChanged(enabled);
+}
+
 void Canvas::enableScroll() {
-    _scrollEnabled = true;
+    setScrollEnabled(true);
 }
 
 void Canvas::disableScroll() {
-    _scrollEnabled = false;
+    setScrollEnabled(false);
 }
 
 void Canvas::wheelEvent(QWheelEvent* event) {
@@ -292,7 +300,8 @@ void Canvas::wheelEvent(QWheelEvent* event) {
         panWithDelta(QPointF(delta.y(), 0.0));
         return;
     }
-    if (_scrollEnabled) {
+    // A tilted wheel or a sideways swipe pans whatever the wheel does.
+    if (_scrollEnabled || std::abs(delta.x()) > std::abs(delta.y())) {
         panWithDelta(delta);
         return;
     }
@@ -302,18 +311,47 @@ void Canvas::wheelEvent(QWheelEvent* event) {
 
 void Canvas::panWithDelta(const QPointF& delta) {
     setAnchorPoint(geometry().pannedAnchorPoint(ZoomGesture::panStep(delta, scale())));
-    _scrollIndicators->showForGeometry(geometry());
     scrollToAnchorPoint();
 }
 
 void Canvas::panByDrag(const QPointF& viewportDelta) {
     setAnchorPoint(geometry().draggedAnchorPoint(viewportDelta));
-    _scrollIndicators->showForGeometry(geometry());
     scrollToAnchorPoint();
 }
 
 void Canvas::keyPressEvent(QKeyEvent* event) {
-    spaceKeyEvent(event, true);
+    if (!arrowKeyPan(*event))
+        spaceKeyEvent(event, true);
+}
+
+// An arrow shows more of the photo on its side: the photo moves the other way.
+bool Canvas::arrowKeyPan(const QKeyEvent& event) {
+    if (event.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const double dx = kArrowPanShare * width();
+    const double dy = kArrowPanShare * height();
+    QPointF delta;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        delta = {dx, 0.0};
+        break;
+    case Qt::Key_Right:
+        delta = {-dx, 0.0};
+        break;
+    case Qt::Key_Up:
+        delta = {0.0, dy};
+        break;
+    case Qt::Key_Down:
+        delta = {0.0, -dy};
+        break;
+    default:
+        return false;
+    }
+    if (hasImage()) {
+        hideNavigator();
+        panByDrag(delta);
+    }
+    return true;
 }
 
 void Canvas::keyReleaseEvent(QKeyEvent* event) {

@@ -38,6 +38,8 @@ class Canvas : public QWidget {
 public:
     enum Mode : int32_t { BrushMode = 0, CropMode = 1, MontageMode = 2 };
     static constexpr double kMaximumScale = CanvasGeometry::kMaximumScale;
+    // An arrow key moves the view by this share of its width or height.
+    static constexpr double kArrowPanShare = 0.1;
     // Laid over the image last given to setImage where it shows under the one on display.
     inline static const QColor kWorkingImageTint = QColor::fromRgbF(0.2f, 0.2f, 1.0f, 0.6f);
 
@@ -85,7 +87,8 @@ public:
         return geometry().imagePoint(viewportPoint);
     }
     bool scrollEnabled() const { return _scrollEnabled; }
-    void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
+    // Whether the wheel pans rather than zooms.
+    void setScrollEnabled(bool enabled);
     void enableScroll();
     void disableScroll();
 
@@ -108,6 +111,7 @@ signals:
     // A crop from the frame was applied and the frame set up on the cropped image.
     void cropApplied();
     void modeChanged(int32_t mode);
+    void scrollEnabledChanged(bool enabled);
     // The zoom, in percent, after every change of scale or anchor.
     void zoomPercentageChanged(int percentage);
     // The canvas is being used: the navigator over it should close.
@@ -150,6 +154,8 @@ private:
     void zoomAboutAnchor(double scale);
     void panWithDelta(const QPointF& delta);
     void panByDrag(const QPointF& viewportDelta);
+    // Whether `event` was an arrow key, which pans.
+    bool arrowKeyPan(const QKeyEvent& event);
     void updateCursor();
     void spaceKeyEvent(QKeyEvent* event, bool down);
     void zoomAt(double scale, const QPointF& position, bool gestureBegins);

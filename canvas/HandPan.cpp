@@ -5,7 +5,10 @@ namespace tessivo {
 bool HandPan::press(Qt::MouseButton button, const QPointF& position) {
     if (isPanning())
         return true;
-    if (button != Qt::MiddleButton && !(button == Qt::LeftButton && _spaceHeld))
+    // The right button has no other use on the photo: a drag with it is
+    // never a stroke.
+    const bool hand = button == Qt::MiddleButton || button == Qt::RightButton;
+    if (!hand && !(button == Qt::LeftButton && _spaceHeld))
         return false;
     _button = button;
     _last = position;

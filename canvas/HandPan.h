@@ -8,7 +8,7 @@
 namespace tessivo {
 
 // Moves the photo with the pointer, as photo tools do: a drag with the
-// middle button, or with the left one while Space is held. The canvas asks
+// middle or the right button, or with the left one while Space is held. The canvas asks
 // it first; a press it takes never reaches the active tool.
 class HandPan {
 public:

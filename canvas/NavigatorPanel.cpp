@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "NavigatorThumbnail.h"
+#include "Slider.h"
 
 #include <QMouseEvent>
 #include <QSlider>
@@ -18,7 +19,7 @@ constexpr int kSliderHeight = 22;
 
 NavigatorPanel::NavigatorPanel(Canvas& canvas, QWidget* parent)
     : QWidget(parent), _navigatorThumbnail(new NavigatorThumbnail(this)),
-      _zoomSlider(new QSlider(Qt::Horizontal, this)) {
+      _zoomSlider(new Slider(Qt::Horizontal, this)) {
     setObjectName(QStringLiteral("navigator"));
     _zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
     _zoomSlider->setFocusPolicy(Qt::NoFocus);

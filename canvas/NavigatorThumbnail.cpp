@@ -178,7 +178,13 @@ void NavigatorThumbnail::mouseMoveEvent(QMouseEvent* event) {
 
 void NavigatorThumbnail::wheelEvent(QWheelEvent* event) {
     event->accept();
-    zoomSliderBy(ZoomGesture::zoomDelta(*event, ZoomGesture::wheelDelta(*event)));
+    if (!_canvas)
+        return;
+    // The slider's own travel sets the step: the same number of notches
+    // crosses it whatever the photo's fit.
+    const double travel = CanvasGeometry::kMaximumScale - _canvas->minimumScale();
+    zoomSliderBy(ZoomGesture::zoomLines(*event, ZoomGesture::wheelDelta(*event)) * travel *
+                 kWheelLineShare);
 }
 
 bool NavigatorThumbnail::event(QEvent* event) {

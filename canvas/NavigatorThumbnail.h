@@ -25,6 +25,8 @@ public:
     static constexpr double kThumbnailWidth = 200.0;
     // The slider holds whole numbers: this many per unit of scale.
     static constexpr int kSliderStepsPerScale = 1000;
+    // A wheel line moves the slider by this share of its travel.
+    static constexpr double kWheelLineShare = 0.01;
 
     explicit NavigatorThumbnail(QWidget* parent = nullptr);
 

@@ -3,11 +3,10 @@
 #include "CanvasGeometry.h"
 
 #include <QPainter>
-#include <QTimer>
+
+#include <utility>
 
 namespace tessivo {
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -15,7 +14,6 @@ constexpr double kScrollBarInset = 3.0;
 constexpr double kScrollBarThickness = 5.0;
 constexpr double kScrollBarEndMargin = 8.0;
 constexpr double kScrollBarRadius = 2.5;
-constexpr auto kScrollBarIdle = 100ms;
 
 struct BarSpan {
     double length;
@@ -37,9 +35,7 @@ QRect repaintRect(const QRectF& frame) {
 
 } // namespace
 
-ScrollIndicators::ScrollIndicators(QObject* parent) : QObject(parent), _timer(new QTimer(this)) {
-    _timer->setInterval(kScrollBarIdle);
-    connect(_timer, &QTimer::timeout, this, &ScrollIndicators::hideWhenIdle);
+ScrollIndicators::ScrollIndicators(QObject* parent) : QObject(parent) {
 }
 
 void ScrollIndicators::showForGeometry(const CanvasGeometry& geometry) {
@@ -62,15 +58,17 @@ void ScrollIndicators::showForGeometry(const CanvasGeometry& geometry) {
         const double x = span.position + kScrollBarEndMargin - 2.0 * kScrollBarEndMargin * a.x();
         setIndicator(_horizontal, QRectF(x, bh - kScrollBarInset - kScrollBarThickness, span.length,
                                          kScrollBarThickness));
+    } else {
+        hideIndicator(_horizontal);
     }
     if (vertical) {
         const BarSpan span = scrollBarSpan(bh, tr.height(), a.y(), -push.y() * (1.0 - a.y()));
         const double y = span.position + kScrollBarEndMargin - 2.0 * kScrollBarEndMargin * a.y();
         setIndicator(_vertical, QRectF(bw - kScrollBarInset - kScrollBarThickness, y,
                                        kScrollBarThickness, span.length));
+    } else {
+        hideIndicator(_vertical);
     }
-    if (horizontal || vertical)
-        restartIdleTimer();
 }
 
 void ScrollIndicators::setIndicator(Indicator& indicator, const QRectF& frame) {
@@ -80,20 +78,10 @@ void ScrollIndicators::setIndicator(Indicator& indicator, const QRectF& frame) {
     emit needsDisplay(repaintRect(frame));
 }
 
-void ScrollIndicators::restartIdleTimer() {
-    _date = Clock::now();
-    if (!_timer->isActive())
-        _timer->start();
-}
-
-void ScrollIndicators::hideWhenIdle() {
-    if (Clock::now() - _date <= kScrollBarIdle)
+void ScrollIndicators::hideIndicator(Indicator& indicator) {
+    if (!std::exchange(indicator.shown, false))
         return;
-    _timer->stop();
-    for (Indicator* indicator : {&_horizontal, &_vertical}) {
-        indicator->shown = false;
-        emit needsDisplay(repaintRect(indicator->frame));
-    }
+    emit needsDisplay(repaintRect(indicator.frame));
 }
 
 void ScrollIndicators::draw(QPainter& painter) const {

@@ -4,23 +4,21 @@
 #include <QRect>
 #include <QRectF>
 
-#include <chrono>
-
 class QPainter;
-class QTimer;
 
 namespace tessivo {
 
 class CanvasGeometry;
 
-// The thin bars that show, while the user pans or zooms, which part of the
-// image the canvas shows. They hide once the movement has stopped for a moment.
+// The thin bars that show which part of the image the canvas shows. Each
+// stays as long as the image overflows the viewport on its axis.
 class ScrollIndicators : public QObject {
     Q_OBJECT
 public:
     explicit ScrollIndicators(QObject* parent = nullptr);
 
-    // Shows the bars for the axes on which the image overflows the viewport.
+    // Shows the bars for the axes on which the image overflows the viewport
+    // and hides the others.
     void showForGeometry(const CanvasGeometry& geometry);
     // Frames in viewport coordinates; each is null until first shown.
     QRectF horizontalFrame() const { return _horizontal.frame; }
@@ -34,20 +32,16 @@ signals:
     void needsDisplay(const QRect& rect);
 
 private:
-    using Clock = std::chrono::steady_clock;
     struct Indicator {
         QRectF frame;
         bool shown = false;
     };
 
     void setIndicator(Indicator& indicator, const QRectF& frame);
-    void restartIdleTimer();
-    void hideWhenIdle();
+    void hideIndicator(Indicator& indicator);
 
     Indicator _horizontal;
     Indicator _vertical;
-    Clock::time_point _date;
-    QTimer* _timer = nullptr;
 };
 
 } // namespace tessivo

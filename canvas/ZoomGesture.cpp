@@ -34,8 +34,12 @@ QPointF ZoomGesture::wheelDelta(const QWheelEvent& event) {
     return QPointF(event.angleDelta()) / kEighthsPerNotch * kDeltaPerNotch;
 }
 
+double ZoomGesture::zoomLines(const QWheelEvent& event, const QPointF& delta) {
+    return event.inverted() ? -delta.y() : delta.y();
+}
+
 double ZoomGesture::zoomDelta(const QWheelEvent& event, const QPointF& delta) {
-    return delta.y() / (event.inverted() ? -kZoomDeltaDivisor : kZoomDeltaDivisor);
+    return zoomLines(event, delta) / kZoomDeltaDivisor;
 }
 
 QPointF ZoomGesture::panStep(const QPointF& delta, double scale) {

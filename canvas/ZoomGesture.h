@@ -18,6 +18,8 @@ public:
     // The event's movement in classic wheel lines, signed as Qt reports it: y
     // is positive for a wheel turned away from the user.
     static QPointF wheelDelta(const QWheelEvent& event);
+    // The wheel lines of `delta` that zoom in (negative: out).
+    static double zoomLines(const QWheelEvent& event, const QPointF& delta);
     // The change of scale for a wheel event moving `delta` lines.
     static double zoomDelta(const QWheelEvent& event, const QPointF& delta);
     // The pan, in image fractions, for `delta` lines at `scale`.

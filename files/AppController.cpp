@@ -83,6 +83,10 @@ void AppController::connectEditorWindow() {
     connect(window, &EditorWindow::photoDropped, this, &AppController::openOutsideRequest);
     connect(window, &EditorWindow::saveRequested, this, &AppController::saveImage);
     connect(window, &EditorWindow::homeRequested, this, &AppController::goHome);
+    // The canvas also turns scrolling on and off itself (a trackpad, a new photo).
+    QAction* toggleScroll = _mainMenu->toggleScrollAction();
+    toggleScroll->setChecked(window->canvas()->scrollEnabled());
+    connect(window->canvas(), &Canvas::scrollEnabledChanged, toggleScroll, &QAction::setChecked);
     // The neighbours held are those of the photo in the folder left.
     connect(window, &EditorWindow::shownFolderDidChange, &_opener->neighbours(),
             &NeighbourPhotoCache::clear);
@@ -97,11 +101,6 @@ void AppController::connectMenu() {
     // As the editing window's close button: back to the hub after the question.
     connect(menu.closeAction(), &QAction::triggered, this, &AppController::goHome);
     connect(menu.toggleScrollAction(), &QAction::triggered, this, &AppController::toggleScroll);
-    // The canvas also turns scrolling on and off itself (a trackpad, a new photo).
-    connect(menu.editMenu(), &QMenu::aboutToShow, this, [this] {
-        if (_editorWindow)
-            _mainMenu->toggleScrollAction()->setChecked(_editorWindow->canvas()->scrollEnabled());
-    });
     connect(menu.fullScreenAction(), &QAction::triggered, this, &AppController::toggleFullScreen);
     connect(menu.aboutAction(), &QAction::triggered, this, &AppController::showAboutWindow);
     connect(menu.checkForUpdatesAction(), &QAction::triggered, this,
@@ -365,11 +364,9 @@ void AppController::enableEditorActions(bool mainWindowShown) {
     updateFullScreenTitle();
 }
 
-void AppController::toggleScroll() {
-    if (!_editorWindow)
-        return;
-    Canvas* canvas = _editorWindow->canvas();
-    canvas->setScrollEnabled(!canvas->scrollEnabled());
+void AppController::toggleScroll(bool checked) {
+    if (_editorWindow)
+        _editorWindow->canvas()->setScrollEnabled(checked);
 }
 
 void AppController::toggleFullScreen() {

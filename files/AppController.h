@@ -40,7 +40,7 @@ public:
     void saveImage();
     // Back to the hub, after asking about unsaved changes.
     void goHome();
-    void toggleScroll();
+    void toggleScroll(bool checked);
     void toggleFullScreen();
     void showAboutWindow();
     void checkForUpdates();

@@ -74,6 +74,7 @@ void HomeWindow::setupUi() {
     _tabView->insertWidget(RecentFilesTab, makeRecentPage());
     _tabView->insertWidget(TutorialsTab, HomePages::tutorialsPage(this));
     _tabView->insertWidget(HelpTab, HomePages::aboutPage(this));
+    _tabView->insertWidget(SamplesTab, makeSamplesPage());
     content->addWidget(_tabView, 1);
     layout->addLayout(content, 1);
     setCentralWidget(background);
@@ -159,6 +160,7 @@ QWidget* HomeWindow::makeTabBar() {
         void (HomeWindow::*action)();
     } tabs[] = {
         {RecentFilesTab, qtTrId("Hub_RecentFiles"), &HomeWindow::showRecentFiles},
+        {SamplesTab, qtTrId("Hub_Samples"), &HomeWindow::showSamples},
         {TutorialsTab, qtTrId("Hub_Tutorials"), &HomeWindow::showTutorials},
         {HelpTab, qtTrId("Hub_About"), &HomeWindow::showHelp},
     };
@@ -176,7 +178,7 @@ QWidget* HomeWindow::makeTabBar() {
     return bar;
 }
 
-QWidget* HomeWindow::makeRecentPage() {
+QWidget* HomeWindow::makeGridPage(HomeGrid* grid, QLabel* credit) {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -185,14 +187,26 @@ QWidget* HomeWindow::makeRecentPage() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _recentView = new HomeGrid(QSize(HomeCard::kCellWidth, HomeCard::kCellHeight), scroll);
-    _recentView->setObjectName(QStringLiteral("homeGrid"));
-    scroll->setWidget(_recentView);
+    grid->setObjectName(QStringLiteral("homeGrid"));
+    scroll->setWidget(grid);
     layout->addWidget(scroll, 1);
-    _samplesCredit = HomePages::label(qtTrId("Hub_SamplesCredit"), "homeCredit", page);
-    _samplesCredit->setContentsMargins(HomeGrid::kMargin, 0, HomeGrid::kMargin, 4);
-    layout->addWidget(_samplesCredit);
+    if (credit) {
+        credit->setContentsMargins(HomeGrid::kMargin, 0, HomeGrid::kMargin, 4);
+        layout->addWidget(credit);
+    }
     return page;
+}
+
+QWidget* HomeWindow::makeRecentPage() {
+    _recentView = new HomeGrid(QSize(HomeCard::kCellWidth, HomeCard::kCellHeight));
+    _samplesCredit = HomePages::label(qtTrId("Hub_SamplesCredit"), "homeCredit", this);
+    return makeGridPage(_recentView, _samplesCredit);
+}
+
+QWidget* HomeWindow::makeSamplesPage() {
+    _samplesView = new HomeGrid(QSize(HomeCard::kCellWidth, HomeCard::kCellHeight));
+    return makeGridPage(_samplesView,
+                        HomePages::label(qtTrId("Hub_SamplesCredit"), "homeCredit", this));
 }
 
 // ---- tabs
@@ -206,10 +220,13 @@ void HomeWindow::showTutorials() {
 void HomeWindow::showHelp() {
     selectTab(HelpTab);
 }
+void HomeWindow::showSamples() {
+    selectTab(SamplesTab);
+}
 
 void HomeWindow::selectTab(Tab tab) {
     _tabView->setCurrentIndex(tab);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < TabCount; ++i)
         _tabButtons[i]->setChecked(i == tab);
     if (tab == RecentFilesTab)
         refreshHoverState();
@@ -233,17 +250,25 @@ void HomeWindow::loadRecentPhotos() {
     showSamplesWhenEmpty();
 }
 
+QList<RecentPhoto> HomeWindow::sampleItems(QList<QImage>* previews) const {
+    QList<RecentPhoto> items;
+    const QString examples = BundledFiles::examplesPath();
+    for (const char* name : kSampleFileNames) {
+        const QString path = QDir(examples).filePath(QLatin1String(name));
+        if (examples.isEmpty() || !QFileInfo::exists(path))
+            continue;
+        const QImage preview =
+            previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize);
+        items.append(RecentPhotos::recentImageItemWithImage(preview, path));
+        if (previews)
+            previews->append(preview);
+    }
+    return items;
+}
+
 void HomeWindow::showSamplesWhenEmpty() {
     if (_recentPhotos.isEmpty()) {
-        const QString examples = BundledFiles::examplesPath();
-        for (const char* name : kSampleFileNames) {
-            const QString path = QDir(examples).filePath(QLatin1String(name));
-            if (examples.isEmpty() || !QFileInfo::exists(path))
-                continue;
-            const QImage preview =
-                previewImageWithURL(QUrl::fromLocalFile(path), kThumbnailMaxPixelSize);
-            _recentPhotos.append(RecentPhotos::recentImageItemWithImage(preview, path));
-        }
+        _recentPhotos = sampleItems();
         _samples.enable();
         RecentPhotos::store({});
     }
@@ -251,7 +276,39 @@ void HomeWindow::showSamplesWhenEmpty() {
     _tabButtons[RecentFilesTab]->setText(_samples.enabled() ? qtTrId("Hub_Samples")
                                                             : qtTrId("Hub_RecentFiles"));
     _samplesCredit->setVisible(_samples.enabled());
+    // The first tab shows the samples itself while there is nothing recent.
+    _tabButtons[SamplesTab]->setVisible(!_samples.enabled());
+    if (_samples.enabled() && selectedTab() == SamplesTab)
+        selectTab(RecentFilesTab);
+    if (!_samples.enabled() && _samplesView->cells().isEmpty())
+        fillSamplesView();
     refreshHoverState();
+}
+
+void HomeWindow::fillSamplesView() {
+    QList<QImage> previews;
+    const QList<RecentPhoto> items = sampleItems(&previews);
+    QList<QWidget*> cells;
+    for (const RecentPhoto& item : items) {
+        auto* cell = new HomeCard();
+        cell->setupItemWithImage(previews[cells.size()], item.name, folderOf(item.path),
+                                 item.format, item.dimensions, item.size, item.date_taken);
+        cell->setItemID(item.path);
+        cell->setIndex(int(cells.size()));
+        cell->setToolTip(qtTrId("Hub_SamplesCredit"));
+        connect(cell, &HomeCard::selected, this, [this, path = item.path] {
+            QTimer::singleShot(kOpenDelay, this, [this, path] { emit openRequested(path); });
+        });
+        cells.append(cell);
+    }
+    _samplesView->setCells(cells);
+}
+
+QList<HomeCard*> HomeWindow::sampleCells() const {
+    QList<HomeCard*> cells;
+    for (QWidget* cell : _samplesView->cells())
+        cells.append(static_cast<HomeCard*>(cell));
+    return cells;
 }
 
 QList<HomeCard*> HomeWindow::recentCells() const {

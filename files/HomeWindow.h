@@ -42,7 +42,8 @@ public:
     static constexpr std::chrono::milliseconds kOpenDelay{100};
     static constexpr int kSidebarWidth = 270;
 
-    enum Tab { RecentFilesTab = 0, TutorialsTab = 1, HelpTab = 2 };
+    // The samples have a tab of their own while the recent photos fill the first.
+    enum Tab { RecentFilesTab = 0, TutorialsTab = 1, HelpTab = 2, SamplesTab = 3, TabCount };
 
     // True while the grid shows the bundled samples instead of recent files:
     // nothing is recorded and nothing can be deleted then. Process-wide.
@@ -56,6 +57,7 @@ public:
     void showRecentFiles();
     void showTutorials();
     void showHelp();
+    void showSamples();
     void showOptions();
     void showAbout();
     void removeRecentPhoto(int index);
@@ -66,6 +68,8 @@ public:
 
     const QList<RecentPhoto>& recentPhotos() const { return _recentPhotos; }
     QList<HomeCard*> recentCells() const;
+    // The cells of the samples tab.
+    QList<HomeCard*> sampleCells() const;
     int selectedTab() const;
     QPushButton* tabButton(Tab tab) const { return _tabButtons[tab]; }
     QPushButton* openButton() const { return _openButton; }
@@ -95,6 +99,12 @@ private:
     QWidget* makeSidebar();
     QWidget* makeTabBar();
     QWidget* makeRecentPage();
+    QWidget* makeSamplesPage();
+    // A scrolled page holding `grid`, with the samples' credit below it when given.
+    QWidget* makeGridPage(HomeGrid* grid, QLabel* credit);
+    // The bundled samples, with their previews when asked for.
+    QList<RecentPhoto> sampleItems(QList<QImage>* previews = nullptr) const;
+    void fillSamplesView();
     void selectTab(Tab tab);
 
     void loadRecentPhotos();
@@ -115,9 +125,10 @@ private:
 
     QLabel* _titleField = nullptr;
     QPushButton* _openButton = nullptr;
-    QPushButton* _tabButtons[3] = {};
+    QPushButton* _tabButtons[TabCount] = {};
     QStackedWidget* _tabView = nullptr;
     HomeGrid* _recentView = nullptr;
+    HomeGrid* _samplesView = nullptr;
     QLabel* _samplesCredit = nullptr;
     SamplePhotos& _samples;
     QPushButton* _optionsButton = nullptr;

@@ -1,5 +1,6 @@
 #include "Alert.h"
 
+#include "ModalDialog.h"
 #include "Translations.h"
 
 #include <QApplication>
@@ -27,7 +28,8 @@ int Alert::runWarning(const char* messageKey, const char* informativeKey,
     QString text = qtTrId(informativeKey);
     for (const QString& argument : arguments)
         text = text.arg(argument);
-    QMessageBox box(QMessageBox::Warning, qtTrId(messageKey), text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Warning, qtTrId(messageKey), text, QMessageBox::NoButton,
+                    ModalDialog::ownerFor(parent));
     // File names and addresses are shown as typed, never read as markup, and
     // can be copied (an address to paste into a browser).
     box.setTextFormat(Qt::PlainText);
@@ -44,7 +46,7 @@ int Alert::runWarning(const char* messageKey, const char* informativeKey,
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
         box.setEscapeButton(buttons.constLast());
     }
-    box.exec();
+    ModalDialog::exec(box);
     const int index = int(buttons.indexOf(box.clickedButton()));
     // Closing the box without a button counts as the last (cancelling) answer.
     return FirstButton + (index < 0 ? int(buttons.size()) - 1 : index);

@@ -1,6 +1,7 @@
 #include "FilePanels.h"
 
 #include "FileDialog.h"
+#include "ModalDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +38,7 @@ void FilePanels::setSaveResponder(SaveResponder responder) {
 QUrl FilePanels::runOpenPanel(const OpenRequest& request, QWidget* parent) {
     if (openResponder)
         return openResponder(request);
-    FileDialog dialog(parent);
+    FileDialog dialog(ModalDialog::ownerFor(parent));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setFoldersChoosable(request.allowFolders);
@@ -47,7 +48,7 @@ QUrl FilePanels::runOpenPanel(const OpenRequest& request, QWidget* parent) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    if (ModalDialog::exec(dialog) != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return {};
     const QUrl url = dialog.selectedUrls().constFirst();
     return QFileInfo::exists(url.toLocalFile()) ? url : QUrl();
@@ -56,7 +57,7 @@ QUrl FilePanels::runOpenPanel(const OpenRequest& request, QWidget* parent) {
 QUrl FilePanels::runSavePanel(const SaveRequest& request, QWidget* parent) {
     if (saveResponder)
         return saveResponder(request);
-    FileDialog dialog(parent);
+    FileDialog dialog(ModalDialog::ownerFor(parent));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(nameFilter(request.extensions));
     if (!request.extensions.isEmpty()) {
@@ -65,7 +66,7 @@ QUrl FilePanels::runSavePanel(const SaveRequest& request, QWidget* parent) {
     }
     dialog.setDirectory(startDirectory(request.directory));
     dialog.selectFile(request.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    if (ModalDialog::exec(dialog) != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return {};
     return dialog.selectedUrls().constFirst();
 }

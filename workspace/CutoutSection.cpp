@@ -5,6 +5,7 @@
 #include "PanelText.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "Slider.h"
 #include "Stroke.h"
 #include "Translations.h"
 #include "ValueControls.h"
@@ -64,7 +65,7 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
     _cleanEdgeColours->setChecked(Settings::value(SettingsKeys::CleanEdgeColours).toBool());
     auto* qualityLabel = panelCaption(qtTrId("GrabCutTool_Performance"), this);
     qualityLabel->setToolTip(qtTrId("GrabCutTool_Performance_Desc"));
-    _quality = new QSlider(Qt::Horizontal, this);
+    _quality = new Slider(Qt::Horizontal, this);
     _quality->setRange(0, kQualityMaximum * kQualitySteps);
     _quality->setTickInterval(kQualitySteps);
     _quality->setTickPosition(QSlider::TicksBelow);
@@ -95,7 +96,8 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
     });
     connect(_quality, &QSlider::valueChanged, this,
             [this](int value) { emit qualityChanged(double(value) / kQualitySteps); });
-    chooseBrush(Stroke::Remove);
+    // A new user starts by marking the subject.
+    chooseBrush(Stroke::Keep);
 }
 
 QWidget* CutoutSection::makeBrushRow(Row row, const QString& title, const QString& tooltip) {

@@ -337,7 +337,8 @@ void EditorWindow::showBusy(bool blockInterface, const QString& label) {
 }
 
 // Blocking, the indicator covers the window; otherwise its badge sits in the
-// canvas's lower right corner, off the subject the user is looking at.
+// canvas's lower right corner, off the subject the user is looking at and
+// clear of the zoom bar below the canvas.
 void EditorWindow::placeBusyIndicator() {
     BusyIndicator* indicator = _busyIndicator;
     if (!indicator)
@@ -345,7 +346,7 @@ void EditorWindow::placeBusyIndicator() {
     if (indicator->interactionEnabled()) {
         indicator->setGeometry(_view->rect());
     } else {
-        const QPoint corner = _mainRegion->mapTo(_view, _mainRegion->rect().bottomRight());
+        const QPoint corner = _canvas->mapTo(_view, _canvas->rect().bottomRight());
         const QSize badge = BusyIndicator::kBadgeSize;
         indicator->setGeometry(QRect(corner - QPoint(badge.width(), badge.height()) -
                                          QPoint(kActivityMargin, kActivityMargin),

@@ -1,5 +1,6 @@
 #include "ValueControls.h"
 
+#include "Slider.h"
 #include "Stepper.h"
 #include "TextField.h"
 
@@ -19,7 +20,7 @@ ValueControls::ValueControls(int minimum, int maximum, QWidget* parent) : QWidge
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    _slider = new QSlider(Qt::Horizontal, this);
+    _slider = new Slider(Qt::Horizontal, this);
     _slider->setRange(minimum, maximum);
     _stepper = new Stepper(this);
     _stepper->setRange(minimum, maximum);

@@ -380,8 +380,8 @@
         <translation>&amp;Redo</translation>
     </message>
     <message id="Menu_ToggleScroll">
-        <source>Toggle &amp;Scrolling</source>
-        <translation>Toggle &amp;Scrolling</translation>
+        <source>&amp;Wheel Scrolls</source>
+        <translation>&amp;Wheel Scrolls</translation>
     </message>
     <message id="Activity_CuttingOut">
         <source>Cutting out…</source>

@@ -3,12 +3,16 @@
 #include "BrushCursor.h"
 #include "CanvasOverlay.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace tessivo {
@@ -276,18 +280,22 @@ TEST_F(CanvasTest, BrushCircleFollowsThePointerAtTheBrushSizeOnScreen) {
     EXPECT_FALSE(brush.isVisible());
 }
 
-TEST_F(CanvasTest, PanningShowsScrollBarsUntilScrollingStops) {
+// The bars show where the view is for as long as the photo overflows it.
+TEST_F(CanvasTest, ScrollBarsStayWhileThePhotoIsLargerThanTheView) {
     open(gradientPhoto());
-    canvas.zoomToActualSize();
-    canvas.setScrollEnabled(true);
     // The horizontal bar runs along the bottom, centred at this anchor.
     const auto barShown = [this] {
         return canvas.grab().toImage().pixelColor(400, 594) == QColor(Qt::lightGray);
     };
     EXPECT_FALSE(barShown());
-    wheel(QPoint(400, 300), 1);
+    canvas.zoomToActualSize();
     EXPECT_TRUE(barShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !barShown(); }, 10000));
+    canvas.setScrollEnabled(true);
+    wheel(QPoint(400, 300), 1);
+    // Long past the moment the bars used to fade.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !barShown(); }, 500));
+    canvas.zoomToFit();
+    EXPECT_FALSE(barShown());
 }
 
 TEST_F(CanvasTest, OpeningAPhotoTurnsWheelZoomBackOn) {
@@ -371,5 +379,97 @@ TEST_F(CanvasTest, ShiftWheelPansSideways) {
     EXPECT_NE(canvas.anchorPoint().x(), 0.5);
     EXPECT_DOUBLE_EQ(canvas.anchorPoint().y(), 0.5);
 }
+
+// Every way to pan moves the view by its own step and leaves the photo
+// unpainted. `moved` is how far the photo point at the view's centre moves,
+// at 100 % in an 800 x 600 view.
+struct PanWay {
+    const char* name;
+    std::function<void(Canvas&)> act;
+    QPointF moved;
+    bool wheelScrolls = false;
+};
+
+void PrintTo(const PanWay& way, std::ostream* os) {
+    *os << way.name;
+}
+
+void tilt(Canvas& canvas, const QPoint& angle) {
+    const QPoint at(400, 300);
+    QWheelEvent event(at, canvas.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&canvas, &event);
+}
+
+void arrow(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+void rightDrag(Canvas& canvas) {
+    const QPoint from(400, 300), to(330, 380);
+    QTest::mousePress(&canvas, Qt::RightButton, {}, from);
+    QTest::mouseMove(&canvas, QPoint(360, 340));
+    QTest::mouseMove(&canvas, to);
+    QTest::mouseRelease(&canvas, Qt::RightButton, {}, to);
+}
+
+class PanWayTest : public CanvasTest, public ::testing::WithParamInterface<PanWay> {};
+
+TEST_P(PanWayTest, MovesTheViewByItsStepAndPaintsNothing) {
+    const PanWay& way = GetParam();
+    open(gradientPhoto());
+    canvas.show();
+    QApplication::setActiveWindow(&canvas);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&canvas));
+    canvas.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &canvas);
+    canvas.zoomToActualSize();
+    canvas.setScrollEnabled(way.wheelScrolls);
+    const QPointF centre(400, 300);
+    const QPointF before = canvas.imagePointAt(centre);
+
+    way.act(canvas);
+
+    const QPointF moved = canvas.imagePointAt(centre) - before;
+    EXPECT_NEAR(moved.x(), way.moved.x(), 0.5);
+    EXPECT_NEAR(moved.y(), way.moved.y(), 0.5);
+    EXPECT_DOUBLE_EQ(canvas.scale(), 1.0);
+    EXPECT_TRUE(document.strokes().empty());
+    EXPECT_EQ(grabcutRuns.count, 0);
+}
+
+// A share of the view per arrow; a wheel notch sideways moves the anchor
+// 2 % at 100 %: 2 % of the 3200 pixels by which the photo overflows the view.
+constexpr double kArrowX = Canvas::kArrowPanShare * kViewport.width();
+constexpr double kArrowY = Canvas::kArrowPanShare * kViewport.height();
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PanWayTest,
+    ::testing::Values(PanWay{"right arrow", [](Canvas&) { arrow(Qt::Key_Right); }, {kArrowX, 0.0}},
+                      PanWay{"left arrow", [](Canvas&) { arrow(Qt::Key_Left); }, {-kArrowX, 0.0}},
+                      PanWay{"down arrow", [](Canvas&) { arrow(Qt::Key_Down); }, {0.0, kArrowY}},
+                      PanWay{"up arrow", [](Canvas&) { arrow(Qt::Key_Up); }, {0.0, -kArrowY}},
+                      PanWay{"wheel tilted left",
+                             [](Canvas& c) {
+                                 tilt(c, {120, 0});
+                             },
+                             {-64.0, 0.0}},
+                      PanWay{"wheel tilted right",
+                             [](Canvas& c) {
+                                 tilt(c, {-120, 0});
+                             },
+                             {64.0, 0.0}},
+                      PanWay{"wheel tilted while it scrolls",
+                             [](Canvas& c) {
+                                 tilt(c, {-120, 0});
+                             },
+                             {64.0, 0.0},
+                             true},
+                      PanWay{"right drag", rightDrag, {70.0, -80.0}}),
+    [](const ::testing::TestParamInfo<PanWay>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 } // namespace tessivo

@@ -108,6 +108,9 @@ struct DragCase {
     QPointF grab; // relative to the displayed image
     QPointF delta;
     QRectF expected;
+    // The locked ratio: the square unless told.
+    int32_t ratio = 2;
+    bool landscape = false;
 };
 
 void PrintTo(const DragCase& c, std::ostream* os) {
@@ -118,11 +121,11 @@ class CropDragTest : public ::testing::TestWithParam<DragCase> {};
 
 // The frame never leaves the 400 x 300 displayed image: a free resize is cut
 // at its edge, a move is pushed back, a locked resize that would leave it
-// is ignored.
+// is ignored. A locked resize keeps the ratio whichever side leads.
 TEST_P(CropDragTest, DragKeepsTheFrameOnTheImage) {
     const DragCase& c = GetParam();
     CropTool view;
-    setUp(view, {400, 300}, 2, false, c.custom);
+    setUp(view, {400, 300}, c.ratio, c.landscape, c.custom);
     if (c.custom) {
         // A free frame is kept as it is when set up again.
         view.setClippingRect(c.start);
@@ -181,7 +184,72 @@ INSTANTIATE_TEST_SUITE_P(Drags, CropDragTest,
                                                     {50, 0, 300, 300},
                                                     {350, 150},
                                                     {-100, 0},
-                                                    {50, 50, 200, 200}}),
+                                                    {50, 50, 200, 200}},
+                                           // 3:4 upright: taller than wide.
+                                           DragCase{"3 to 4 bottom edge leads, width follows",
+                                                    false,
+                                                    {87.5, 0, 225, 300},
+                                                    {200, 300},
+                                                    {0, -60},
+                                                    {110, 0, 180, 240},
+                                                    4},
+                                           DragCase{"3 to 4 corner pulled mostly down",
+                                                    false,
+                                                    {87.5, 0, 225, 300},
+                                                    {312.5, 0},
+                                                    {-10, 40},
+                                                    {87.5, 40, 195, 260},
+                                                    4},
+                                           DragCase{"3 to 4 right edge leads, height follows",
+                                                    false,
+                                                    {87.5, 0, 225, 300},
+                                                    {312.5, 150},
+                                                    {-45, 0},
+                                                    {87.5, 30, 180, 240},
+                                                    4}),
+                         caseName);
+
+struct SmallestCase {
+    const char* name;
+    int32_t ratio;
+    bool landscape;
+    QSizeF smallest;
+};
+
+void PrintTo(const SmallestCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CropSmallestTest : public ::testing::TestWithParam<SmallestCase> {};
+
+// A locked frame pulled in by its lower-left corner a point at a time stops
+// where its shorter side would drop under 4 points, and stays there.
+TEST_P(CropSmallestTest, LockedFrameShrinksNoFurtherThanFourByFour) {
+    const SmallestCase& c = GetParam();
+    CropTool view;
+    setUp(view, {400, 300}, c.ratio, c.landscape);
+    const QRectF start = view.clippingRect();
+    QPointF pointer = at(start.left(), start.bottom());
+    press(view, pointer);
+    ASSERT_EQ(view.clipLocation(), FrameHandles::BottomLeft);
+    for (int step = 0; step < 450; ++step) {
+        pointer += QPointF(1.0, -1.0);
+        drag(view, pointer);
+    }
+    release(view, pointer);
+    const QRectF end = view.clippingRect();
+    EXPECT_NEAR(end.width(), c.smallest.width(), 1e-9);
+    EXPECT_NEAR(end.height(), c.smallest.height(), 1e-9);
+    // The opposite corner stayed.
+    EXPECT_NEAR(end.right(), start.right(), 1e-9);
+    EXPECT_NEAR(end.top(), start.top(), 1e-9);
+}
+
+// The width shrinks a point per step and leads; the height follows at the ratio.
+INSTANTIATE_TEST_SUITE_P(Ratios, CropSmallestTest,
+                         ::testing::Values(SmallestCase{"square", 2, false, {4, 4}},
+                                           SmallestCase{"3 to 4 upright", 4, false, {4, 16.0 / 3}},
+                                           SmallestCase{"4 to 3 lying", 4, true, {6, 4.5}}),
                          caseName);
 
 // Presses within 10 points of the frame grab it; further out nothing moves.

@@ -156,6 +156,26 @@ TEST_F(NavigatorThumbnailTest, DraggingInTheThumbnailFollowsThePointer) {
     EXPECT_LT(start.x(), 0.5);
 }
 
+// A wheel line moves the slider by a hundredth of its travel, from the
+// photo's lower zoom bound to the fourfold, in either direction.
+TEST_F(NavigatorThumbnailTest, AWheelLineMovesTheSliderAHundredthOfItsTravel) {
+    canvas->setScale(1.0);
+    openNavigator();
+    const double travel = Canvas::kMaximumScale - canvas->minimumScale();
+    ASSERT_GT(travel, 1.0);
+    const double tolerance = 1.0 / NavigatorThumbnail::kSliderStepsPerScale;
+    const struct {
+        int notches;
+        double scale; // after the turn, from the scale before it
+    } turns[] = {{1, 1.0 + 0.05 * travel}, {-2, 1.0 - 0.05 * travel}, {1, 1.0}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.notches);
+        wheel(t.notches); // five lines a notch
+        EXPECT_NEAR(map.sliderValue(), t.scale, tolerance);
+        EXPECT_NEAR(canvas->scale(), t.scale, tolerance);
+    }
+}
+
 struct SliderCase {
     const char* name;
     bool byPinch;

@@ -61,17 +61,30 @@ TEST(ScrollIndicators, NoBarWhereThePhotoFits) {
     EXPECT_EQ(repaints.count(), 0);
 }
 
-TEST(ScrollIndicators, BarsHideOnceScrollingStopsAndAskForTheirAreaToBeRepainted) {
+// A bar stays while its axis overflows; each one that goes asks for its
+// area to be repainted.
+TEST(ScrollIndicators, BarsHideOnceThePhotoFitsAndAskForTheirAreaToBeRepainted) {
     ScrollIndicators indicators;
-    indicators.showForGeometry(photoAtActualSize(QPointF(0.5, 0.5)));
-    const QRectF frame = indicators.horizontalFrame();
+    CanvasGeometry geometry = photoAtActualSize(QPointF(0.5, 0.5));
+    indicators.showForGeometry(geometry);
+    const QRectF horizontal = indicators.horizontalFrame();
+    const QRectF vertical = indicators.verticalFrame();
     QSignalSpy repaints(&indicators, &ScrollIndicators::needsDisplay);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicators.isHorizontalShown(); }, 10000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !indicators.isHorizontalShown(); }, 300));
+    EXPECT_TRUE(indicators.isVerticalShown());
+
+    geometry.setScale(geometry.fitScale());
+    indicators.showForGeometry(geometry);
+    EXPECT_FALSE(indicators.isHorizontalShown());
     EXPECT_FALSE(indicators.isVerticalShown());
-    bool covered = false;
-    for (const QList<QVariant>& args : repaints)
-        covered = covered || args.at(0).toRect().contains(frame.toAlignedRect());
-    EXPECT_TRUE(covered);
+    const auto covered = [&](const QRectF& frame) {
+        bool found = false;
+        for (const QList<QVariant>& args : repaints)
+            found = found || args.at(0).toRect().contains(frame.toAlignedRect());
+        return found;
+    };
+    EXPECT_TRUE(covered(horizontal));
+    EXPECT_TRUE(covered(vertical));
 }
 
 } // namespace

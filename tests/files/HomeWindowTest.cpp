@@ -96,6 +96,42 @@ TEST(HomeWindow, DeletingTheLastRecordBringsBackTheSamples) {
     EXPECT_TRUE(sandbox.storedPaths().isEmpty());
 }
 
+// With recent photos in the first tab, the samples are a tab away: a click
+// on the tab and one on a sample open it. With none, the first tab shows
+// them and their own tab goes.
+TEST(HomeWindow, TheSamplesStayReachableBesideRecentPhotos) {
+    HomeSandbox sandbox;
+    const QString photo = sandbox.writePhoto(QStringLiteral("mine.jpg"));
+    sandbox.open(photo);
+    HomeWindow home(sandbox.samples);
+    RequestRecorder requests(home);
+    home.resize(1000, 700);
+    home.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    ASSERT_EQ(cellPaths(home), QStringList{photo});
+    auto clickCentre = [&](QWidget* widget) {
+        const QPoint at = widget->mapTo(&home, widget->rect().center());
+        ASSERT_EQ(home.childAt(at), widget);
+        QTest::mouseClick(home.windowHandle(), Qt::LeftButton, {}, at);
+    };
+
+    QPushButton* samplesTab = home.tabButton(HomeWindow::SamplesTab);
+    ASSERT_TRUE(samplesTab->isVisible());
+    clickCentre(samplesTab);
+    EXPECT_EQ(home.selectedTab(), HomeWindow::SamplesTab);
+    const QList<HomeCard*> samples = home.sampleCells();
+    ASSERT_EQ(samples.size(), 2);
+    EXPECT_EQ(samples[1]->itemID(), sandbox.samplePath(2));
+    clickCentre(samples[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.opened.isEmpty(); }, kTimeoutMs));
+    EXPECT_EQ(requests.opened, QStringList{sandbox.samplePath(2)});
+
+    // The last recent photo deleted: the samples move to the first tab.
+    home.removeRecentPhoto(0);
+    EXPECT_FALSE(samplesTab->isVisible());
+    EXPECT_EQ(home.selectedTab(), HomeWindow::RecentFilesTab);
+}
+
 TEST(HomeWindow, SignalsOpenRequestsAndTheClosing) {
     HomeSandbox sandbox;
     const QString a = sandbox.writePhoto(QStringLiteral("a.jpg"));

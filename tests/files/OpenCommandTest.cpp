@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <functional>
@@ -315,6 +316,24 @@ TEST_F(AppControllerTest, ToggleScrollingIsTickedWhileTheWheelPans) {
     openFromOutside(writePhoto(QStringLiteral("pier.png"), {30, 70}));
     EXPECT_FALSE(menu->editorWindow()->canvas()->scrollEnabled());
     EXPECT_FALSE(ticked());
+}
+
+// The tick follows the canvas at once, not only when the menu opens: a
+// trackpad touch turns the wheel to panning.
+TEST_F(AppControllerTest, TheScrollingTickFollowsATrackpadTouch) {
+    openFromOutside(writePhoto(QStringLiteral("beach.jpg"), {60, 40}));
+    QAction* toggle = menu->mainMenu().toggleScrollAction();
+    ASSERT_TRUE(toggle->isCheckable());
+    EXPECT_FALSE(toggle->isChecked());
+    Canvas* canvas = menu->editorWindow()->canvas();
+    const QPoint at = canvas->rect().center();
+    QWheelEvent touch(at, canvas->mapToGlobal(at), QPoint(0, 4), QPoint(0, 8), Qt::NoButton,
+                      Qt::NoModifier, Qt::ScrollBegin, false);
+    QCoreApplication::sendEvent(canvas, &touch);
+    EXPECT_TRUE(toggle->isChecked());
+
+    openFromOutside(writePhoto(QStringLiteral("pier.png"), {30, 70}));
+    EXPECT_FALSE(toggle->isChecked());
 }
 
 TEST_F(AppControllerTest, TwoScrollTogglesLeaveScrollingAsItWas) {

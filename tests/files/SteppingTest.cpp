@@ -1,5 +1,6 @@
 #include "AppControllerFixture.h"
 
+#include "DialogDriver.h"
 #include "EditorWindow.h"
 #include "Filmstrip.h"
 #include "FolderPhotos.h"
@@ -12,8 +13,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
+#include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -166,6 +169,44 @@ TEST_F(SteppingTest, AStepOntoAFileThatDoesNotOpenChangesNothing) {
         pressKey(Qt::Key_PageUp);
         ASSERT_TRUE(waitForShown(photos[0]));
     }
+}
+
+// The user closes a warning or the Save panel with a key and goes on with
+// keys: no click is needed to give the editing window the keyboard back.
+TEST_F(SteppingTest, AfterADialogClosedWithAKeyTheWindowTakesKeysAgain) {
+    QFile broken(photos[2]);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a photo at all");
+    broken.close();
+    show(photos[1]);
+    // Real dialogs, closed as the user closes them.
+    Alert::setAnswerProvider({});
+    FilePanels::setSaveResponder({});
+    auto escape = [](QDialog* dialog) { QTest::keyClick(focusedIn(dialog), Qt::Key_Escape); };
+    auto keyToFocus = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && focus->window() == window();
+            },
+            kTimeoutMs));
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+
+    DialogDriver warning([](QDialog* d) { return qobject_cast<QMessageBox*>(d) != nullptr; },
+                         escape);
+    pressKey(Qt::Key_PageDown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openFailed.contains(QUrl::fromLocalFile(photos[2])); },
+                                kTimeoutMs));
+    ASSERT_TRUE(warning.actClosedTheDialog());
+
+    DialogDriver savePanel([](QDialog* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
+                           escape);
+    keyToFocus(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(savePanel.actClosedTheDialog());
+
+    keyToFocus(Qt::Key_PageUp);
+    ASSERT_TRUE(waitForShown(photos[0]));
 }
 
 TEST_F(SteppingTest, TheSaveQuestionDecidesWhetherAStepGoesOn) {

@@ -146,6 +146,30 @@ TEST(CropSection, ChooserAndOrientationShapeTheFrame) {
     EXPECT_NEAR(s.frameAspect(), 16.0 / 9.0, 1e-9);
 }
 
+// Folding the section away leaves crop mode on; opening it again goes on
+// with the ratio and the orientation chosen, not the photo's own.
+TEST(CropSection, CollapsingAndReopeningKeepsTheRatioAndOrientation) {
+    CropSession s({300, 200});
+    s.openCropSection();
+    QTest::keyClick(&s.chooser, Qt::Key_End);
+    QTest::mouseClick(s.section.portraitButton(), Qt::LeftButton);
+    ASSERT_EQ(s.chooser.currentText(), QStringLiteral("9:16"));
+    ASSERT_NEAR(s.frameAspect(), 9.0 / 16.0, 1e-9);
+
+    s.openCropSection(); // folds it
+    ASSERT_EQ(s.panel.bodyHeight(ToolPanel::Section::Crop), 0);
+    EXPECT_EQ(s.canvas.mode(), Canvas::CropMode);
+    s.openCropSection();
+    ASSERT_NE(s.panel.bodyHeight(ToolPanel::Section::Crop), 0);
+
+    EXPECT_EQ(s.chooser.currentText(), QStringLiteral("9:16"));
+    EXPECT_FALSE(s.section.portraitHighlight()->isHidden());
+    EXPECT_TRUE(s.section.landscapeHighlight()->isHidden());
+    EXPECT_EQ(s.crop.currentRatioIndex(), s.chooser.currentIndex());
+    EXPECT_FALSE(s.crop.shouldRotateRatio());
+    EXPECT_NEAR(s.frameAspect(), 9.0 / 16.0, 1e-9);
+}
+
 // The Crop button, Enter and a double-click inside the frame all crop to the
 // frame shown; Escape leaves crop mode with the photo as it was.
 TEST(CropSection, EnterAndADoubleClickInsideTheFrameCropEscapeLeaves) {

@@ -10,6 +10,9 @@
 #include "ToolPanel.h"
 #include "Translations.h"
 #include "WindowTestSupport.h"
+#include "ZoomBar.h"
+
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,34 @@ public:
 private:
     BusyIndicator& _indicator;
 };
+
+// The badge of work going on leaves the zoom bar in reach: every point of a
+// zoom button finds the button, and a click on one, made where the user
+// would click, zooms.
+TEST(EditingWindow, TheBusyBadgeLeavesTheZoomButtonsInReach) {
+    WindowSession session({300, 200});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&session.window));
+    session.window.showBusy(false, QStringLiteral("Working"));
+    BusyIndicator* badge = session.window.busyIndicator();
+    ASSERT_TRUE(badge->isVisible());
+    ZoomBar* bar = session.window.zoomBar();
+    const QRect badgeRect(badge->mapTo(&session.window, QPoint(0, 0)), badge->size());
+    EXPECT_FALSE(
+        badgeRect.intersects(QRect(bar->mapTo(&session.window, QPoint(0, 0)), bar->size())));
+    for (QToolButton* button : {bar->zoomFitButton(), bar->originalSizeButton(),
+                                bar->zoomOutButton(), bar->zoomInButton()}) {
+        const QRect r = button->rect();
+        for (const QPoint& p : {r.center(), QPoint(r.center().x(), r.top() + 1)})
+            EXPECT_EQ(session.window.childAt(button->mapTo(&session.window, p)),
+                      static_cast<QWidget*>(button));
+    }
+    const double before = session.canvas.scale();
+    QToolButton* zoomIn = bar->zoomInButton();
+    QTest::mouseClick(session.window.windowHandle(), Qt::LeftButton, {},
+                      zoomIn->mapTo(&session.window, QPoint(zoomIn->width() / 2, 2)));
+    EXPECT_GT(session.canvas.scale(), before);
+    session.window.hideBusy();
+}
 
 TEST(EditingWindow, TheBusyBoxGoesWhenATiledCutOutEnds) {
     EditingSession session({1000, 700}); // above the first-pass budget

@@ -176,11 +176,51 @@ TEST(ToolPanel, SectionsSwitchTheCanvasModeAndCollapseWithoutChangingIt) {
     EXPECT_EQ(w.panel.bodyHeight(P::Section::Cutout), P::kCutoutBodyHeight);
 }
 
+// The first stroke on a newly opened photo marks what to keep, and the panel says so.
+TEST(ToolPanel, AFirstStrokeMarksAreasToKeep) {
+    Window w;
+    const QSizeF s = w.overlay.size();
+    dragThrough(w.canvas,
+                {{s.width() * 0.4, s.height() * 0.5}, {s.width() * 0.6, s.height() * 0.5}});
+    ASSERT_EQ(w.document.strokes().size(), 1u);
+    EXPECT_EQ(w.document.strokes()[0]->brushType(), Stroke::Keep);
+    EXPECT_EQ(w.cutout.brush(), Stroke::Keep);
+    w.window.editing()->cancel();
+}
+
+// A click on a slider's track puts the knob where the click was, not a
+// page step towards it.
+TEST(ToolPanel, AClickOnASliderTrackMovesTheKnobThere) {
+    Window w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    const struct {
+        const char* name;
+        QSlider* slider;
+        double share; // of the track, from its start
+    } cases[] = {{"brush size", w.cutout.brushSizeControls()->slider(), 0.8},
+                 {"edge blur", w.cutout.edgeBlurControls()->slider(), 0.7},
+                 {"quality", w.cutout.qualitySlider(), 0.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSlider* slider = c.slider;
+        // The panel may show only part of a long track.
+        const QRect shown = slider->visibleRegion().boundingRect();
+        const QPoint inSlider(shown.left() + int(shown.width() * c.share), slider->height() / 2);
+        const QPoint at = slider->mapTo(&w.window, inSlider);
+        ASSERT_EQ(w.window.childAt(at), static_cast<QWidget*>(slider));
+        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, at);
+        const double range = slider->maximum() - slider->minimum();
+        const double share = double(inSlider.x()) / slider->width();
+        EXPECT_NEAR(slider->value(), slider->minimum() + share * range, 0.1 * range);
+    }
+    w.window.editing()->cancel();
+}
+
 TEST(ToolPanel, TheEraserIsLeftWhenNothingIsLeftToErase) {
     Window w;
     EXPECT_FALSE(w.cutout.eraseButton()->isEnabled());
     w.cutout.chooseBrush(Stroke::Erase); // disabled: nothing happens
-    EXPECT_EQ(w.overlay.brushType(), Stroke::Remove);
+    EXPECT_EQ(w.overlay.brushType(), Stroke::Keep);
 
     w.cutout.chooseBrush(Stroke::Keep);
     dragThrough(w.canvas, {{140, 100}, {160, 100}});
