@@ -37,6 +37,19 @@ std::unique_ptr<CutoutEngine> engineFor(const QImage& photo, double radius) {
     return engine;
 }
 
+// Per pixel, how far the edge-only filter lands from the whole-image
+// four-channel filter on the same mask.
+cv::Mat differenceFromWholeImageFilter(const cv::Mat& guide, const QImage& subject, int radius) {
+    cv::Mat literal;
+    cv::ximgproc::guidedFilter(guide, CVMat(subject), literal, radius, kEdgeBlurEps, -1);
+    cv::Mat literalRed;
+    cv::extractChannel(literal, literalRed, 0);
+    const cv::Mat fast = guidedFilterNearEdges(guide, CVMat1(subject), radius, kEdgeBlurEps);
+    cv::Mat difference;
+    cv::absdiff(literalRed, fast, difference);
+    return difference;
+}
+
 } // namespace
 
 TEST(MaskSmoothing, NearEdgeFilterMatchesTheWholeImageFourChannelFilter) {
@@ -48,13 +61,7 @@ TEST(MaskSmoothing, NearEdgeFilterMatchesTheWholeImageFourChannelFilter) {
             subject.scanLine((i * 37 + d) % 460)[(i * 113) % 700] = i % 2 ? 0 : 255;
     const cv::Mat guide = CVMat3(photo);
     for (int radius : {1, 4, 9}) {
-        cv::Mat literal;
-        cv::ximgproc::guidedFilter(guide, CVMat(subject), literal, radius, kEdgeBlurEps, -1);
-        cv::Mat literalRed;
-        cv::extractChannel(literal, literalRed, 0);
-        const cv::Mat fast = guidedFilterNearEdges(guide, CVMat1(subject), radius, kEdgeBlurEps);
-        cv::Mat difference;
-        cv::absdiff(literalRed, fast, difference);
+        const cv::Mat difference = differenceFromWholeImageFilter(guide, subject, radius);
         double worst = 0;
         cv::minMaxLoc(difference, nullptr, &worst);
         EXPECT_LE(worst, 1.0) << "radius " << radius;
@@ -68,13 +75,7 @@ TEST(MaskSmoothing, WideRadiiMatchTheWholeImageFilterClosely) {
     const QImage photo = TestImages::discScene({700, 460}, &subject);
     const cv::Mat guide = CVMat3(photo);
     for (int radius : {kExactEdgeBlurRadius + 1, 2 * kExactEdgeBlurRadius, 150}) {
-        cv::Mat literal;
-        cv::ximgproc::guidedFilter(guide, CVMat(subject), literal, radius, kEdgeBlurEps, -1);
-        cv::Mat literalRed;
-        cv::extractChannel(literal, literalRed, 0);
-        const cv::Mat fast = guidedFilterNearEdges(guide, CVMat1(subject), radius, kEdgeBlurEps);
-        cv::Mat difference;
-        cv::absdiff(literalRed, fast, difference);
+        const cv::Mat difference = differenceFromWholeImageFilter(guide, subject, radius);
         double worst = 0;
         cv::minMaxLoc(difference, nullptr, &worst);
         const double mean = cv::mean(difference)[0];
