@@ -18,8 +18,11 @@ StrokeLayer::StrokeLayer(Document& document, QObject* parent)
 }
 
 void StrokeLayer::setSize(const QSizeF& size) {
+    const bool resized = size != _size;
     _size = size;
     display();
+    if (resized)
+        emit sizeChanged(size);
 }
 
 void StrokeLayer::setHidden(bool hidden) {

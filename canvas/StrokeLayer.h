@@ -64,6 +64,8 @@ public:
 signals:
     // Part of the overlay (image pixels) must be repainted.
     void needsDisplay(const QRectF& imageRect);
+    // The working image took another size (a new photo, a crop, a backdrop).
+    void sizeChanged(const QSizeF& size);
     // Whether a visible stroke is left to erase; sent after every change of the strokes.
     void canEraseChanged(bool canErase);
 

@@ -18,6 +18,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tessivo {
 
 namespace {
@@ -55,8 +58,7 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
 
     auto* brushLabel = panelCaption(qtTrId("Label_BrushSize"), this);
     brushLabel->setToolTip(qtTrId("Help_BrushSize"));
-    _brushSize = new ValueControls(kBrushSizeMinimum, kBrushSizeMaximum, this);
-    _brushSize->setValue(kDefaultBrushSize);
+    _brushSize = new ValueControls(kBrushSizeMinimum, kBrushSizeMinimum, this);
     auto* blurLabel = panelCaption(qtTrId("Label_Feather"), this);
     blurLabel->setToolTip(qtTrId("Help_BrushFeather"));
     _edgeBlur = new ValueControls(0, kEdgeBlurMaximum, this);
@@ -81,7 +83,7 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
     layout->addLayout(marks);
 
     connect(_brushSize, &ValueControls::sliderValueChanged, this,
-            [this] { emit brushSizeChanged(_brushSize->value()); });
+            [this] { chooseBrushSize(_brushSize->value()); });
     connect(_brushSize, &ValueControls::controlValueCommitted, this,
             &CutoutSection::commitBrushSize);
     connect(_edgeBlur, &ValueControls::sliderValueChanged, this,
@@ -149,6 +151,22 @@ void CutoutSection::setEraserEnabled(bool enabled) {
 
 void CutoutSection::commitBrushSize(double size) {
     _brushSize->setValue(size);
+    chooseBrushSize(_brushSize->value());
+}
+
+void CutoutSection::chooseBrushSize(double size) {
+    if (_longerSide > 0)
+        _brushShare = size / _longerSide;
+    emit brushSizeChanged(size);
+}
+
+void CutoutSection::setPhotoSize(const QSizeF& size) {
+    _longerSide = std::max(size.width(), size.height());
+    // Showing the share in this photo's pixels leaves the share itself alone,
+    // so a size clamped on a small photo comes back on a large one.
+    _brushSize->setMaximum(
+        std::max(kBrushSizeMinimum, int(std::lround(_longerSide * kMaximumBrushShare))));
+    _brushSize->setValue(std::round(_brushShare * _longerSide));
     emit brushSizeChanged(_brushSize->value());
 }
 

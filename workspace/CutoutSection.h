@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QWidget>
 
 #include <cstdint>
@@ -21,9 +22,13 @@ class ValueControls;
 class CutoutSection : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double kDefaultBrushSize = 10.0;
+    // The brush size is a share of the photo's longer side, so one setting
+    // looks the same on any photo; the controls show it in photo pixels, the
+    // size of the circle on the photo. The largest marks a 24 MP subject in a
+    // handful of strokes, the smallest is one pixel for details.
+    static constexpr double kDefaultBrushShare = 1.0 / 30;
+    static constexpr double kMaximumBrushShare = 1.0 / 8;
     static constexpr int kBrushSizeMinimum = 1;
-    static constexpr int kBrushSizeMaximum = 150;
     static constexpr int kEdgeBlurMaximum = 20;
     // The quality slider works in hundredths; 0, 1 and 2 are its marks.
     static constexpr int kQualitySteps = 100;
@@ -40,6 +45,11 @@ public:
     void setEdgeBlur(double radius);
     void setQuality(double quality);
     bool cleansEdgeColours() const;
+    // The photo the brush paints on: the size controls reach its share and
+    // show the chosen share in its pixels, and brushSizeChanged() says so.
+    void setPhotoSize(const QSizeF& size);
+    // The chosen share of the longer side; it carries over to the next photo.
+    double brushShare() const { return _brushShare; }
 
     ValueControls* brushSizeControls() const { return _brushSize; }
     ValueControls* edgeBlurControls() const { return _edgeBlur; }
@@ -49,6 +59,7 @@ public:
 
 signals:
     void brushChosen(int32_t brushType);
+    // The brush size in pixels of the photo.
     void brushSizeChanged(double size);
     void edgeBlurChanged(double radius);
     void edgeColourCleaningChanged(bool clean);
@@ -64,11 +75,15 @@ private:
     };
     QWidget* makeBrushRow(Row row, const QString& title, const QString& tooltip);
     void commitBrushSize(double size);
+    // The share follows a size the user chose in pixels of this photo.
+    void chooseBrushSize(double size);
     void commitEdgeBlur(double radius);
 
     BrushRow _rows[kRowCount];
     int32_t _brush = 0;
     ValueControls* _brushSize = nullptr;
+    double _brushShare = kDefaultBrushShare;
+    double _longerSide = 0.0;
     ValueControls* _edgeBlur = nullptr;
     QCheckBox* _cleanEdgeColours = nullptr;
     QSlider* _quality = nullptr;

@@ -156,7 +156,9 @@ void ToolPanel::connectCutout() {
     // The canvas and the engine start from what the section shows.
     if (Canvas* canvas = this->canvas()) {
         canvas->strokeLayer()->setBrushType(_cutout->brush());
-        canvas->strokeLayer()->setThickness(_cutout->brushSizeControls()->value());
+        connect(canvas->strokeLayer(), &StrokeLayer::sizeChanged, _cutout,
+                &CutoutSection::setPhotoSize);
+        _cutout->setPhotoSize(canvas->strokeLayer()->size());
     }
     if (_window)
         _window->editing()->engine()->setCleansEdgeColours(_cutout->cleansEdgeColours());

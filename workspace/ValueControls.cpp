@@ -74,6 +74,13 @@ double ValueControls::value() const {
     return double(_slider->value());
 }
 
+void ValueControls::setMaximum(int maximum) {
+    const QSignalBlocker blockSlider(_slider);
+    _slider->setMaximum(maximum);
+    _stepper->setRange(_slider->minimum(), _slider->maximum());
+    setValue(_slider->value());
+}
+
 void ValueControls::refreshText() {
     _textField->setText(QString::number(_slider->value()));
 }

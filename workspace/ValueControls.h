@@ -19,6 +19,9 @@ public:
     // shows it in all three views without emitting anything.
     void setValue(double value);
     double value() const;
+    // A new top of the range for the slider and the stepper; the value is
+    // kept inside it without emitting anything.
+    void setMaximum(int maximum);
     // The text field shows the slider's value again (it may hold an edit).
     void refreshText();
 

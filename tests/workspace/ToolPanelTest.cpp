@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -74,6 +77,58 @@ void typeInto(QLineEdit& field, const QString& text) {
     QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&field, text);
     QTest::keyClick(&field, Qt::Key_Return);
+}
+
+// The brush size is a share of the photo's longer side: the default and the
+// slider's top cover the same share of a small and of a 24 MP photo, and a
+// size chosen on one photo keeps its share on the next and back again.
+TEST(ToolPanel, TheBrushSizeIsAShareOfThePhoto) {
+    Window w;
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ValueControls& size = *w.cutout.brushSizeControls();
+    QSlider& slider = *size.slider();
+    const QSize small(451, 300), large(6000, 4000);
+    const auto open = [&](const QSize& photo) {
+        w.window.openImage(TestImages::discScene(photo));
+        return double(std::max(photo.width(), photo.height()));
+    };
+    // Within the half pixel that showing a share in whole pixels takes.
+    const auto expectShare = [&](double side, double share) {
+        EXPECT_NEAR(w.overlay.thickness(), std::max(1.0, share * side), 0.5);
+        EXPECT_EQ(w.overlay.thickness(), size.value());
+    };
+
+    for (const QSize& photo : {small, large}) {
+        SCOPED_TRACE(photo.width());
+        const double side = open(photo);
+        expectShare(side, CutoutSection::kDefaultBrushShare);
+        EXPECT_NEAR(slider.maximum(), CutoutSection::kMaximumBrushShare * side, 0.5);
+        EXPECT_EQ(slider.minimum(), 1);
+    }
+
+    const struct {
+        const char* name;
+        QSize chosenOn, shownOn;
+        std::function<void()> choose;
+    } cases[] = {
+        {"typed", large, small, [&] { typeInto(*size.textField(), QStringLiteral("600")); }},
+        {"largest", small, large, [&] { QTest::keyClick(&slider, Qt::Key_End); }},
+        {"smallest", large, small, [&] { QTest::keyClick(&slider, Qt::Key_Home); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double chosenSide = open(c.chosenOn);
+        slider.setFocus();
+        c.choose();
+        const double chosen = w.overlay.thickness();
+        ASSERT_NE(chosen, std::round(CutoutSection::kDefaultBrushShare * chosenSide));
+        EXPECT_DOUBLE_EQ(w.cutout.brushShare(), chosen / chosenSide);
+
+        expectShare(open(c.shownOn), chosen / chosenSide);
+        open(c.chosenOn);
+        EXPECT_EQ(w.overlay.thickness(), chosen);
+    }
 }
 
 TEST(ToolPanel, TypedValuesBeyondTheRangeTakeTheNearerEnd) {
