@@ -107,6 +107,11 @@ int failToRead(const QString& path, const LoadedImage& loaded) {
                 QStringLiteral("cannot read %1: %2").arg(shownFileName(path), loaded.error));
 }
 
+int failToWrite(const QString& path, const QString& why) {
+    return fail(CutoutCommand::ExitUnwritableOutput,
+                QStringLiteral("cannot write %1: %2").arg(shownFileName(path), why));
+}
+
 // Same device and inode, whatever the paths or links that lead there.
 bool isSameFile(const QString& a, const QString& b) {
     std::error_code error;
@@ -281,9 +286,7 @@ std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
 int CutoutCommand::loadInputs(const Options& options, QImage* photo, QImage* marks) {
     // Checked before the slow part, so that a typo does not cost a whole run.
     if (const std::optional<QString> problem = outputProblem(options))
-        return fail(
-            ExitUnwritableOutput,
-            QStringLiteral("cannot write %1: %2").arg(shownFileName(options.outputPath), *problem));
+        return failToWrite(options.outputPath, *problem);
     const LoadedImage loaded =
         withDecoderOutputDropped([&] { return readInput(options.photoPath, loadPhoto); });
     if (loaded.image.isNull())
@@ -325,9 +328,7 @@ int CutoutCommand::cutOut(const Options& options) {
         return fail(ExitCutoutFailed, failureText(_failure));
     QString error;
     if (!writePNG(cutout, options.outputPath, &error))
-        return fail(
-            ExitUnwritableOutput,
-            QStringLiteral("cannot write %1: %2").arg(shownFileName(options.outputPath), error));
+        return failToWrite(options.outputPath, error);
     if (options.timings)
         if (!printTimings(photoSize))
             return fail(ExitUnwritableOutput,

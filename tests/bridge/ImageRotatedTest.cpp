@@ -1,5 +1,7 @@
 #include "ImageRotated.h"
 
+#include "ExifFiles.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -41,19 +43,8 @@ QImage distinctPixels(int w, int h) {
     return image;
 }
 
-// A big-endian EXIF APP1 segment holding only the orientation tag (0x0112, one SHORT).
-QByteArray exifOrientationSegment(int tag) {
-    QByteArray payload("Exif\0\0", 6);
-    payload += QByteArray("MM\0\x2a\0\0\0\x08", 8); // TIFF header, first directory at 8
-    payload += QByteArray("\0\x01", 2);             // one entry
-    payload += QByteArray("\x01\x12\0\x03\0\0\0\x01\0", 9);
-    payload += char(tag);
-    payload += QByteArray("\0\0\0\0\0\0", 6); // value padding, no next directory
-    const int length = int(payload.size()) + 2;
-    QByteArray segment("\xff\xe1", 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xff);
-    return segment + payload;
+QByteArray exifOrientationSegment(int orientation) {
+    return ExifFiles::jpegSegment(ExifFiles::orientationBlock(orientation, true));
 }
 
 // Tag 0 writes no EXIF at all.

@@ -1,6 +1,7 @@
 #include "HomeSandbox.h"
 
 #include "BundledFiles.h"
+#include "ExifFiles.h"
 #include "HomeWindow.h"
 #include "ImageFileIO.h"
 #include "RecentPhotos.h"
@@ -17,21 +18,8 @@ namespace tessivo {
 
 namespace {
 
-// A minimal big-endian EXIF block holding only the orientation tag.
 QByteArray exifOrientationSegment(int orientation) {
-    QByteArray tiff("MM\0*\0\0\0\x08", 8);
-    tiff += QByteArray("\0\x01", 2);                   // one entry
-    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // orientation, SHORT, count 1
-    tiff += char(0);
-    tiff += char(orientation);
-    tiff += QByteArray(2, '\0');
-    tiff += QByteArray(4, '\0'); // no next directory
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment("\xFF\xE1", 2);
-    const quint16 length = quint16(payload.size() + 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    return segment + payload;
+    return ExifFiles::jpegSegment(ExifFiles::orientationBlock(orientation, true));
 }
 
 QImage gradient(const QSize& size, int seed) {

@@ -50,6 +50,12 @@ QByteArray orientationBlock(int tag, bool bigEndian) {
            bytes(0, 4); // no next directory
 }
 
+QByteArray jpegSegment(const QByteArray& exif) {
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + exif;
+    return QByteArray("\xff\xe1", 2) + unsignedBytes(quint32(payload.size() + 2), 2, true) +
+           payload;
+}
+
 QByteArray pngWithExif(const QImage& image, const QByteArray& exif) {
     constexpr int kAfterHeader = 8 + 8 + 13 + 4; // signature, IHDR
     const QByteArray typed = "eXIf" + exif;

@@ -12,6 +12,9 @@ namespace ExifFiles {
 // A TIFF-structured EXIF block holding only the orientation tag.
 QByteArray orientationBlock(int tag, bool bigEndian);
 
+// `exif` as a JPEG APP1 segment, to insert right after the start marker.
+QByteArray jpegSegment(const QByteArray& exif);
+
 // An opaque `image` as a PNG whose eXIf chunk holds `exif`.
 QByteArray pngWithExif(const QImage& image, const QByteArray& exif);
 
