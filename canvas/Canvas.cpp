@@ -122,6 +122,7 @@ void Canvas::setImage(const QImage& image) {
 }
 
 void Canvas::reset() {
+    _montageTool->forgetArrangement();
     _imageView->setImage(QImage());
     _workingImageView->setImage(QImage());
 }

@@ -50,6 +50,7 @@ public:
     Document& document() const { return _document; }
 
     void setImage(const QImage& image);
+    // A new photo comes: the montage layer forgets how the user arranged it.
     void reset();
     void setMode(int32_t mode);
     int32_t mode() const { return _mode; }

@@ -155,27 +155,78 @@ void MontageTool::setTransformRect(const QRectF& transformRect) {
 }
 
 void MontageTool::setUpFrame() {
-    _rotationDegrees = 0.0;
     _shouldFocus = true;
-    _shouldFlipHorizontally = _shouldFlipVertically = false;
     const QImage image = cutout();
-    _frame.setRect(QRectF(QPointF(0, 0), _frame.image().size()));
-    if (image.width() > 0 && image.height() > 0) {
+    if (image.width() > 0 && image.height() > 0)
         _aspect = double(image.width()) / double(image.height());
-        _frame.setRect(_frame.centred(double(image.height()) / double(image.width())));
-    }
+    if (const std::optional<MontageArrangement> arranged = _history.current();
+        arranged && !_frame.image().isEmpty() && !image.isNull())
+        place(*arranged);
+    else
+        placeByDefault(image);
     _frame.keep();
     _layerCutoutSize = image.size();
     makePreview();
     startTimer();
 }
 
+void MontageTool::placeByDefault(const QImage& image) {
+    _rotationDegrees = 0.0;
+    _shouldFlipHorizontally = _shouldFlipVertically = false;
+    _frame.setRect(QRectF(QPointF(0, 0), _frame.image().size()));
+    if (image.width() > 0 && image.height() > 0)
+        _frame.setRect(_frame.centred(double(image.height()) / double(image.width())));
+}
+
+void MontageTool::place(const MontageArrangement& a) {
+    const QSizeF image = _frame.image().size();
+    const double w = a.width * image.width();
+    const double h = w / _aspect;
+    const QPointF centre(a.centre.x() * image.width(), a.centre.y() * image.height());
+    _frame.setRect(QRectF(centre.x() - w / 2.0, centre.y() - h / 2.0, w, h));
+    _rotationDegrees = a.rotationDegrees;
+    _shouldFlipHorizontally = a.flipHorizontally;
+    _shouldFlipVertically = a.flipVertically;
+}
+
+MontageArrangement MontageTool::arrangement() const {
+    const QSizeF image = _frame.image().size();
+    if (image.isEmpty())
+        return {};
+    const QRectF r = _frame.rect();
+    return {QPointF(r.center().x() / image.width(), r.center().y() / image.height()),
+            r.width() / image.width(), _rotationDegrees, _shouldFlipHorizontally,
+            _shouldFlipVertically};
+}
+
+void MontageTool::recordArrangement() {
+    const MontageArrangement now = arrangement();
+    if (now != _arrangementAtPress)
+        _history.record(now);
+}
+
+void MontageTool::undo() {
+    if (_history.undo())
+        placeAfresh();
+}
+
+void MontageTool::redo() {
+    if (_history.redo())
+        placeAfresh();
+}
+
+void MontageTool::placeAfresh() {
+    if (!_frame.isActive())
+        return;
+    unlockFrame();
+    setTransformRect(_frame.image());
+}
+
 void MontageTool::cutoutChanged() {
     if (!_frame.isActive())
         return;
     if (cutout().size() != _layerCutoutSize) {
-        unlockFrame();
-        setTransformRect(_frame.image());
+        placeAfresh();
         return;
     }
     makePreview();
@@ -294,6 +345,7 @@ void MontageTool::setActive(bool active) {
 
 void MontageTool::press(const Pointer& pointer) {
     const QPointF point = _lastLocation = pointer.documentPoint;
+    _arrangementAtPress = arrangement();
     switch (locate(point)) {
     case FlipHorizontalButton:
     case FlipVerticalButton:
@@ -304,6 +356,7 @@ void MontageTool::press(const Pointer& pointer) {
         else
             _shouldFlipVertically = !_shouldFlipVertically;
         layerChanged();
+        recordArrangement();
         break;
     case FrameHandles::Outside:
         _shouldDrag = _shouldRotate = _shouldFocus = false;
@@ -340,6 +393,8 @@ void MontageTool::move(const Pointer& pointer, bool dragging) {
 }
 
 void MontageTool::release(const Pointer& pointer) {
+    if (_shouldDrag || _shouldRotate)
+        recordArrangement();
     locate(pointer.documentPoint);
     if (_clipLocation == FrameHandles::Outside)
         updateCursor();

@@ -4,6 +4,8 @@
 #include "DisplayedFrame.h"
 #include "FrameHandles.h"
 #include "LatestJob.h"
+#include "MontageArrangement.h"
+#include "MontageHistory.h"
 
 #include <QImage>
 #include <QPolygonF>
@@ -72,9 +74,20 @@ public:
     // The layer's corner points in the document plane (rotated).
     QPolygonF layerOutline() const { return _xpath; }
 
-    // The document's cut-out changed: a cut-out of the same size keeps the
-    // layer as the user left it, another one is placed afresh.
+    // The document's cut-out changed: the layer keeps the user's arrangement,
+    // fitted to the new cut-out's proportions.
     void cutoutChanged();
+
+    // The user's arrangement of the layer, step by step; it holds across
+    // backdrops, cut-outs of the photo and visits to other modes.
+    MontageHistory* history() { return &_history; }
+    // The layer as it is now, in terms of the backdrop on display.
+    MontageArrangement arrangement() const;
+    // Steps the arrangement back or forth, and shows it.
+    void undo();
+    void redo();
+    // A new photo: the next layer is placed by default, with no steps to undo.
+    void forgetArrangement() { _history.clear(); }
     // Whether the drawing while handled uses the smooth copy yet (made in the
     // background) rather than the quick one.
     bool previewIsSmooth() const { return _previewIsSmooth; }
@@ -93,6 +106,12 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void setUpFrame();
+    void placeByDefault(const QImage& cutout);
+    void place(const MontageArrangement& arrangement);
+    // Sets the layer up again from the arrangement in effect.
+    void placeAfresh();
+    // A finished gesture that changed the layer is a step of the history.
+    void recordArrangement();
     void makePreview();
     void startTimer();
     void settleTick();
@@ -152,6 +171,8 @@ private:
     bool _shouldRotate = false;
     QPointF _clippingRectCenter;
     QPointF _dragPoint;
+    MontageHistory _history;
+    MontageArrangement _arrangementAtPress;
 };
 
 } // namespace tessivo

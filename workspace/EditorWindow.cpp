@@ -12,7 +12,9 @@
 #include "Filmstrip.h"
 #include "HistoryBar.h"
 #include "ImageOpenCV.h"
+#include "MontageHistory.h"
 #include "MontageSection.h"
+#include "MontageTool.h"
 #include "NavigatorPanel.h"
 #include "NavigatorThumbnail.h"
 #include "PhotoStepping.h"
@@ -27,6 +29,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tessivo {
 
@@ -142,21 +146,54 @@ void EditorWindow::setupPanels() {
     setupFilmstripButtons();
     _historyBar = new HistoryBar();
     fill(_historyBarRegion, _historyBar);
-    _historyBar->undoButton()->setEnabled(_document.canUndo());
-    _historyBar->redoButton()->setEnabled(_document.canRedo());
+    _historyBar->undoButton()->setEnabled(_undoAction->isEnabled());
+    _historyBar->redoButton()->setEnabled(_redoAction->isEnabled());
     _stepping = new PhotoStepping(*this, *_filmstrip);
 }
 
 void EditorWindow::setupActions() {
-    _undoAction = _document.createUndoAction(this);
-    _undoAction->setShortcut(QKeySequence::Undo);
-    _redoAction = _document.createRedoAction(this);
-    _redoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    addAction(_undoAction);
-    addAction(_redoAction);
+    setupHistoryActions();
     setupPanelActions();
     setupCropKeys();
+}
+
+void EditorWindow::setupHistoryActions() {
+    _undoAction = new QAction(this);
+    _undoAction->setShortcut(QKeySequence::Undo);
+    _redoAction = new QAction(this);
+    _redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(_undoAction, &QAction::triggered, this, &EditorWindow::undo);
+    connect(_redoAction, &QAction::triggered, this, &EditorWindow::redo);
+    addAction(_undoAction);
+    addAction(_redoAction);
+    connect(&_document, &Document::canUndoChanged, this, &EditorWindow::updateHistoryActions);
+    connect(&_document, &Document::canRedoChanged, this, &EditorWindow::updateHistoryActions);
+    connect(_canvas->montageTool()->history(), &MontageHistory::changed, this,
+            &EditorWindow::updateHistoryActions);
+    connect(_canvas, &Canvas::modeChanged, this, &EditorWindow::updateHistoryActions);
+    updateHistoryActions();
+}
+
+void EditorWindow::undo() {
+    if (_canvas->mode() == Canvas::MontageMode)
+        _canvas->montageTool()->undo();
+    else
+        _document.undoAction();
+}
+
+void EditorWindow::redo() {
+    if (_canvas->mode() == Canvas::MontageMode)
+        _canvas->montageTool()->redo();
+    else
+        _document.redoAction();
+}
+
+void EditorWindow::updateHistoryActions() {
+    const bool montage = _canvas->mode() == Canvas::MontageMode;
+    MontageHistory* arrangement = _canvas->montageTool()->history();
+    _undoAction->setEnabled(montage ? arrangement->canUndo() : _document.canUndo());
+    _redoAction->setEnabled(montage ? arrangement->canRedo() : _document.canRedo());
 }
 
 // Enter crops as the Crop button does and Escape leaves crop mode with the
@@ -241,11 +278,12 @@ void EditorWindow::connectPanels() {
     connect(_toolPanel->montageSection(), &MontageSection::saveMontagePressed, this,
             &EditorWindow::saveRequested);
 
-    // The top bar's Undo and Redo are the document's own commands.
-    connect(&_document, &Document::canUndoChanged, _historyBar->undoButton(),
-            &QToolButton::setEnabled);
-    connect(&_document, &Document::canRedoChanged, _historyBar->redoButton(),
-            &QToolButton::setEnabled);
+    // The top bar's Undo and Redo are the window's own commands.
+    for (auto [action, button] : {std::pair(_undoAction, _historyBar->undoButton()),
+                                  std::pair(_redoAction, _historyBar->redoButton())}) {
+        connect(action, &QAction::changed, button,
+                [action, button] { button->setEnabled(action->isEnabled()); });
+    }
     connect(_historyBar, &HistoryBar::undoRequested, _undoAction, &QAction::trigger);
     connect(_historyBar, &HistoryBar::redoRequested, _redoAction, &QAction::trigger);
     connect(_historyBar, &HistoryBar::saveRequested, this, &EditorWindow::saveRequested);

@@ -122,6 +122,12 @@ private:
     void setupRegions();
     void setupPanels();
     void setupActions();
+    // Undo and Redo step the montage's arrangement in montage mode, the
+    // document's history elsewhere; they are enabled as that history allows.
+    void setupHistoryActions();
+    void undo();
+    void redo();
+    void updateHistoryActions();
     // The bottom bar's commands, each from its button and on a key.
     void setupPanelActions();
     void setupFilmstripButtons();

@@ -45,6 +45,10 @@ public:
     CropSection* cropSection() const { return _crop; }
     CutoutSection* cutoutSection() const { return _cutout; }
     MontageSection* montageSection() const { return _montage; }
+    // The button over a section's body that opens and closes it.
+    QToolButton* header(Section section) const {
+        return _sections[static_cast<int>(section)].header;
+    }
 
 private:
     struct SectionWidgets {

@@ -231,8 +231,8 @@ void PrintTo(const NewCutoutCase& c, std::ostream* os) {
 class NewCutoutTest : public SquareBackdropTest,
                       public ::testing::WithParamInterface<NewCutoutCase> {};
 
-// A new cut-out of the same shape stays where the user put it; another shape
-// is placed afresh. Either way a drag shows the new cut-out, not the old one.
+// A new cut-out stays where the user put it, with its own proportions about
+// the same centre and at the same width. A drag shows the new cut-out, not the old one.
 TEST_P(NewCutoutTest, LayerShowsTheNewCutout) {
     const NewCutoutCase& c = GetParam();
     drag(onBackdrop(300, 400), onBackdrop(350, 470));
@@ -254,7 +254,7 @@ TEST_P(NewCutoutTest, LayerShowsTheNewCutout) {
 INSTANTIATE_TEST_SUITE_P(
     Cutouts, NewCutoutTest,
     ::testing::Values(NewCutoutCase{"same shape", {1000, 500}, {50, 270, 800, 400}},
-                      NewCutoutCase{"square", {500, 500}, {0, 0, 800, 800}}),
+                      NewCutoutCase{"square", {500, 500}, {50, 70, 800, 800}}),
     [](const auto& info) { return testName(info.param.name); });
 
 // At 100 % the montage of an 800 x 800 backdrop is what the canvas shows,
