@@ -134,8 +134,12 @@ void Canvas::updateContentViews() {
 
 void Canvas::setMode(int32_t mode) {
     hideNavigator();
-    if (_mode == MontageMode && mode != MontageMode)
-        setImage(document().currentImage());
+    // Back from the backdrop: the photo goes under the cut-out again, where
+    // painting shows it.
+    if (_mode == MontageMode && mode != MontageMode) {
+        setImage(document().originalImage());
+        _imageView->setImage(document().currentImage());
+    }
     _mode = mode;
     _tool = toolForMode(mode);
     for (const auto& tool : _tools) {

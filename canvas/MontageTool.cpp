@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
@@ -170,12 +171,25 @@ void MontageTool::setUpFrame() {
     startTimer();
 }
 
+// As large as fits and centred, but never beyond the cut-out's own pixels in
+// the montage: a small cut-out blown up on a large backdrop is saved soft.
 void MontageTool::placeByDefault(const QImage& image) {
     _rotationDegrees = 0.0;
     _shouldFlipHorizontally = _shouldFlipVertically = false;
     _frame.setRect(QRectF(QPointF(0, 0), _frame.image().size()));
-    if (image.width() > 0 && image.height() > 0)
-        _frame.setRect(_frame.centred(double(image.height()) / double(image.width())));
+    if (image.width() <= 0 || image.height() <= 0)
+        return;
+    QRectF c = _frame.centred(double(image.height()) / double(image.width()));
+    const int backdropWidth = _canvas ? _canvas->imageView()->image().width() : 0;
+    if (backdropWidth > 0) {
+        const double fullSize = image.width() * _frame.image().width() / backdropWidth;
+        if (c.width() > fullSize) {
+            const QPointF centre = c.center();
+            c.setSize(QSizeF(fullSize, fullSize / _aspect));
+            c.moveCenter(centre);
+        }
+    }
+    _frame.setRect(c);
 }
 
 void MontageTool::place(const MontageArrangement& a) {
@@ -334,13 +348,33 @@ void MontageTool::updateCursor() {
                                   : _clipLocation == FrameHandles::Outside ? Qt::CrossCursor
                                                                            : Qt::PointingHandCursor;
     _canvas->eventView()->setCursor(shape);
+    _canvas->eventView()->setToolTip(toolTip(_clipLocation));
+}
+
+QString MontageTool::toolTip(int32_t location) {
+    switch (location) {
+    case FrameHandles::Outside:
+        return {};
+    case FrameHandles::Inside:
+        return qtTrId("Montage_Move_Tooltip");
+    case RotateButton:
+        return qtTrId("Montage_Rotate_Tooltip");
+    case FlipHorizontalButton:
+        return qtTrId("Montage_FlipHorizontal_Tooltip");
+    case FlipVerticalButton:
+        return qtTrId("Montage_FlipVertical_Tooltip");
+    default:
+        return qtTrId("Montage_Scale_Tooltip");
+    }
 }
 
 void MontageTool::setActive(bool active) {
     _frame.setActive(active);
     _shouldDrag = false;
-    if (!active && _canvas)
+    if (!active && _canvas) {
         _canvas->eventView()->setCursor(Qt::CrossCursor);
+        _canvas->eventView()->setToolTip({});
+    }
 }
 
 void MontageTool::press(const Pointer& pointer) {
@@ -369,6 +403,10 @@ void MontageTool::press(const Pointer& pointer) {
     default:
         if (_canvas && _xpath.containsPoint(point, Qt::OddEvenFill))
             _canvas->eventView()->setCursor(Qt::ClosedHandCursor);
+        if (_clipLocation != FrameHandles::Inside) {
+            _grabbedHandle = _handles.at(FrameHandles::Location(_clipLocation)) - layerCenter();
+            _rectAtPress = _frame.rect();
+        }
         _dragPoint = point;
         _shouldDrag = _shouldFocus = true;
         _shouldRotate = false;
@@ -422,23 +460,21 @@ void MontageTool::rotateTowards(const QPointF& point) {
 }
 
 void MontageTool::dragTo(const QPointF& point) {
-    double dx = point.x() - _lastLocation.x();
-    double dy = point.y() - _lastLocation.y();
     QRectF c = _frame.rect();
     if (_clipLocation == FrameHandles::Inside) {
-        c.translate(dx, dy);
+        c.translate(point - _lastLocation);
     } else {
-        // A handle grows the layer when dragged away from its centre; one
-        // level with the centre counts as above it.
-        const QPointF center = layerCenter();
-        if (_dragPoint.x() < center.x())
-            dx = -dx;
-        if (_dragPoint.y() <= center.y())
-            dy = -dy;
-        const double d = std::abs(dy) < std::abs(dx) ? dx : dy;
-        const double h = std::max(1.0, c.height() + d);
+        // Scaled about the centre, proportions kept: the grabbed handle goes
+        // to the point of its line through the centre nearest the pointer, so
+        // a corner follows the pointer along its diagonal and an edge across.
+        const QPointF handle = _grabbedHandle;
+        const QPointF target = handle + (point - _dragPoint);
+        const double scale =
+            QPointF::dotProduct(target, handle) / QPointF::dotProduct(handle, handle);
+        const double h = std::max(1.0, _rectAtPress.height() * scale);
         const double w = _aspect * h;
-        c = QRectF(c.x() + (c.width() - w) / 2.0, c.y() + (c.height() - h) / 2.0, w, h);
+        const QPointF centre = _rectAtPress.center();
+        c = QRectF(centre.x() - w / 2.0, centre.y() - h / 2.0, w, h);
     }
     _lastLocation = point;
     _frame.setRect(c);

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPolygonF>
+#include <QString>
 #include <QTimer>
 #include <QTransform>
 
@@ -71,6 +72,8 @@ public:
     QPointF rotateImagePoint() const { return _rotateImagePointX; }
     QPointF fliphImagePoint() const { return _fliphImagePointX; }
     QPointF flipvImagePoint() const { return _flipvImagePointX; }
+    // What the pointer over `location` (a handle, a button, inside) may do.
+    static QString toolTip(int32_t location);
     // The layer's corner points in the document plane (rotated).
     QPolygonF layerOutline() const { return _xpath; }
 
@@ -171,6 +174,9 @@ private:
     bool _shouldRotate = false;
     QPointF _clippingRectCenter;
     QPointF _dragPoint;
+    // The grabbed handle from the layer's centre, and the layer, as the press found them.
+    QPointF _grabbedHandle;
+    QRectF _rectAtPress;
     MontageHistory _history;
     MontageArrangement _arrangementAtPress;
 };

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtGlobal>
 
 #include <utility>
 
@@ -287,6 +288,11 @@ void EditorWindow::connectPanels() {
     connect(_historyBar, &HistoryBar::undoRequested, _undoAction, &QAction::trigger);
     connect(_historyBar, &HistoryBar::redoRequested, _redoAction, &QAction::trigger);
     connect(_historyBar, &HistoryBar::saveRequested, this, &EditorWindow::saveRequested);
+    // Save writes the montage in montage mode, the cut-out elsewhere.
+    connect(_canvas, &Canvas::modeChanged, _historyBar, [this](int32_t mode) {
+        _historyBar->saveButton()->setToolTip(
+            mode == Canvas::MontageMode ? qtTrId("Save_Montage_Tooltip") : qtTrId("Save_Tooltip"));
+    });
 
     // The stepping buttons follow the folder before anyone hears of it.
     connect(_filmstrip, &Filmstrip::folderChanged, this, &EditorWindow::shownFolderDidChange);

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessivo {
 
 namespace {
@@ -74,6 +76,7 @@ MontageSection::MontageSection(QWidget* parent) : QWidget(parent) {
     layout->addWidget(montageToolSaveButton, 0, Qt::AlignHCenter);
     photomontageToolTitleLabel->setText(qtTrId("Photomontage_Title"));
     montageToolSaveButton->setText(capitalizedWords(qtTrId("SaveAnyChanges_Save").toLower()));
+    montageToolSaveButton->setToolTip(qtTrId("Save_Montage_Tooltip"));
     loadBackdrops();
 }
 
@@ -92,12 +95,15 @@ void MontageSection::loadBackdrops() {
     reloadData();
 }
 
-// The built-in backdrops cannot be removed: a stored list without them in
-// front is not one Tessivo wrote, and the built-in list stands in for it.
+// The built-in backdrops cannot be removed and always come first, whatever
+// the stored list begins with; the user's own backdrops in it are kept, in order.
 void MontageSection::loadMontageItems() {
     const QStringList stored = Settings::value(SettingsKeys::PhotomontageImages).toStringList();
-    const QStringList builtIn = builtInBackdrops();
-    _items = stored.mid(0, builtIn.size()) == builtIn ? stored : builtIn;
+    _items = builtInBackdrops();
+    for (const QString& item : stored) {
+        if (isUserItem(item))
+            _items << item;
+    }
 }
 
 void MontageSection::saveMontageItems() const {
@@ -105,16 +111,37 @@ void MontageSection::saveMontageItems() const {
 }
 
 void MontageSection::removeNonExistentMontageItems() {
-    QStringList missing;
-    for (const QString& item : std::as_const(_items)) {
-        const QString path = montagePathWithItem(item);
+    removeItems(missingItems());
+}
+
+QList<int> MontageSection::missingItems() const {
+    QList<int> missing;
+    for (int i = 0; i < _items.size(); ++i) {
+        const QString path = montagePathWithItem(_items[i]);
         if (path.isEmpty() || !QFileInfo::exists(path))
-            missing << item;
+            missing << i;
     }
-    if (missing.isEmpty())
+    return missing;
+}
+
+// The selection and the backdrop on display stay on their items as the
+// ones before them go; one that goes itself falls back to the first.
+void MontageSection::removeItems(QList<int> indices) {
+    if (indices.isEmpty())
         return;
-    for (const QString& item : std::as_const(missing))
-        _items.removeAll(item);
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    const auto remaining = [&indices](int index) {
+        if (indices.contains(index))
+            return 0;
+        return index - int(std::count_if(indices.begin(), indices.end(),
+                                         [index](int gone) { return gone < index; }));
+    };
+    _selectedIndex = remaining(_selectedIndex);
+    _lastSelectedIndex = remaining(_lastSelectedIndex);
+    _shownIndex = remaining(_shownIndex);
+    for (auto it = indices.crbegin(); it != indices.crend(); ++it)
+        _items.removeAt(*it);
     saveMontageItems();
 }
 
@@ -185,29 +212,43 @@ void MontageSection::thumbnailDidLoad(const QString& path, const QImage& image) 
 
 void MontageSection::showSelectedBackdrop() {
     if (_selectedIndex >= 0 && _selectedIndex < _items.size())
-        setCanvasImageWithPath(montagePathWithItem(_items[_selectedIndex]));
+        showItem(_selectedIndex);
 }
 
 // A large photo of the user's takes a good part of a second to decode; the
 // built-in backdrops are small and come at once.
-void MontageSection::setCanvasImageWithPath(const QString& path) {
+void MontageSection::showItem(int index) {
+    const QString item = _items[index];
+    const QString path = montagePathWithItem(item);
     if (path.isEmpty() || !isUserItem(path)) {
         _backdropJob.cancel();
-        backdropDidLoad(path.isEmpty() ? QImage() : loadBackdrop(path));
+        backdropDidLoad(index, item, path.isEmpty() ? QImage() : loadBackdrop(path));
         return;
     }
-    _backdropJob.run([path] { return loadBackdrop(path); },
-                     [this](const QImage& image) { backdropDidLoad(image); });
+    _backdropJob.run(
+        [path] { return loadBackdrop(path); },
+        [this, index, item](const QImage& image) { backdropDidLoad(index, item, image); });
 }
 
-void MontageSection::backdropDidLoad(const QImage& image) {
-    if (image.isNull()) {
-        // The file is gone: the canvas keeps its image.
-        removeNonExistentMontageItems();
-        reloadData();
+// The list may have changed while the photo loaded: the item is looked for
+// where it was first.
+void MontageSection::backdropDidLoad(int index, const QString& item, const QImage& image) {
+    if (index >= _items.size() || _items[index] != item)
+        index = int(_items.indexOf(item));
+    if (!image.isNull()) {
+        if (index >= 0)
+            _shownIndex = index;
+        emit backdropChosen(image);
         return;
     }
-    emit backdropChosen(image);
+    // The file is gone or cannot be read: it leaves the list with any other
+    // that is gone, and the selection goes back to the backdrop the canvas keeps.
+    QList<int> gone = missingItems();
+    if (index >= 0 && isUserItem(item))
+        gone << index;
+    removeItems(gone);
+    _selectedIndex = _lastSelectedIndex = _shownIndex;
+    reloadData();
 }
 
 void MontageSection::openRecentPhoto(int index) {
@@ -223,7 +264,7 @@ void MontageSection::openRecentPhoto(int index) {
     }
     _lastSelectedIndex = index;
     _selectedIndex = index;
-    setCanvasImageWithPath(montagePathWithItem(_items[index]));
+    showItem(index);
 }
 
 void MontageSection::addBackdropFromOpenPanel(int index) {
@@ -235,11 +276,11 @@ void MontageSection::addBackdropFromOpenPanel(int index) {
         reloadData();
         return;
     }
-    setCanvasImageWithPath(url.toLocalFile());
     _items << url.toLocalFile();
     saveMontageItems();
     _selectedIndex = _lastSelectedIndex = index;
     reloadData();
+    showItem(index);
 }
 
 // The list as last saved is the one changed: it is the truth on disk.

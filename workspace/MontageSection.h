@@ -62,8 +62,11 @@ private:
     // Loads the stored list (or stores the built-in one) and builds the grid.
     void loadBackdrops();
     // A user's photo is decoded in the background; only the latest choice is shown.
-    void setCanvasImageWithPath(const QString& path);
-    void backdropDidLoad(const QImage& image);
+    void showItem(int index);
+    void backdropDidLoad(int index, const QString& item, const QImage& image);
+    // The items whose files are gone.
+    QList<int> missingItems() const;
+    void removeItems(QList<int> indices);
     void addBackdropFromOpenPanel(int index);
     void requestThumbnail(BackdropTile* cell);
     void thumbnailDidLoad(const QString& path, const QImage& image);
@@ -71,6 +74,8 @@ private:
     QStringList _items;
     int _selectedIndex = 0;
     int _lastSelectedIndex = 0;
+    // The backdrop on the canvas.
+    int _shownIndex = 0;
     LatestJob<QImage> _backdropJob;
     QCache<QString, QImage> _thumbCache{100};
     QLabel* photomontageToolTitleLabel = nullptr;

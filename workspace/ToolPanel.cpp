@@ -190,7 +190,7 @@ void ToolPanel::resetCrop() {
 
 int ToolPanel::bodyHeight(Section section) const {
     const QWidget* body = _sections[static_cast<int>(section)].body;
-    return body->isVisibleTo(this) ? body->maximumHeight() : 0;
+    return body->isVisibleTo(this) ? body->minimumHeight() : 0;
 }
 
 void ToolPanel::collapseAllSections() {
@@ -201,10 +201,18 @@ void ToolPanel::collapseAllSections() {
     }
 }
 
+// The backdrop grid takes whatever height the panel has left, so that it
+// scrolls only once the panel is full.
 void ToolPanel::openSection(Section section) {
     collapseAllSections();
     SectionWidgets& s = widgets(section);
     s.body->setFixedHeight(s.openHeight);
+    const bool grows = section == Section::Montage;
+    if (grows)
+        s.body->setMaximumHeight(QWIDGETSIZE_MAX);
+    _stack->setStretchFactor(s.body, grows ? 1 : 0);
+    // The stretch below the sections takes the rest otherwise.
+    _stack->setStretch(_stack->count() - 1, grows ? 0 : 1);
     s.body->setVisible(true);
     s.header->setIcon(bundledIcon(QStringLiteral("play_open")));
 }

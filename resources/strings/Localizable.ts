@@ -499,5 +499,29 @@
         <source>Previous photo</source>
         <translation>Previous photo</translation>
     </message>
+    <message id="Montage_Move_Tooltip">
+        <source>Drag to move the cut-out</source>
+        <translation>Drag to move the cut-out</translation>
+    </message>
+    <message id="Montage_Scale_Tooltip">
+        <source>Drag to make the cut-out larger or smaller</source>
+        <translation>Drag to make the cut-out larger or smaller</translation>
+    </message>
+    <message id="Montage_Rotate_Tooltip">
+        <source>Drag to rotate the cut-out</source>
+        <translation>Drag to rotate the cut-out</translation>
+    </message>
+    <message id="Montage_FlipHorizontal_Tooltip">
+        <source>Mirror the cut-out left to right</source>
+        <translation>Mirror the cut-out left to right</translation>
+    </message>
+    <message id="Montage_FlipVertical_Tooltip">
+        <source>Mirror the cut-out top to bottom</source>
+        <translation>Mirror the cut-out top to bottom</translation>
+    </message>
+    <message id="Save_Montage_Tooltip">
+        <source>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size (Ctrl+S)</source>
+        <translation>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size (Ctrl+S)</translation>
+    </message>
 </context>
 </TS>

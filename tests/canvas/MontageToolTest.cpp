@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -116,8 +117,9 @@ void PrintTo(const HandleCase& c, std::ostream* os) {
 class HandleDragTest : public SquareBackdropTest,
                        public ::testing::WithParamInterface<HandleCase> {};
 
-// Handles scale about the centre, keep the proportions, and grow when
-// pulled away from the centre.
+// Handles scale about the centre and keep the proportions: the grabbed
+// handle goes to the point of its line through the centre nearest the
+// pointer, so a corner dragged along its diagonal stays under the pointer.
 TEST_P(HandleDragTest, ScalesAboutTheCentreKeepingProportions) {
     const HandleCase& c = GetParam();
     drag(onBackdrop(c.handle.x(), c.handle.y()), onBackdrop(c.handle.x(), c.handle.y()) + c.delta);
@@ -126,11 +128,26 @@ TEST_P(HandleDragTest, ScalesAboutTheCentreKeepingProportions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Handles, HandleDragTest,
-    ::testing::Values(HandleCase{"upper right up", {800, 200}, {0, -20}, {-20, 190, 840, 420}},
-                      HandleCase{"lower left down", {0, 600}, {0, 20}, {-20, 190, 840, 420}},
-                      HandleCase{"lower left inwards", {0, 600}, {30, -10}, {30, 215, 740, 370}},
-                      HandleCase{"right edge outwards", {800, 400}, {16, 0}, {-16, 192, 832, 416}}),
+    ::testing::Values(
+        HandleCase{"upper right along its diagonal", {800, 200}, {40, -20}, {-40, 180, 880, 440}},
+        HandleCase{"lower left along its diagonal", {0, 600}, {80, -40}, {80, 240, 640, 320}},
+        HandleCase{"upper right up", {800, 200}, {0, -20}, {-8, 196, 816, 408}},
+        HandleCase{"lower left inwards", {0, 600}, {30, -10}, {28, 214, 744, 372}},
+        HandleCase{"right edge outwards", {800, 400}, {16, 0}, {-16, 192, 832, 416}},
+        HandleCase{"top edge outwards", {400, 200}, {5, -10}, {-20, 190, 840, 420}}),
     [](const auto& info) { return testName(info.param.name); });
+
+// A turned layer scales the same way: its corner follows the pointer.
+TEST_F(SquareBackdropTest, ACornerOfATurnedLayerFollowsThePointer) {
+    drag(montage->rotateImagePoint(), onBackdrop(400, 0));
+    ASSERT_NEAR(montage->rotationDegrees(), 90.0, 1e-6);
+    const QPointF corner = montage->layerOutline()[2];
+    const QPointF outwards = (corner - onBackdrop(400, 400)) * 0.25;
+    drag(corner, corner + outwards);
+    EXPECT_NEAR(montage->layerOutline()[2].x(), (corner + outwards).x(), 1e-6);
+    EXPECT_NEAR(montage->layerOutline()[2].y(), (corner + outwards).y(), 1e-6);
+    EXPECT_NEAR(montage->clippingRect().width(), 1000.0, 1e-6);
+}
 
 TEST_F(SquareBackdropTest, DraggingInsideMovesTheLayer) {
     drag(onBackdrop(300, 400), onBackdrop(350, 470));
@@ -198,7 +215,8 @@ TEST_F(SquareBackdropTest, FullQualityDrawingFollowsOnceTheDisplaySettles) {
 }
 
 // Undoing a crop in montage mode re-cuts the photo: the canvas keeps the
-// backdrop and the layer is placed afresh for the cut-out's new shape.
+// backdrop and the layer is placed afresh for the cut-out's new shape, as
+// large as fits but no larger than the cut-out's pixels.
 TEST_F(MontageTest, UndoingACropKeepsTheBackdrop) {
     canvas.resize(1000, 840);
     canvas.show();
@@ -211,7 +229,7 @@ TEST_F(MontageTest, UndoingACropKeepsTheBackdrop) {
     canvas.setScale(1.0);
     canvas.setAnchorPoint(canvas.anchorPoint());
     montage = canvas.montageTool();
-    expectRect(montage->clippingRect(), {0, 0, 800, 800});
+    expectRect(montage->clippingRect(), {150, 150, 500, 500});
     document.undoAction();
     ASSERT_EQ(document.currentImage().size(), QSize(1000, 500));
     EXPECT_EQ(montage->montageComposition().backdrop, backdrop);
@@ -337,6 +355,9 @@ TEST_P(LargeBackdropTest, MontageIsTheBackdropWithTheLayerAsShown) {
     }
     setUpMontage({1200, 800}, backdrop, 0.2, {600, 300});
     ASSERT_EQ(canvas.transformRect().size(), QSizeF(800, 600));
+    // Placed at its own size, then pulled to the backdrop's width.
+    expectRect(montage->clippingRect(), {340, 270, 120, 60});
+    drag(onBackdrop(460, 300), onBackdrop(800, 300));
     const CompositionCase& c = GetParam();
     if (c.rotateTowards != 0.0) {
         const double a = c.rotateTowards * M_PI / 180.0;
@@ -382,6 +403,93 @@ INSTANTIATE_TEST_SUITE_P(Layers, LargeBackdropTest,
 
 // A layer far smaller than its cut-out shows the cut-out's average, not a
 // moire of the pixels sampled.
+struct PlacementCase {
+    const char* name;
+    QSize backdrop;
+    QSize cutout;
+    // In backdrop pixels.
+    QRectF expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DefaultPlacementTest : public MontageTest,
+                             public ::testing::WithParamInterface<PlacementCase> {};
+
+// The cut-out is placed as large as fits, centred, but never larger than its
+// own pixels in the montage, which would save it soft.
+TEST_P(DefaultPlacementTest, FitsTheBackdropWithoutEnlarging) {
+    const PlacementCase& c = GetParam();
+    setUpMontage({1200, 800}, flatImage(c.backdrop, Qt::blue), 0.25, c.cutout);
+    expectRect(montage->montageComposition().layerRect, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DefaultPlacementTest,
+    ::testing::Values(
+        PlacementCase{"small cut-out", {1920, 1080}, {512, 256}, {704, 412, 512, 256}},
+        PlacementCase{"as wide as the backdrop", {1920, 1080}, {1920, 960}, {0, 60, 1920, 960}},
+        PlacementCase{
+            "larger than the backdrop", {1920, 1080}, {3000, 3000}, {420, 0, 1080, 1080}}),
+    [](const auto& info) { return testName(info.param.name); });
+
+struct ToolTipCase {
+    const char* name;
+    std::function<QPointF(const MontageTool&)> where;
+    const char* text; // null: none
+};
+
+void PrintTo(const ToolTipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Small enough for the pointer to reach every button on the offscreen screen.
+class ToolTipTest : public MontageTest, public ::testing::WithParamInterface<ToolTipCase> {
+protected:
+    void SetUp() override {
+        setUpMontage({640, 480}, flatImage({400, 400}, QColor(20, 60, 200)), 1.0);
+    }
+};
+
+// The pointer over the layer, a handle or a button says what a drag or a click does there.
+TEST_P(ToolTipTest, SaysWhatThePointerCanDo) {
+    const ToolTipCase& c = GetParam();
+    const QPoint at = viewportPoint(c.where(*montage));
+    QTest::mouseMove(&canvas, at);
+    QWidget* under = canvas.childAt(at);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->toolTip(), c.text ? qtTrId(c.text) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ToolTipTest,
+    ::testing::Values(
+        ToolTipCase{"inside",
+                    [](const MontageTool& m) { return m.layerOutline().boundingRect().center(); },
+                    "Montage_Move_Tooltip"},
+        ToolTipCase{"corner", [](const MontageTool& m) { return m.layerOutline()[0]; },
+                    "Montage_Scale_Tooltip"},
+        ToolTipCase{
+            "edge",
+            [](const MontageTool& m) { return (m.layerOutline()[1] + m.layerOutline()[2]) / 2.0; },
+            "Montage_Scale_Tooltip"},
+        ToolTipCase{"rotate", [](const MontageTool& m) { return m.rotateImagePoint(); },
+                    "Montage_Rotate_Tooltip"},
+        ToolTipCase{"mirror left to right",
+                    [](const MontageTool& m) { return m.fliphImagePoint(); },
+                    "Montage_FlipHorizontal_Tooltip"},
+        ToolTipCase{"mirror top to bottom",
+                    [](const MontageTool& m) { return m.flipvImagePoint(); },
+                    "Montage_FlipVertical_Tooltip"},
+        ToolTipCase{"outside",
+                    [](const MontageTool& m) {
+                        return m.layerOutline().boundingRect().bottomRight() + QPointF(60, 100);
+                    },
+                    nullptr}),
+    [](const auto& info) { return testName(info.param.name); });
+
 TEST(MontageCompositionTest, AMuchReducedCutoutKeepsItsAverageTone) {
     QImage fine(801, 801, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < fine.height(); ++y)

@@ -247,13 +247,15 @@ TEST_F(SaveCommandTest, MontageSaveWritesTheBackdropWithTheCutoutOverIt) {
     const QImage backdrop = QImage(QStringLiteral(":/backdrops/BackDrop1.jpg"));
     const QImage written(saveAnswer.toLocalFile());
     ASSERT_EQ(written.size(), backdrop.size());
-    // The 3:2 cut-out covers the 3:2 backdrop: its red right half, its
-    // see-through left half showing the backdrop.
+    // The 60 x 40 cut-out sits in the middle at its own size, never blown up:
+    // its red right half, its see-through left half showing the backdrop.
     const QPoint center(written.width() / 2, written.height() / 2);
-    for (const QPoint offset : {QPoint(40, 0), QPoint(200, -100), QPoint(300, 100)}) {
+    for (const QPoint offset : {QPoint(5, 0), QPoint(20, -12), QPoint(27, 15)}) {
         EXPECT_EQ(written.pixelColor(center + offset), QColor(200, 30, 30));
         EXPECT_EQ(written.pixelColor(center - offset), backdrop.pixelColor(center - offset));
     }
+    for (const QPoint outside : {QPoint(40, 0), QPoint(200, -100), QPoint(-300, 100)})
+        EXPECT_EQ(written.pixelColor(center + outside), backdrop.pixelColor(center + outside));
 }
 
 } // namespace tessivo

@@ -11,6 +11,7 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -221,6 +222,46 @@ TEST(MontageHistory, ANewPhotoIsPlacedAfresh) {
     s.openSection(ToolPanel::Section::Montage);
     expectSameArrangement(s.montage.arrangement(), placed);
     EXPECT_FALSE(s.window.undoAction()->isEnabled());
+}
+
+// The tooltips of both Save buttons say what Save writes in the mode at hand.
+TEST(MontageWindow, SaveSaysWhatItWrites) {
+    MontageSession s;
+    QToolButton& save = *s.window.historyBar()->saveButton();
+    const QString montage = qtTrId("Save_Montage_Tooltip");
+    EXPECT_EQ(save.toolTip(), montage);
+    EXPECT_EQ(s.panel.montageSection()->saveButton()->toolTip(), montage);
+    s.openSection(ToolPanel::Section::Cutout);
+    EXPECT_EQ(save.toolTip(), qtTrId("Save_Tooltip"));
+    EXPECT_NE(save.toolTip(), montage);
+    s.openSection(ToolPanel::Section::Crop);
+    EXPECT_EQ(save.toolTip(), qtTrId("Save_Tooltip"));
+}
+
+// While the pointer is over the photo to paint, the photo shows tinted under
+// the cut-out: the same before and after a visit to montage mode.
+TEST(MontageWindow, ThePhotoShowsUnderTheStrokesAfterMontageMode) {
+    MontageSession s;
+    s.openSection(ToolPanel::Section::Cutout);
+    QImage cutout(s.photo.size(), QImage::Format_RGBA8888_Premultiplied);
+    cutout.fill(Qt::transparent);
+    s.document.setCurrentImage(cutout);
+    const QSizeF size = s.canvas.strokeLayer()->size();
+    const QPoint pointer =
+        viewportPointForImagePoint(s.canvas, {size.width() / 2, size.height() / 2});
+    const QPoint probe =
+        viewportPointForImagePoint(s.canvas, {size.width() * 0.1, size.height() * 0.1});
+    // Through the window, which tells the canvas that the pointer came in.
+    const auto shown = [&] {
+        QTest::mouseMove(s.window.windowHandle(), s.canvas.mapTo(&s.window, pointer));
+        return s.canvas.grab().toImage().pixelColor(probe);
+    };
+    const QColor before = shown();
+
+    s.openSection(ToolPanel::Section::Montage);
+    s.openSection(ToolPanel::Section::Cutout);
+
+    EXPECT_EQ(shown(), before);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -26,6 +28,13 @@ namespace tessivo {
 namespace {
 
 const QStringList kBuiltIn = SettingsKeys::PhotomontageImages.defaultValue.toStringList();
+
+// A case's name as a test name: anything but letters and digits becomes '_'.
+std::string testName(std::string name) {
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
 
 // A section on its own settings file and folder of user images; "restarting"
 // makes a new section over the same settings.
@@ -144,6 +153,45 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"reordered", QStringList{"BackDrop2", "BackDrop1"}},
                       StoredCase{"map", QVariantMap{{"a", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct KeptListCase {
+    const char* name;
+    // The stored list, around the path of a backdrop of the user's.
+    std::function<QStringList(const QString& path)> stored;
+};
+
+void PrintTo(const KeptListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptListTest : public PhotoMontageSectionTest,
+                     public ::testing::WithParamInterface<KeptListCase> {};
+
+// However the stored list begins, the built-in backdrops come first and the
+// user's own stay after them.
+TEST_P(KeptListTest, TheUsersBackdropsStayAfterTheBuiltInOnes) {
+    const QString path = writeImage(QStringLiteral("beach.png"), Qt::yellow);
+    settings->setValue(SettingsKeys::PhotomontageImages.name, GetParam().stored(path));
+    start();
+    const QStringList expected = kBuiltIn + QStringList{path};
+    EXPECT_EQ(section->photoMontageItems(), expected);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(cell(15)->path(), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, KeptListTest,
+    ::testing::Values(KeptListCase{"user's only",
+                                   [](const QString& path) { return QStringList{path}; }},
+                      KeptListCase{"fewer built-in ones",
+                                   [](const QString& path) {
+                                       return QStringList{kBuiltIn[0], path};
+                                   }},
+                      KeptListCase{"reordered built-in ones",
+                                   [](const QString& path) {
+                                       return QStringList{kBuiltIn[1], kBuiltIn[0], path};
+                                   }}),
+    [](const auto& info) { return testName(info.param.name); });
 
 class RestartTest : public PhotoMontageSectionTest, public ::testing::WithParamInterface<bool> {};
 
@@ -265,6 +313,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RemoveCase{"selected", 16, 16, 15, QColor(Qt::red)},
                       RemoveCase{"after_selected", 15, 16, 15, QColor(Qt::red)},
                       RemoveCase{"before_selected", 16, 15, 15, QColor(Qt::blue)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const QString& path)> breakFile;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenBackdropTest : public PhotoMontageSectionTest,
+                           public ::testing::WithParamInterface<BrokenCase> {};
+
+// A backdrop that cannot be loaded leaves the list; the canvas keeps the one
+// it shows, and the selection stays on that one wherever the list moved it.
+TEST_P(BrokenBackdropTest, LeavesTheListAndTheSelectionStaysOnTheShownBackdrop) {
+    start();
+    const QString red = writeImage(QStringLiteral("red.png"), Qt::red);
+    const QString green = writeImage(QStringLiteral("green.png"), Qt::green);
+    const QString blue = writeImage(QStringLiteral("blue.png"), Qt::blue);
+    add(red);
+    add(green);
+    add(blue);
+    ASSERT_EQ(section->photomontageSelectedIndex(), 17);
+    GetParam().breakFile(red);
+
+    click(15);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->photoMontageItems().size() == 17; }, 10000));
+
+    const QStringList expected = kBuiltIn + QStringList{green, blue};
+    EXPECT_EQ(section->photoMontageItems(), expected);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(chosen->size(), 3) << "the canvas keeps its backdrop";
+    EXPECT_EQ(section->photomontageSelectedIndex(), 16);
+    ASSERT_EQ(section->cells().size(), 18);
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(cell(i)->isSelected(), i == 16) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenBackdropTest,
+    ::testing::Values(BrokenCase{"deleted", [](const QString& path) { QFile::remove(path); }},
+                      BrokenCase{"unreadable",
+                                 [](const QString& path) {
+                                     QFile file(path);
+                                     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                     file.write("not an image");
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

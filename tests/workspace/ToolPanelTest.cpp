@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace tessivo {
@@ -325,6 +328,40 @@ TEST(ToolPanel, EdgeColourCleaningIsAClickedSettingTheEngineFollows) {
     EXPECT_FALSE(next.runner.engine()->cleansEdgeColours());
     Settings::setValue(SettingsKeys::CleanEdgeColours, true);
 }
+
+class BackdropGridTest : public ::testing::TestWithParam<bool> {};
+
+// The backdrop grid takes the height the panel has: it scrolls only once
+// nothing is left empty below it, and not at all while all of it fits.
+TEST_P(BackdropGridTest, ScrollsOnlyWhenThePanelIsFull) {
+    Window w;
+    const bool filmstripShown = GetParam();
+    if (!filmstripShown)
+        w.window.hideFilmstrip();
+    QToolButton& header = *w.panel.header(ToolPanel::Section::Montage);
+    QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {},
+                      header.mapTo(&w.window, header.rect().center()));
+    ASSERT_EQ(w.canvas.mode(), Canvas::MontageMode);
+    MontageSection& section = *w.panel.montageSection();
+    auto* grid = section.findChild<QScrollArea*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible() && grid->height() > 0; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const int panelBottom = w.panel.mapTo(&w.window, QPoint(0, w.panel.height())).y();
+    const int sectionBottom = section.mapTo(&w.window, QPoint(0, section.height())).y();
+    const int emptyBelow = panelBottom - sectionBottom;
+    if (grid->verticalScrollBar()->maximum() > 0) {
+        EXPECT_LE(emptyBelow, 2) << "the grid scrolls with the panel not full";
+    }
+    if (!filmstripShown) {
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "the grid fits the tall panel";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Filmstrip, BackdropGridTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "shown" : "hidden");
+});
 
 // A photo still decoding when montage mode ends never replaces the photo.
 TEST(ToolPanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
