@@ -116,9 +116,8 @@ void FolderPhoto::loadPreview() {
 }
 
 void FolderPhoto::previewDidArrive(const QImage& preview, const QVariantMap& properties) {
-    // A file that does not decode stays without a preview and is not asked again.
-    if (preview.isNull())
-        return;
+    // A file that does not decode is not asked again; the strip says it cannot be read.
+    _previewFailed = preview.isNull();
     _previewImage = preview;
     _imageProperties = properties;
     if (!_isRemoved)

@@ -39,6 +39,8 @@ public:
     quint64 fileSize() const { return _values.fileSize; }
     QDateTime dateLastUpdated() const { return _values.dateLastUpdated; }
     QImage previewImage() const { return _previewImage; }
+    // The file was read for its preview and did not decode.
+    bool previewFailed() const { return _previewFailed; }
     bool isRemoved() const { return _isRemoved; }
     void setRemoved() { _isRemoved = true; }
 
@@ -51,7 +53,8 @@ public:
     static int pendingPreviewLoads();
 
 signals:
-    // The preview is set; never sent for a file already removed from its folder.
+    // The preview is set, or the file turned out unreadable; never sent for a
+    // file already removed from its folder.
     void previewDidLoad(FolderPhoto* file);
 
 private:
@@ -65,6 +68,7 @@ private:
     QVariantMap _imageProperties;
     bool _isRemoved = false;
     bool _previewRequested = false;
+    bool _previewFailed = false;
 };
 
 } // namespace tessivo

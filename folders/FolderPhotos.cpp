@@ -23,6 +23,8 @@ FolderPhotos::~FolderPhotos() {
 }
 
 void FolderPhotos::changeRootURL(const QUrl& rootURL) {
+    // A scan of the folder before is no longer wanted.
+    ++_scanGeneration;
     _rootURL = rootURL;
     stopWatchingFolder();
     startWatching();
@@ -42,13 +44,32 @@ void FolderPhotos::stopWatchingFolder() {
     delete _fileTreeWatcherThread;
 }
 
+// One scan at a time: a slow (network) folder that keeps changing would
+// otherwise pile scans up on the pool. Requests while one runs make one more
+// scan once it is done.
 void FolderPhotos::startOrRestartFileTreeScan() {
-    _scan.run([folder = _rootURL.toLocalFile()] { return scanFolder(folder); },
-              [this](const ScanResult& result) { applyScan(result); });
+    _scanWanted = true;
+    if (!_scanRunning)
+        startScan();
+}
+
+void FolderPhotos::startScan() {
+    _scanWanted = false;
+    _scanRunning = true;
+    runInBackground(
+        this, [folder = _rootURL.toLocalFile()] { return scanFolder(folder); },
+        [this, generation = _scanGeneration](const ScanResult& result) {
+            _scanRunning = false;
+            if (generation == _scanGeneration)
+                applyScan(result);
+            if (_scanWanted)
+                startScan();
+        });
 }
 
 void FolderPhotos::stopFileTreeScan() {
-    _scan.cancel();
+    ++_scanGeneration;
+    _scanWanted = false;
 }
 
 FolderPhotos::ScanResult FolderPhotos::scanFolder(const QString& folder) {
@@ -71,6 +92,9 @@ FolderPhotos::ScanResult FolderPhotos::scanFolder(const QString& folder) {
     return result;
 }
 
+// New files go where the listing puts them, by name, among the files already
+// shown, which keep their order; each run of new neighbours is reported in one
+// go, so a folder of thousands arrives in one step.
 void FolderPhotos::applyScan(const ScanResult& result) {
     _folderState = result.state;
     const QSet<QString> present(result.paths.begin(), result.paths.end());
@@ -78,21 +102,31 @@ void FolderPhotos::applyScan(const ScanResult& result) {
         if (!present.contains(_imageFiles.at(index)->url().toLocalFile()))
             removeImageFileAtIndex(index);
     }
-    QList<FolderPhoto*> added;
+    QList<FolderPhoto*> run;
+    int row = 0;
+    const auto insertRun = [&] {
+        if (run.isEmpty())
+            return;
+        const int first = row - static_cast<int>(run.size());
+        emit imageFilesWillInsert(first, row - 1);
+        for (qsizetype k = 0; k < run.size(); ++k)
+            adopt(run.at(k), first + static_cast<int>(k));
+        emit imageFilesInserted(first, row - 1);
+        run.clear();
+    };
     for (qsizetype i = 0; i < result.paths.size(); ++i) {
         const QUrl url = QUrl::fromLocalFile(result.paths.at(i));
-        if (!_imageFilesByURL.contains(url))
-            added << new FolderPhoto(url, result.values.at(i), this);
+        if (FolderPhoto* known = _imageFilesByURL.value(url)) {
+            insertRun();
+            row = _imageFiles.value(row) == known
+                      ? row + 1
+                      : static_cast<int>(_imageFiles.indexOf(known)) + 1;
+        } else {
+            run << new FolderPhoto(url, result.values.at(i), this);
+            ++row;
+        }
     }
-    if (!added.isEmpty()) {
-        // One report for the whole batch: a folder of thousands arrives in one step.
-        const int first = static_cast<int>(_imageFiles.size());
-        const int last = first + static_cast<int>(added.size()) - 1;
-        emit imageFilesWillInsert(first, last);
-        for (FolderPhoto* file : added)
-            adopt(file, static_cast<int>(_imageFiles.size()));
-        emit imageFilesInserted(first, last);
-    }
+    insertRun();
     emit fileTreeScanDidFinish();
 }
 

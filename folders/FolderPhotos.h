@@ -16,8 +16,8 @@ class FolderWatcher;
 
 // The live list of the image files directly inside one folder: scanned on the
 // background pool, rescanned when the folder changes on disk, and reported to
-// observers one insertion or removal at a time, with indexes. Files keep their
-// places; new ones are appended. Main thread only.
+// observers one insertion or removal at a time, with indexes. The files are in
+// the order of their names; new ones are inserted in their places. Main thread only.
 class FolderPhotos : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ public:
     // Watches the new folder instead; neither empties the list nor scans.
     void changeRootURL(const QUrl& rootURL);
     void startOrRestartFileTreeScan();
-    // The result of a scan under way is dropped.
+    // The result of a scan under way is dropped, and no further scan asked for is made.
     void stopFileTreeScan();
     void stopWatchingFolder();
 
@@ -68,6 +68,7 @@ signals:
 
 private:
     void startWatching();
+    void startScan();
     void applyScan(const ScanResult& result);
     // Into the list and the lookup, without reporting.
     void adopt(FolderPhoto* file, int index);
@@ -76,8 +77,11 @@ private:
     QList<FolderPhoto*> _imageFiles;
     QHash<QUrl, FolderPhoto*> _imageFilesByURL;
     QPointer<FolderWatcher> _fileTreeWatcherThread;
-    // Only the newest scan's result is taken in.
-    LatestJob<ScanResult> _scan;
+    bool _scanRunning = false;
+    // A scan was asked for while one ran.
+    bool _scanWanted = false;
+    // Moves on when a scan's result is no longer wanted.
+    quint64 _scanGeneration = 0;
     FolderState _folderState = FolderState::Listed;
 };
 

@@ -1,5 +1,6 @@
 #include "FolderWatcher.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTimer>
@@ -22,9 +23,27 @@ void FolderWatcher::start() {
     if (_watcher)
         return;
     _watcher = new QFileSystemWatcher(this);
-    // A folder that cannot be watched (gone, no permission) is simply not watched.
-    _watcher->addPath(_path);
     connect(_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::folderDidChange);
+    watchFolderOrParent();
+}
+
+// The system stops watching a folder that is deleted: its parent is watched
+// instead until the folder is there again. A folder that cannot be watched
+// (no permission) is simply not watched.
+void FolderWatcher::watchFolderOrParent() {
+    if (_path.isEmpty())
+        return;
+    const QFileInfo folder(_path);
+    const QString parent = folder.absolutePath();
+    const QStringList watched = _watcher->directories();
+    if (folder.isDir()) {
+        if (!watched.contains(_path))
+            _watcher->addPath(_path);
+        if (watched.contains(parent))
+            _watcher->removePath(parent);
+    } else if (!watched.contains(parent) && QFileInfo(parent).isDir()) {
+        _watcher->addPath(parent);
+    }
 }
 
 void FolderWatcher::cancel() {
@@ -34,6 +53,7 @@ void FolderWatcher::cancel() {
 }
 
 void FolderWatcher::folderDidChange() {
+    watchFolderOrParent();
     // Not restarted by later events: a folder that keeps changing is still
     // rescanned every second rather than never.
     if (!_latency.isActive())

@@ -12,8 +12,8 @@ namespace tessivo {
 
 // Watches one folder and calls its handler on the main thread about a second
 // after a burst of changes (files added, removed or renamed, the folder itself
-// deleted): one call per burst, however many files a copy touches. The kernel
-// reports through inotify; nothing polls.
+// deleted, or made again): one call per burst, however many files a copy
+// touches. The kernel reports through inotify; nothing polls.
 class FolderWatcher : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +33,7 @@ public:
 
 private:
     void folderDidChange();
+    void watchFolderOrParent();
 
     QString _path;
     QMutex _handlerLock;

@@ -140,6 +140,8 @@ void Filmstrip::showCurrentFolder(const QUrl& shown) {
     }
     _bar->followSamples();
     updatePhotoButtons();
+    // A scroll waiting for the photo in the folder shown before is dropped.
+    _scrollPending = false;
     if (_folderPhotos) {
         _folderPhotos->stopFileTreeScan();
         _folderPhotos->removeAllImageFiles();
@@ -177,8 +179,12 @@ void Filmstrip::observeCollection() {
 void Filmstrip::showFolderState() {
     switch (_folderPhotos->folderState()) {
     case FolderPhotos::FolderState::Listed:
-        _folderMessageLabel->hide();
-        return;
+        if (!_folderPhotos->imageFiles().isEmpty()) {
+            _folderMessageLabel->hide();
+            return;
+        }
+        _folderMessageLabel->setText(qtTrId("Empty_Image_Folder_Warning"));
+        break;
     case FolderPhotos::FolderState::Missing:
         _folderMessageLabel->setText(qtTrId("Folder_Missing_Message"));
         break;
@@ -206,19 +212,17 @@ QUrl Filmstrip::editedURL() const {
     return _window.currentURL();
 }
 
+// The edited photo itself: a file of the same name in another folder is another photo.
 int Filmstrip::editedRow() const {
-    const QString name = editedURL().fileName();
-    if (!_folderPhotos || name.isEmpty())
-        return -1;
-    const QList<FolderPhoto*>& files = _folderPhotos->imageFiles();
-    for (int row = 0; row < files.size(); ++row) {
-        if (files.at(row)->filename() == name)
-            return row;
-    }
-    return -1;
+    FolderPhoto* file = _folderPhotos && !editedURL().isEmpty()
+                            ? _folderPhotos->imageFileForURL(editedURL())
+                            : nullptr;
+    return file ? static_cast<int>(_folderPhotos->imageFiles().indexOf(file)) : -1;
 }
 
 void Filmstrip::markCurrentPhoto() {
+    if (!editedURL().isEmpty())
+        _bar->setPhotoFolder(QFileInfo(editedURL().toLocalFile()).absolutePath());
     // One re-mark per turn, however many rows a scan delivers.
     if (_refreshQueued)
         return;

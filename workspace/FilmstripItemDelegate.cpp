@@ -1,7 +1,10 @@
 #include "FilmstripItemDelegate.h"
 
+#include "FilmstripModel.h"
+
 #include <QImage>
 #include <QPainter>
+#include <QtGlobal>
 
 namespace tessivo {
 
@@ -37,6 +40,13 @@ void FilmstripItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         target.moveCenter(picture.center());
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(target, preview);
+    } else if (index.data(FilmstripModel::PreviewFailedRole).toBool()) {
+        // Not a blank cell, which looks like a preview still on its way.
+        painter->setPen(QPen(QColor(150, 150, 150), 1.0, Qt::DashLine));
+        painter->drawRect(picture.adjusted(0, 0, -1, -1));
+        painter->setPen(QColor(200, 200, 200));
+        painter->drawText(picture, Qt::AlignCenter | Qt::TextWordWrap,
+                          qtTrId("Filmstrip_CannotRead"));
     }
     const QRect label(cell.left() + kMargin, picture.bottom() + 1, cell.width() - 2 * kMargin,
                       kLabelHeight + kMargin);

@@ -43,6 +43,8 @@ QVariant FilmstripModel::data(const QModelIndex& index, int role) const {
         return file->previewImage();
     case URLRole:
         return file->url();
+    case PreviewFailedRole:
+        return file->previewFailed();
     default:
         return {};
     }
@@ -53,7 +55,7 @@ void FilmstripModel::previewDidLoad(FolderPhoto* file) {
     if (row < 0)
         return;
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {Qt::DecorationRole});
+    emit dataChanged(changed, changed, {Qt::DecorationRole, PreviewFailedRole});
 }
 
 } // namespace tessivo

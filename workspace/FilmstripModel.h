@@ -14,7 +14,11 @@ class FolderPhoto;
 class FilmstripModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { URLRole = Qt::UserRole + 1 };
+    enum Role {
+        URLRole = Qt::UserRole + 1,
+        // Whether the file was read and did not decode.
+        PreviewFailedRole,
+    };
 
     explicit FilmstripModel(FolderPhotos& collection, QObject* parent = nullptr);
 

@@ -119,10 +119,18 @@ void FolderBar::openPathBarFolder(const QUrl& folder) {
 void FolderBar::browse() {
     FilePanels::OpenRequest request;
     request.foldersOnly = true;
+    request.directory = _photoFolder.isEmpty() ? folderPath(_history->current()) : _photoFolder;
     const QUrl folder = FilePanels::runOpenPanel(request, window());
     if (folder.isEmpty())
         return;
-    if (FolderPhotos::scanFolder(folder.toLocalFile()).paths.isEmpty()) {
+    // A large or network folder takes long to list: the window stays responsive.
+    _browseScan.run(
+        [path = folder.toLocalFile()] { return FolderPhotos::scanFolder(path).paths.isEmpty(); },
+        [this, folder](bool empty) { browsedFolderScanned(folder, empty); });
+}
+
+void FolderBar::browsedFolderScanned(const QUrl& folder, bool empty) {
+    if (empty) {
         QTimer::singleShot(kWarningDelay, this, [this] {
             Alert::runWarning(QT_TRID_NOOP("Warning"), QT_TRID_NOOP("Empty_Image_Folder_Warning"),
                               {QT_TRID_NOOP("OK")}, window());

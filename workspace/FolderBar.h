@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LatestJob.h"
+
+#include <QString>
 #include <QUrl>
 #include <QWidget>
 
@@ -32,6 +35,8 @@ public:
     // Turns the folder controls on or off as the samples are shown.
     void followSamples();
     bool isFavoriteStarFilled() const { return _starFilled; }
+    // Where Browse opens its panel: the edited photo's folder.
+    void setPhotoFolder(const QString& folder) { _photoFolder = folder; }
 
     QToolButton* browseButton() const { return _browse; }
     QToolButton* backButton() const { return _back; }
@@ -52,6 +57,7 @@ signals:
 private:
     QToolButton* makeButton(const QString& glyph, const char* tooltipKey);
     void browse();
+    void browsedFolderScanned(const QUrl& folder, bool empty);
     void goBack();
     void goForward();
     void goUp();
@@ -68,6 +74,9 @@ private:
     FolderHistory* _history;
     SamplePhotos* _samples = nullptr;
     bool _starFilled = false;
+    QString _photoFolder;
+    // Only the folder browsed to last is gone to.
+    LatestJob<bool> _browseScan;
     QToolButton* _browse = nullptr;
     QToolButton* _back = nullptr;
     QToolButton* _forward = nullptr;

@@ -523,5 +523,9 @@
         <source>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size (Ctrl+S)</source>
         <translation>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size (Ctrl+S)</translation>
     </message>
+    <message id="Filmstrip_CannotRead">
+        <source>Cannot read this file</source>
+        <translation>Cannot read this file</translation>
+    </message>
 </context>
 </TS>

@@ -2,15 +2,20 @@
 
 #include "EditorWindow.h"
 #include "Filmstrip.h"
+#include "FilmstripItemDelegate.h"
+#include "FilmstripModel.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
 #include "PathBar.h"
 #include "Settings.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -252,6 +257,122 @@ TEST_F(FilmstripTest, AFolderThatVanishesLeavesAnEmptyStripAndSaysSo) {
         },
         kTimeoutMs));
     EXPECT_FALSE(panel()->folderMessageLabel()->text().isEmpty());
+}
+
+TEST_F(FilmstripTest, AFileAddedWhileTheFolderIsShownTakesItsPlaceByName) {
+    writePhoto(QStringLiteral("trip/b.png"), {12, 8});
+    const QString d = writePhoto(QStringLiteral("trip/d.png"), {12, 8});
+    openFromHub(d);
+
+    writePhoto(QStringLiteral("trip/a.png"), {12, 8});
+    writePhoto(QStringLiteral("trip/c.png"), {12, 8});
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip()->model()->rowCount() == 4; }, kTimeoutMs));
+    QStringList shown;
+    for (int row = 0; row < 4; ++row)
+        shown << strip()->model()->index(row, 0).data().toString();
+    EXPECT_EQ(shown, QStringList({"a.png", "b.png", "c.png", "d.png"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == d; }, kTimeoutMs));
+    EXPECT_FALSE(panel()->nextImageButton()->isEnabled());
+    EXPECT_TRUE(panel()->previousImageButton()->isEnabled());
+}
+
+// Another folder's file of the same name is another photo.
+TEST_F(FilmstripTest, AFileOfTheSameNameInAnotherFolderIsNotHighlighted) {
+    const QString photo = writePhoto(QStringLiteral("root/sub/x.png"), {12, 8});
+    writePhoto(QStringLiteral("root/x.png"), {12, 8});
+    openFromHub(photo);
+
+    click(panel()->goUpFolderButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip()->model()->rowCount() == 1; }, kTimeoutMs));
+    // The re-mark that follows the rows comes on the next turn.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(highlighted(), QString());
+    EXPECT_FALSE(panel()->didSelectImage());
+    EXPECT_FALSE(panel()->nextImageButton()->isEnabled());
+}
+
+TEST_F(FilmstripTest, AFolderWithoutPhotosSaysSo) {
+    const QString photo = writePhoto(QStringLiteral("root/sub/x.png"), {12, 8});
+    openFromHub(photo);
+    EXPECT_FALSE(panel()->folderMessageLabel()->isVisible());
+
+    click(panel()->goUpFolderButton());
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return panel()->folderMessageLabel()->isVisible(); }, kTimeoutMs));
+    EXPECT_EQ(panel()->folderMessageLabel()->text(), qtTrId("Empty_Image_Folder_Warning"));
+    click(panel()->previousFolderButton());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !panel()->folderMessageLabel()->isVisible(); }, kTimeoutMs));
+}
+
+// A file that does not decode shows a thumbnail that says so, not an empty
+// cell that looks like one still loading.
+TEST_F(FilmstripTest, AnUnreadableFileShowsThatItCannotBeRead) {
+    const QString photo = writePhoto(QStringLiteral("trip/a.png"), {12, 8});
+    QFile broken(path(QStringLiteral("trip/b.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    openFromHub(photo);
+    const QModelIndex cell = strip()->model()->index(1, 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return cell.data(FilmstripModel::PreviewFailedRole).toBool(); }, kTimeoutMs));
+
+    // The picture part of the cell, above its name, is not left empty.
+    const QImage shown = strip()->viewport()->grab().toImage();
+    const QRect picture =
+        strip()->visualRect(cell).adjusted(8, 8, -8, -8 - FilmstripItemDelegate::kLabelHeight);
+    const QColor background = shown.pixelColor(picture.topLeft());
+    int drawn = 0;
+    for (int y = picture.top(); y <= picture.bottom(); ++y) {
+        for (int x = picture.left(); x <= picture.right(); ++x)
+            drawn += shown.pixelColor(x, y) != background;
+    }
+    EXPECT_GT(drawn, 50);
+}
+
+// Browse opens its panel in the edited photo's folder, and the folder chosen
+// is looked through in the background: the window goes on meanwhile.
+TEST_F(FilmstripTest, BrowseStartsInThePhotosFolderAndListsTheChoiceInTheBackground) {
+    const QString photo = writePhoto(QStringLiteral("trip/a.png"), {12, 8});
+    writePhoto(QStringLiteral("other/b.png"), {12, 8});
+    openFromHub(photo);
+    click(panel()->goUpFolderButton());
+    openAnswer = QUrl::fromLocalFile(path(QStringLiteral("other")));
+
+    click(panel()->browseButton());
+
+    EXPECT_EQ(QDir(openPanelFolder), QFileInfo(photo).absoluteDir());
+    EXPECT_EQ(shownFolder(), folder.path()) << "not until the folder is listed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownFolder() == path(QStringLiteral("other")); },
+                                kTimeoutMs));
+}
+
+// A scroll to the photo opened from the hub that is still waiting for the
+// listing is dropped once the user goes to another folder: coming back later
+// leaves the strip where it is.
+TEST_F(FilmstripTest, AScrollStillWaitingIsDroppedWhenTheFolderChanges) {
+    for (int i = 0; i < 60; ++i)
+        writePhoto(QStringLiteral("root/many/p%1.png").arg(i, 2, 10, QLatin1Char('0')), {12, 8});
+    // Many more names, so that listing the folder takes a while.
+    for (int i = 0; i < 4000; ++i)
+        QFile(path(QStringLiteral("root/many/z%1.png").arg(i, 4, 10, QLatin1Char('0'))))
+            .open(QIODevice::WriteOnly);
+    const QString photo = path(QStringLiteral("root/many/p50.png"));
+    const QString many = QFileInfo(photo).absolutePath();
+    menu->openImage(photo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && shownFolder() == many; }, kTimeoutMs));
+    if (strip()->model()->rowCount() != 0)
+        GTEST_SKIP() << "the folder was listed before the test could change it";
+
+    click(panel()->goUpFolderButton());
+    click(panel()->previousFolderButton());
+    ASSERT_EQ(shownFolder(), many);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlighted() == photo; }, kTimeoutMs));
+    // The rows came before the highlight: a scroll still waiting would have been made.
+    EXPECT_EQ(strip()->horizontalScrollBar()->value(), 0);
 }
 
 } // namespace tessivo

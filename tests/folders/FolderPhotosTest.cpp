@@ -1,13 +1,16 @@
 #include "FolderPhotos.h"
 #include "FolderPhoto.h"
 #include "FolderWatcher.h"
+#include "LatestJob.h"
 #include "TestImages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -75,17 +78,67 @@ TEST_F(FolderPhotosTest, FollowsFilesCopiedInAndDeletedWithoutBeingAsked) {
     QSignalSpy inserted(collection.get(), &FolderPhotos::imageFilesInserted);
     QSignalSpy removed(collection.get(), &FolderPhotos::imageFileRemoved);
 
-    // Sorts before the others by name, and still comes last: files keep their places.
+    // Each goes where its name sorts, among the files already there.
     writePhoto(QStringLiteral("0-new.png"));
     ASSERT_TRUE(inserted.wait(kWatchTimeoutMs));
-    EXPECT_EQ(inserted.takeFirst(), QVariantList({3, 3}));
-    EXPECT_EQ(names(*collection), QStringList({"a.png", "b.png", "c.png", "0-new.png"}));
+    EXPECT_EQ(inserted.takeFirst(), QVariantList({0, 0}));
+    EXPECT_EQ(names(*collection), QStringList({"0-new.png", "a.png", "b.png", "c.png"}));
+    writePhoto(QStringLiteral("bb.png"));
+    writePhoto(QStringLiteral("bc.png"));
+    writePhoto(QStringLiteral("d.png"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return collection->imageFiles().size() == 7; }, kWatchTimeoutMs));
+    EXPECT_EQ(names(*collection),
+              QStringList({"0-new.png", "a.png", "b.png", "bb.png", "bc.png", "c.png", "d.png"}));
+    inserted.clear();
 
     ASSERT_TRUE(QFile::remove(b));
     ASSERT_TRUE(removed.wait(kWatchTimeoutMs));
-    EXPECT_EQ(removed.takeFirst(), QVariantList({1}));
-    EXPECT_EQ(names(*collection), QStringList({"a.png", "c.png", "0-new.png"}));
+    EXPECT_EQ(removed.takeFirst(), QVariantList({2}));
+    EXPECT_EQ(names(*collection),
+              QStringList({"0-new.png", "a.png", "bb.png", "bc.png", "c.png", "d.png"}));
     EXPECT_TRUE(inserted.isEmpty());
+}
+
+TEST_F(FolderPhotosTest, AFolderDeletedAndMadeAgainIsWatchedAgain) {
+    QTemporaryDir parent;
+    const QString root = parent.filePath(QStringLiteral("trip"));
+    QDir().mkpath(root);
+    QImage(8, 8, QImage::Format_RGB32).save(root + QStringLiteral("/a.png"));
+    const auto collection = scannedCollection(root);
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return collection->imageFiles().isEmpty(); }, kWatchTimeoutMs));
+
+    QDir().mkpath(root);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return collection->folderState() == FolderPhotos::FolderState::Listed; },
+        kWatchTimeoutMs));
+    QImage(8, 8, QImage::Format_RGB32).save(root + QStringLiteral("/b.png"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return collection->imageFiles().size() == 1; }, kWatchTimeoutMs));
+    EXPECT_EQ(names(*collection), QStringList({"b.png"}));
+}
+
+// A folder that keeps changing while it is scanned gets one scan at a time,
+// and one more after it for all the changes meanwhile.
+TEST_F(FolderPhotosTest, ScansOneAtATimeAndOnceMoreForTheChangesMeanwhile) {
+    // Many files, so that a scan takes a while.
+    for (int i = 0; i < 3000; ++i) {
+        QFile file(path(QStringLiteral("p%1.png").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FolderPhotos collection(QUrl::fromLocalFile(folder.path()));
+    QSignalSpy scanned(&collection, &FolderPhotos::fileTreeScanDidFinish);
+    const int idle = backgroundPool().activeThreadCount();
+    for (int i = 0; i < 8; ++i)
+        collection.startOrRestartFileTreeScan();
+    EXPECT_LE(backgroundPool().activeThreadCount(), idle + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.size() >= 2; }, kWatchTimeoutMs));
+    backgroundPool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scanned.size(), 2);
+    EXPECT_EQ(collection.imageFiles().size(), 3000);
 }
 
 TEST_F(FolderPhotosTest, AFolderThatVanishesEmptiesTheList) {
