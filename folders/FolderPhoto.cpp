@@ -86,6 +86,19 @@ int FolderPhoto::pendingPreviewLoads() {
     return FolderPhotoPreviewQueue::shared().pending();
 }
 
+void FolderPhoto::setResourceValues(const ResourceValues& values) {
+    if (values == _values)
+        return;
+    _values = values;
+    if (_previewImage.isNull() && !_previewFailed)
+        return;
+    _previewImage = QImage();
+    _imageProperties.clear();
+    _previewFailed = _previewRequested = false;
+    if (!_isRemoved)
+        emit previewDidLoad(this);
+}
+
 void FolderPhoto::requestPreviewImage() {
     if (!_previewImage.isNull() || _previewRequested)
         return;

@@ -25,6 +25,7 @@ public:
         QString fileType;
         quint64 fileSize = 0;
         QDateTime dateLastUpdated;
+        bool operator==(const ResourceValues&) const = default;
     };
     // Each value only if it can be read. Any thread.
     static ResourceValues readResourceValues(const QFileInfo& info);
@@ -44,6 +45,9 @@ public:
     bool isRemoved() const { return _isRemoved; }
     void setRemoved() { _isRemoved = true; }
 
+    // What the file system says of the file now. A file that changed (a copy
+    // that was still being written, say) is read again for its preview.
+    void setResourceValues(const ResourceValues& values);
     // Starts loading the preview unless it is there or already on its way.
     void requestPreviewImage();
     // The stored size, orientation and depth; empty until the preview has loaded.
@@ -53,8 +57,8 @@ public:
     static int pendingPreviewLoads();
 
 signals:
-    // The preview is set, or the file turned out unreadable; never sent for a
-    // file already removed from its folder.
+    // The preview is set, turned out unreadable, or is to be made again; never
+    // sent for a file already removed from its folder.
     void previewDidLoad(FolderPhoto* file);
 
 private:

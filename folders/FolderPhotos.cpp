@@ -117,6 +117,7 @@ void FolderPhotos::applyScan(const ScanResult& result) {
     for (qsizetype i = 0; i < result.paths.size(); ++i) {
         const QUrl url = QUrl::fromLocalFile(result.paths.at(i));
         if (FolderPhoto* known = _imageFilesByURL.value(url)) {
+            known->setResourceValues(result.values.at(i));
             insertRun();
             row = _imageFiles.value(row) == known
                       ? row + 1

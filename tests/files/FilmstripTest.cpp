@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -331,6 +332,17 @@ TEST_F(FilmstripTest, AnUnreadableFileShowsThatItCannotBeRead) {
             drawn += shown.pixelColor(x, y) != background;
     }
     EXPECT_GT(drawn, 50);
+
+    // Written again whole, as a copy that finished: its preview shows.
+    QSaveFile whole(path(QStringLiteral("trip/b.png")));
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+    QImage green(24, 16, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(&whole, "PNG"));
+    ASSERT_TRUE(whole.commit());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !cell.data(Qt::DecorationRole).value<QImage>().isNull(); }, kTimeoutMs));
+    EXPECT_FALSE(cell.data(FilmstripModel::PreviewFailedRole).toBool());
 }
 
 // Browse opens its panel in the edited photo's folder, and the folder chosen
