@@ -154,7 +154,8 @@ bool visibleThumbnailsLoaded(const Filmstrip& panel) {
     const QList<FolderPhoto*>& files = panel.folderPhotos()->imageFiles();
     for (int row = 0; row < files.size(); ++row) {
         const QRect cell = strip->visualRect(strip->model()->index(row, 0));
-        if (cell.intersects(strip->viewport()->rect()) && files.at(row)->previewImage().isNull())
+        if (cell.intersects(strip->viewport()->rect()) && files.at(row)->previewImage().isNull() &&
+            !files.at(row)->previewFailed())
             return false;
     }
     return true;
