@@ -195,7 +195,9 @@ QImage inWriterFormat(const QImage& image, const QByteArray& format) {
         return convertedOnThisThread(image, QImage::Format_RGB888);
     if (format == "webp")
         return convertedOnThisThread(image, QImage::Format_ARGB32);
-    return convertedOnThisThread(image, QImage::Format_RGBA8888);
+    // An opaque picture needs no alpha channel.
+    return convertedOnThisThread(image, image.hasAlphaChannel() ? QImage::Format_RGBA8888
+                                                                : QImage::Format_RGB888);
 }
 
 } // namespace

@@ -13,6 +13,9 @@ namespace tessivo {
 namespace {
 
 constexpr QImage::Format kWorkingFormat = QImage::Format_RGBA8888_Premultiplied;
+// The feathered edge fades out over several pixels whose last few alpha
+// levels nobody sees: trimming to them would leave a margin of nothing.
+constexpr uchar kVisibleAlpha = 8;
 // Above this blur the shadow is blurred on a reduced mask: a soft shadow
 // loses nothing, and a wide kernel over 24 megapixels costs seconds.
 constexpr double kExactShadowSigma = 4.0;
@@ -116,6 +119,7 @@ struct CutoutExport::Geometry {
     QRect frame;
     double scale = 1;
     QSize size;
+    bool shadow = false;
     QPointF shadowOffset;
     double shadowSigma = 0;
 };
@@ -123,15 +127,15 @@ struct CutoutExport::Geometry {
 CutoutExport::Geometry CutoutExport::geometry(const QRect& image, const QRect& subject) const {
     Geometry g;
     const double longer = std::max(subject.width(), subject.height());
-    const bool shadow = _settings.shadow && !subject.isEmpty();
-    if (shadow) {
+    g.shadow = _settings.shadow && !subject.isEmpty();
+    if (g.shadow) {
         g.shadowOffset = _settings.shadowOffsetPercent * longer / 100;
         g.shadowSigma = std::max(0.0, _settings.shadowBlurPercent) * longer / 100;
     }
     g.frame = image;
     if (_settings.trim) {
         QRect content = subject;
-        if (shadow) {
+        if (g.shadow) {
             const int reach = int(std::ceil(kShadowReach * g.shadowSigma));
             content |=
                 subject.translated(g.shadowOffset.toPoint()).adjusted(-reach, -reach, reach, reach);
@@ -156,7 +160,7 @@ QRect CutoutExport::subjectBox(const QImage& cutout) {
         const uchar* row = image.constScanLine(y);
         int first = -1, last = -1;
         for (int x = 0; x < image.width(); ++x)
-            if (row[4 * x + 3] != 0) {
+            if (row[4 * x + 3] >= kVisibleAlpha) {
                 first = first < 0 ? x : first;
                 last = x;
             }
@@ -191,8 +195,7 @@ QImage CutoutExport::compose(const QImage& cutout, QString* error) const {
         return {};
     }
     const Geometry g = geometry(in.rect(), subject);
-    const bool shadow = _settings.shadow && !subject.isEmpty();
-    if (g.frame == in.rect() && g.size == in.size() && !_settings.background && !shadow)
+    if (g.frame == in.rect() && g.size == in.size() && !_settings.background && !g.shadow)
         return in;
 
     QImage out(g.size, kWorkingFormat);
@@ -202,11 +205,20 @@ QImage CutoutExport::compose(const QImage& cutout, QString* error) const {
     }
     out.fill(_settings.background ? *_settings.background : QColor(Qt::transparent));
     const QRect source = g.frame & in.rect();
-    if (source.isEmpty())
-        return out;
+    if (!source.isEmpty())
+        drawCutout(out, in, source, g);
+    // Said so, an opaque picture is written without an alpha channel.
+    if (_settings.background && _settings.background->alpha() == 255)
+        out.reinterpretAsFormat(QImage::Format_RGBX8888);
+    return out;
+}
+
+void CutoutExport::drawCutout(QImage& out, const QImage& in, const QRect& source,
+                              const Geometry& g) const {
     // Where the cut-out lands in the picture, rounded as the frame was.
-    const QPoint at(int(std::lround((source.x() - g.frame.x()) * g.scale)),
-                    int(std::lround((source.y() - g.frame.y()) * g.scale)));
+    const QPoint at(
+        std::min(int(std::lround((source.x() - g.frame.x()) * g.scale)), out.width() - 1),
+        std::min(int(std::lround((source.y() - g.frame.y()) * g.scale)), out.height() - 1));
     const QSize size(
         std::clamp(int(std::lround(source.width() * g.scale)), 1, out.width() - at.x()),
         std::clamp(int(std::lround(source.height() * g.scale)), 1, out.height() - at.y()));
@@ -214,12 +226,11 @@ QImage CutoutExport::compose(const QImage& cutout, QString* error) const {
     cv::Mat layer = full;
     if (size != source.size())
         cv::resize(full, layer, cv::Size(size.width(), size.height()), 0, 0, cv::INTER_AREA);
-    if (shadow)
+    if (g.shadow)
         drawShadow(out, layer, at + (g.shadowOffset * g.scale).toPoint(), g.shadowSigma * g.scale,
                    _settings.shadowOpacity);
     cv::Mat target = writableViewOf(out)(cvRect(QRect(at, size)));
     drawOver(target, layer);
-    return out;
 }
 
 bool CutoutExport::write(const QImage& picture, const QString& path, QString* error) const {

@@ -35,7 +35,7 @@ QByteArray ExportSettings::writerFormat() const {
 QString ExportSettings::problem() const {
     // JPEG has no alpha: transparency would come out black.
     if (format == Format::Jpeg && !background)
-        return QStringLiteral("JPEG needs a background colour");
+        return QStringLiteral("JPEG has no transparency: it needs a background colour");
     if (quality && (*quality < 1 || *quality > 100))
         return QStringLiteral("the quality must be between 1 and 100");
     if (trimMargin < 0)

@@ -155,10 +155,12 @@ TEST(CutoutExport, ChangesNothingWithoutSettingsAndCopiesNothing) {
     EXPECT_EQ(out.constBits(), in.constBits());
 }
 
-TEST(CutoutExport, SubjectBoxHoldsEveryPixelWithAlpha) {
+TEST(CutoutExport, SubjectBoxHoldsEveryVisiblePixel) {
     QImage image = cutout();
     EXPECT_EQ(CutoutExport::subjectBox(image), kVisible);
-    image.setPixelColor(3, 150, QColor(0, 0, 0, 1));
+    image.setPixelColor(3, 150, QColor(0, 0, 0, 7));
+    EXPECT_EQ(CutoutExport::subjectBox(image), kVisible);
+    image.setPixelColor(3, 150, QColor(0, 0, 0, 8));
     EXPECT_EQ(CutoutExport::subjectBox(image), kVisible | QRect(3, 150, 1, 1));
     image.fill(Qt::transparent);
     EXPECT_TRUE(CutoutExport::subjectBox(image).isEmpty());
