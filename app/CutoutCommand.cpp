@@ -517,12 +517,12 @@ int CutoutCommand::cutOut(const Options& options) {
     marks = QImage();
     _loop.exec();
 
-    const QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
+    QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
     _firstImage = _finalImage = QImage();
     // A failed second pass leaves the first pass's rough edges: not a result.
     if (cutout.isNull() || _failure != WorkFailure::None)
         return fail(ExitCutoutFailed, failureText(_failure));
-    if (const int code = writeOutput(options, cutout))
+    if (const int code = writeOutput(options, std::move(cutout)))
         return code;
     if (options.timings)
         if (!printTimings(photoSize))
@@ -532,10 +532,12 @@ int CutoutCommand::cutOut(const Options& options) {
     return ExitSuccess;
 }
 
-int CutoutCommand::writeOutput(const Options& options, const QImage& cutout) {
+int CutoutCommand::writeOutput(const Options& options, QImage cutout) {
     const CutoutExport exporter(options.output);
     QString error;
     const QImage picture = exporter.compose(cutout, &error);
+    // Framed or reduced, the full-size cut-out is not needed for encoding.
+    cutout = QImage();
     if (picture.isNull())
         return fail(ExitCutoutFailed, error);
     if (!exporter.write(picture, options.outputPath, &error))

@@ -47,7 +47,7 @@ private:
     static std::optional<int> parse(const QStringList& arguments, Options* options);
     static int loadInputs(const Options& options, QImage* photo, QImage* marks);
     int cutOut(const Options& options);
-    static int writeOutput(const Options& options, const QImage& cutout);
+    static int writeOutput(const Options& options, QImage cutout);
     // Records the run's results and ends the wait for them.
     void followRunner();
     void recordFirstCutout(const QImage& image);

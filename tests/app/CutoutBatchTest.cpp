@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
 #include <csignal>
@@ -109,6 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 QSize(150, 100)},
                       BatchCase{"AsManyAsMemoryAllows", {}, "png", kPhotoSize}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Names are bytes: a photo and its marks named in Latin-1 are found and
+// handed on as they are; the output, named after them, is refused as any
+// OUT not named in UTF-8 is, and the other photos go on.
+TEST(CutoutBatchNames, ALatin1PhotoIsFoundWithItsMarks) {
+    const BatchFolders folders;
+    const QByteArray name = "ph\xe9to.png";
+    const auto bytes = [](const QString& path) { return QFile::encodeName(path).toStdString(); };
+    std::filesystem::copy_file(bytes(folders.photo("good.png")),
+                               bytes(folders.photo("")) + name.toStdString());
+    std::filesystem::copy_file(bytes(folders.marks("good.png")),
+                               bytes(folders.marks("")) + name.toStdString());
+
+    const Finished run = runCutout({"--batch", folders.path("photos"), "--marks",
+                                    folders.path("marks"), "-o", folders.path("out")});
+
+    EXPECT_EQ(run.exitCode, CutoutCommand::ExitUnwritableOutput) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("'ph\\xe9to.png': cannot write")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("not UTF-8")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("good.png: written good.png")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("1 of 5 photos written")) << run.err.toStdString();
+    std::filesystem::remove(bytes(folders.photo("")) + name.toStdString());
+    std::filesystem::remove(bytes(folders.marks("")) + name.toStdString());
+}
 
 // Stopped part-way, the batch leaves whole cut-outs and nothing else: no
 // temporary file, no file cut short.
