@@ -36,6 +36,9 @@ using Code = CutoutCommand::ExitCode;
 // margin for other photos' decoders.
 constexpr qint64 kRunBytesPerPixel = 40;
 constexpr qint64 kRunBaseBytes = qint64(120) << 20;
+// libwebp's encoder holds several copies of the picture: batch_bench --export
+// measured 26 bytes a pixel more than the PNG writer's at 24 megapixels.
+constexpr qint64 kWebPBytesPerPixel = 30;
 
 // The worse of two exit codes: an output that cannot be written likely
 // fails every photo, a run that could not be made says the machine is short
@@ -142,8 +145,10 @@ BatchCutout::~BatchCutout() {
     TerminationSignals::setForwarding({});
 }
 
-int BatchCutout::defaultJobs(qint64 largestPixels) {
-    const qint64 perRun = largestPixels * kRunBytesPerPixel + kRunBaseBytes;
+int BatchCutout::defaultJobs(qint64 largestPixels, ExportSettings::Format format) {
+    const qint64 perPixel =
+        kRunBytesPerPixel + (format == ExportSettings::Format::WebP ? kWebPBytesPerPixel : 0);
+    const qint64 perRun = largestPixels * perPixel + kRunBaseBytes;
     const qint64 fitting = std::max<qint64>(1, availableMemory() / perRun);
     return int(std::min<qint64>(fitting, std::max(1, QThread::idealThreadCount())));
 }
@@ -240,7 +245,8 @@ int BatchCutout::run() {
             Code::ExitUnreadableInput,
             QStringLiteral("no photos in %1").arg(shownFileName(_options.photoPath)));
     findMarks();
-    _jobs = _options.jobs > 0 ? _options.jobs : defaultJobs(largestPhotoPixels());
+    _jobs = _options.jobs > 0 ? _options.jobs
+                              : defaultJobs(largestPhotoPixels(), _options.output.format);
     TerminationSignals::setForwarding([this](int signal) { forwardSignal(signal); });
     _clock.start();
     startNext();

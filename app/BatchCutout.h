@@ -29,8 +29,9 @@ public:
     int run();
 
     // Runs at once when --jobs is not given: as many as the available memory
-    // holds for photos of `largestPixels`, at most one a core.
-    static int defaultJobs(qint64 largestPixels);
+    // holds for photos of `largestPixels` written as `format`, at most one a
+    // core.
+    static int defaultJobs(qint64 largestPixels, ExportSettings::Format format);
 
 private:
     struct Photo {

@@ -1,10 +1,13 @@
 // Times tessivo-cutout --batch on a folder of enlarged sample photos against
 // the same photos cut out one after the other by single runs, and measures the
-// peak memory of both.
+// peak memory of both. --export instead times the export of a 24-megapixel
+// cut-out at a few settings, with the memory each adds.
 
 #include "BenchMeasure.h"
 #include "BenchScene.h"
+#include "CutoutExport.h"
 #include "ImageFileIO.h"
+#include "ImageOpenCV.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,12 +15,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <sys/resource.h>
@@ -27,6 +32,7 @@ using namespace tessivo;
 namespace {
 
 struct Options {
+    bool exportOnly = false;
     int count = 20;
     double megapixels = 12;
     QString jobs;   // empty: the command's default
@@ -127,6 +133,7 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
         {"megapixels", "Size of each photo (default 12).", "MP"},
         {"jobs", "Passed on as --jobs (default: the command's own choice).", "N"},
         {"folder", "Where to put the photos and results (default: a temporary folder).", "DIR"},
+        {"export", "Time the export of a cut-out of --megapixels (default 24) instead."},
     });
     parser.process(app);
     Options options;
@@ -139,9 +146,101 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
         std::fprintf(stderr, "--count and --megapixels need positive numbers\n");
         return std::nullopt;
     }
+    options.exportOnly = parser.isSet("export");
+    if (options.exportOnly && !parser.isSet("megapixels"))
+        options.megapixels = 24;
     options.jobs = parser.value("jobs");
     options.folder = parser.value("folder");
     return options;
+}
+
+// The process's resident memory in kB: now, or its peak since the last reset.
+qint64 ownMemoryKB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .constFirst()
+                .toLongLong();
+    return 0;
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The sample enlarged, cut out along a soft-edged ellipse.
+QImage benchCutout(double megapixels) {
+    QImage cutout = inWorkingFormat(makeDefaultScene(megapixels).photo);
+    QImage alpha(cutout.size(), QImage::Format_Alpha8);
+    alpha.fill(Qt::transparent);
+    QPainter shape(&alpha);
+    shape.setRenderHint(QPainter::Antialiasing);
+    shape.setPen(Qt::NoPen);
+    shape.setBrush(Qt::black);
+    shape.drawEllipse(QRectF(cutout.rect())
+                          .adjusted(cutout.width() * 0.2, cutout.height() * 0.1,
+                                    -cutout.width() * 0.2, -cutout.height() * 0.1));
+    shape.end();
+    QPainter painter(&cutout);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, alpha);
+    return cutout;
+}
+
+int timeExports(const Options& options) {
+    const QImage cutout = benchCutout(options.megapixels);
+    QTemporaryDir dir;
+    struct Row {
+        const char* name;
+        ExportSettings settings;
+    };
+    std::vector<Row> rows(6);
+    rows[0].name = "PNG as it is";
+    rows[1].name = "PNG trim 5% shadow white";
+    rows[1].settings.trim = rows[1].settings.shadow = true;
+    rows[1].settings.trimMargin = 5;
+    rows[1].settings.trimMarginInPercent = true;
+    rows[1].settings.background = QColor(Qt::white);
+    rows[2].name = "WebP lossless";
+    rows[2].settings.format = ExportSettings::Format::WebP;
+    rows[3].name = "WebP 85 shadow";
+    rows[3].settings.format = ExportSettings::Format::WebP;
+    rows[3].settings.quality = 85;
+    rows[3].settings.shadow = true;
+    rows[4].name = "JPEG 90 white";
+    rows[4].settings.format = ExportSettings::Format::Jpeg;
+    rows[4].settings.background = QColor(Qt::white);
+    rows[5].name = "PNG trim max 2048";
+    rows[5].settings.trim = true;
+    rows[5].settings.maxSize = 2048;
+    std::printf("export of a %dx%d cut-out (%.1f MP), load %s\n", cutout.width(), cutout.height(),
+                cutout.width() * cutout.height() / 1e6, qPrintable(loadAverage()));
+    std::printf("%-28s %10s %10s %12s %10s\n", "", "compose s", "write s", "added MB", "file MB");
+    for (const Row& row : rows) {
+        const CutoutExport exporter(row.settings);
+        const QString path = dir.filePath(QStringLiteral("out.") + row.settings.suffix());
+        resetPeakMemory();
+        const qint64 before = ownMemoryKB("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        QImage picture = exporter.compose(cutout);
+        const double composed = double(clock.nsecsElapsed()) / 1e9;
+        if (!exporter.write(picture, path))
+            return 1;
+        picture = QImage();
+        const double written = double(clock.nsecsElapsed()) / 1e9 - composed;
+        std::printf("%-28s %10.2f %10.2f %12.0f %10.1f\n", row.name, composed, written,
+                    double(ownMemoryKB("VmHWM:") - before) / 1024,
+                    double(QFileInfo(path).size()) / (1 << 20));
+    }
+    return 0;
 }
 
 } // namespace
@@ -151,6 +250,8 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parseOptions(app);
     if (!options)
         return 2;
+    if (options->exportOnly)
+        return timeExports(*options);
     QTemporaryDir temporary;
     const QDir dir(options->folder.isEmpty() ? temporary.path() : options->folder);
     std::fprintf(stderr, "writing %d photos of %.0f MP into %s\n", options->count,
