@@ -256,7 +256,7 @@ int BatchCutout::run() {
 }
 
 void BatchCutout::startNext() {
-    while (_running < _jobs && _next < _photos.size()) {
+    while (!_stopping && _running < _jobs && _next < _photos.size()) {
         const int index = _next++;
         if (_photos[index].problem.isEmpty())
             startRun(index);
@@ -308,6 +308,9 @@ void BatchCutout::runEnded(int index, QProcess* process) {
         return;
     --_running;
     process->deleteLater();
+    // Stopped by a signal, not failed: the batch ends with it.
+    if (_stopping)
+        return;
     if (process->error() == QProcess::FailedToStart) {
         finishPhoto(index, Code::ExitCutoutFailed,
                     QStringLiteral("no process could be started: %1").arg(process->errorString()));
@@ -361,10 +364,13 @@ int BatchCutout::printSummary() const {
 // Each run ends on the signal as a single run does; the batch waits for
 // them, so that no run is still writing when it is gone.
 void BatchCutout::forwardSignal(int signal) {
-    for (QProcess* process : std::as_const(_processes))
+    // Waiting delivers the runs' ends, which would start the next photos.
+    _stopping = true;
+    const QList<QProcess*> running = _processes;
+    for (QProcess* process : running)
         if (process->processId() > 0)
             kill(pid_t(process->processId()), signal);
-    for (QProcess* process : std::as_const(_processes))
+    for (QProcess* process : running)
         process->waitForFinished(-1);
 }
 

@@ -64,6 +64,8 @@ private:
     int _written = 0;
     int _running = 0;
     int _worst = 0;
+    // A signal came: no other photo starts.
+    bool _stopping = false;
     QList<QProcess*> _processes;
     QEventLoop _loop;
     QElapsedTimer _clock;

@@ -135,6 +135,19 @@ TEST(CutoutBatchNames, ALatin1PhotoIsFoundWithItsMarks) {
     std::filesystem::remove(bytes(folders.marks("")) + name.toStdString());
 }
 
+// Live processes whose command line names `text`.
+int processesNaming(const QString& text) {
+    int count = 0;
+    const QByteArray wanted = QFile::encodeName(text);
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile commandLine("/proc/" + pid + "/cmdline");
+        if (pid.toInt() > 0 && commandLine.open(QIODevice::ReadOnly) &&
+            commandLine.readAll().contains(wanted))
+            ++count;
+    }
+    return count;
+}
+
 // Stopped part-way, the batch leaves whole cut-outs and nothing else: no
 // temporary file, no file cut short.
 TEST(CutoutBatchSignals, TerminationLeavesOnlyWholeFiles) {
@@ -160,6 +173,8 @@ TEST(CutoutBatchSignals, TerminationLeavesOnlyWholeFiles) {
     ASSERT_TRUE(process.waitForFinished(kRunTimeoutMs));
 
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    // The batch waited for its photos' runs: none is left writing.
+    EXPECT_EQ(processesNaming(folders.path("photos")), 0);
     const QStringList written = folders.outputs();
     EXPECT_GE(written.size(), 1);
     EXPECT_LT(written.size(), names.size());
