@@ -1,5 +1,7 @@
 #include "CutoutCommand.h"
 
+#include "BatchCutout.h"
+#include "CutoutExport.h"
 #include "FileNameBytes.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
@@ -18,6 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <shared_mutex>
 #include <system_error>
 #include <utility>
 
@@ -32,8 +36,7 @@ namespace {
 const QString kProgram = QStringLiteral("tessivo-cutout");
 
 int fail(int code, const QString& message) {
-    QTextStream(stderr) << kProgram << ": " << message << Qt::endl;
-    return code;
+    return CutoutCommand::fail(code, message);
 }
 
 std::optional<double> nonNegativeNumber(const QString& text) {
@@ -135,6 +138,8 @@ bool isOthersInStickyFolder(const QString& path) {
 // found by starting its QSaveFile and cancelling: that writes beside `out`
 // and leaves `out` itself as it was.
 std::optional<QString> saveProblem(const QString& out) {
+    // Its temporary file must not outlive a signal either.
+    std::shared_lock writing(fileWriteLock());
     QSaveFile probe(out);
     if (!probe.open(QIODevice::WriteOnly))
         return probe.errorString();
@@ -173,34 +178,100 @@ double secondsSince(const QElapsedTimer& clock) {
 
 struct CommandLine {
     CommandLine() {
+        // Before it is added: the parser keeps a copy.
+        trimMargin.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.setApplicationDescription(
             QStringLiteral(
                 "Cuts the subject out of PHOTO as marked in MARKS, an image of the photo's size: "
                 "red = remove, green = keep, transparent = let Tessivo decide.\n"
+                "Or, with --batch PHOTOS_DIR --marks MARKS_DIR -o OUT_DIR, cuts out every photo of "
+                "PHOTOS_DIR with the marks of the same "
+                "name (any image suffix) in MARKS_DIR, and writes OUT_DIR/NAME.png (.webp, "
+                ".jpg), NAME being the photo's name without its suffix. One line per photo and "
+                "a summary go to stderr; a photo that fails does not stop the others.\n"
                 "Exit codes: %1 usage, %2 unreadable PHOTO or MARKS, %3 MARKS size differs from "
                 "PHOTO, %4 OUT cannot be written (checked before PHOTO is read), %5 the cut-out "
-                "could "
-                "not be made.")
+                "could not be made. A batch exits with the worst of its photos' codes, in the "
+                "order %4, %5, %3, %2.")
                 .arg(CutoutCommand::ExitUsage)
                 .arg(CutoutCommand::ExitUnreadableInput)
                 .arg(CutoutCommand::ExitSizeMismatch)
                 .arg(CutoutCommand::ExitUnwritableOutput)
                 .arg(CutoutCommand::ExitCutoutFailed));
-        parser.addOptions({help, output, quality, edgeBlur, timings, keepEdgeColours});
+        parser.addOptions({help, output, format, quality, trim, trimMargin, background, shadow,
+                           maxSize, batch, marks, jobs, firstPassQuality, edgeBlur, timings,
+                           keepEdgeColours});
         parser.addPositionalArgument(QStringLiteral("PHOTO"), QStringLiteral("The photo."));
         parser.addPositionalArgument(QStringLiteral("MARKS"), QStringLiteral("The marks image."));
+    }
+
+    // --trim takes its margin only as --trim=MARGIN, which Qt's parser
+    // cannot say: that form becomes the hidden option.
+    static QStringList withTrimMargin(const QStringList& arguments) {
+        QStringList out;
+        bool options = true;
+        for (const QString& argument : arguments) {
+            options = options && argument != QLatin1String("--");
+            if (options && argument.startsWith(QLatin1String("--trim=")))
+                out << QStringLiteral("--trim") << QStringLiteral("--trim-margin")
+                    << argument.mid(7);
+            else
+                out << argument;
+        }
+        return out;
     }
 
     QCommandLineParser parser;
     // Our own help option: Qt's adds a --help-all about Qt options that do not apply.
     QCommandLineOption help{QStringList{"h", "help"}, QStringLiteral("Shows this help.")};
-    QCommandLineOption output{QStringList{"o", "output"},
-                              QStringLiteral("Where to write the PNG cut-out."),
-                              QStringLiteral("OUT")};
-    QCommandLineOption quality{QStringLiteral("quality"),
-                               QStringLiteral("First-pass quality, >= 0 (default %1).")
-                                   .arg(CutoutEngine::kDefaultFirstPassQuality),
-                               QStringLiteral("Q")};
+    QCommandLineOption output{
+        QStringList{"o", "output"},
+        QStringLiteral("Where to write the cut-out; with --batch, the folder to write them into."),
+        QStringLiteral("OUT")};
+    QCommandLineOption format{QStringList{"format"},
+                              QStringLiteral("png (default, lossless), webp (with transparency) "
+                                             "or jpeg (needs --background)."),
+                              QStringLiteral("FORMAT")};
+    QCommandLineOption quality{
+        QStringLiteral("quality"),
+        QStringLiteral("WebP or JPEG quality, 1-100. WebP is lossless at 100, its default; JPEG "
+                       "defaults to %1.")
+            .arg(ExportSettings::kDefaultJpegQuality),
+        QStringLiteral("N")};
+    QCommandLineOption trim{
+        QStringLiteral("trim"),
+        QStringLiteral("Crop to the visible subject (and its shadow). --trim=MARGIN leaves a "
+                       "margin round it, in pixels (20) or in percent of the subject's longer "
+                       "side (5%); it may reach past the photo, filled with the background.")};
+    QCommandLineOption trimMargin{QStringLiteral("trim-margin"), QString(),
+                                  QStringLiteral("MARGIN")};
+    QCommandLineOption background{
+        QStringLiteral("background"),
+        QStringLiteral("Put the cut-out on an opaque colour: a name (white) or #rrggbb. Without "
+                       "it the background is transparent."),
+        QStringLiteral("COLOUR")};
+    QCommandLineOption shadow{QStringLiteral("shadow"),
+                              QStringLiteral("Add a soft drop shadow under the subject.")};
+    QCommandLineOption maxSize{
+        QStringLiteral("max-size"),
+        QStringLiteral("Reduce the output so that its longer side is at most N pixels (never "
+                       "enlarged)."),
+        QStringLiteral("N")};
+    QCommandLineOption batch{QStringLiteral("batch"),
+                             QStringLiteral("Cut out every photo of this folder (with --marks and "
+                                            "-o OUT_DIR, no PHOTO or MARKS)."),
+                             QStringLiteral("PHOTOS_DIR")};
+    QCommandLineOption marks{QStringLiteral("marks"),
+                             QStringLiteral("With --batch: the folder of the marks."),
+                             QStringLiteral("MARKS_DIR")};
+    QCommandLineOption jobs{QStringLiteral("jobs"),
+                            QStringLiteral("With --batch: photos cut out at once (default: as "
+                                           "many as the free memory holds, at most one a core)."),
+                            QStringLiteral("N")};
+    QCommandLineOption firstPassQuality{QStringLiteral("first-pass-quality"),
+                                        QStringLiteral("First-pass quality, >= 0 (default %1).")
+                                            .arg(CutoutEngine::kDefaultFirstPassQuality),
+                                        QStringLiteral("Q")};
     QCommandLineOption edgeBlur{
         QStringLiteral("edge-blur"),
         QStringLiteral("Edge blur radius in pixels, >= 0 (default %1); above %2 it is "
@@ -217,36 +288,161 @@ struct CommandLine {
                        "the old background's tint out of them.")};
 };
 
+// A whole number in [low, high].
+std::optional<int> wholeNumber(const QString& text, int low, int high) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// "20", "20px" or "5%".
+bool readTrimMargin(const QString& text, ExportSettings* settings) {
+    QString number = text.trimmed();
+    settings->trimMarginInPercent = number.endsWith(QLatin1Char('%'));
+    if (settings->trimMarginInPercent)
+        number.chop(1);
+    else if (number.endsWith(QLatin1String("px")))
+        number.chop(2);
+    const std::optional<double> margin = nonNegativeNumber(number);
+    if (!margin || *margin > 1e6)
+        return false;
+    settings->trimMargin = *margin;
+    return true;
+}
+
+std::optional<QColor> opaqueColour(const QString& text) {
+    if (!QColor::isValidColorName(text))
+        return std::nullopt;
+    const QColor colour = QColor::fromString(text);
+    if (colour.alpha() != 255)
+        return std::nullopt;
+    return colour;
+}
+
 } // namespace
 
 int CutoutCommand::run(const QStringList& arguments) {
     Options options;
     if (const std::optional<int> done = parse(arguments, &options))
         return *done;
+    if (options.batch)
+        return BatchCutout(options).run();
     return cutOut(options);
 }
+
+void CutoutCommand::printLine(const QString& message) {
+    QTextStream(stderr) << kProgram << ": " << message << Qt::endl;
+}
+
+int CutoutCommand::fail(int code, const QString& message) {
+    printLine(message);
+    return code;
+}
+
+namespace {
+
+// The output settings of the command line; the exit code when they are wrong.
+std::optional<int> parseOutputSettings(const CommandLine& line, ExportSettings* settings) {
+    const QCommandLineParser& parser = line.parser;
+    auto usage = [](const QString& message) { return fail(CutoutCommand::ExitUsage, message); };
+    if (parser.isSet(line.format)) {
+        const std::optional<ExportSettings::Format> format =
+            ExportSettings::formatNamed(parser.value(line.format));
+        if (!format)
+            return usage(QStringLiteral("--format is png, webp or jpeg, not '%1'")
+                             .arg(parser.value(line.format)));
+        settings->format = *format;
+    }
+    if (parser.isSet(line.quality)) {
+        if (settings->format == ExportSettings::Format::Png)
+            return usage(QStringLiteral("--quality is for --format webp or jpeg; PNG is lossless"));
+        settings->quality = wholeNumber(parser.value(line.quality), 1, 100);
+        if (!settings->quality)
+            return usage(QStringLiteral("--quality needs a whole number from 1 to 100, not '%1'")
+                             .arg(parser.value(line.quality)));
+    }
+    settings->trim = parser.isSet(line.trim);
+    if (parser.isSet(line.trimMargin) && !readTrimMargin(parser.value(line.trimMargin), settings))
+        return usage(
+            QStringLiteral("--trim=MARGIN needs pixels (20) or a percentage (5%), not '%1'")
+                .arg(parser.value(line.trimMargin)));
+    if (parser.isSet(line.background)) {
+        settings->background = opaqueColour(parser.value(line.background));
+        if (!settings->background)
+            return usage(QStringLiteral("--background needs a colour name or #rrggbb, not '%1'")
+                             .arg(parser.value(line.background)));
+    }
+    settings->shadow = parser.isSet(line.shadow);
+    if (parser.isSet(line.maxSize)) {
+        const std::optional<int> size =
+            wholeNumber(parser.value(line.maxSize), 1, std::numeric_limits<int>::max());
+        if (!size)
+            return usage(QStringLiteral("--max-size needs a whole number of pixels >= 1, not '%1'")
+                             .arg(parser.value(line.maxSize)));
+        settings->maxSize = *size;
+    }
+    if (const QString problem = settings->problem(); !problem.isEmpty())
+        return usage(problem);
+    return std::nullopt;
+}
+
+// PHOTO MARKS -o OUT, or --batch PHOTOS_DIR --marks MARKS_DIR -o OUT_DIR.
+std::optional<int> parseFiles(const CommandLine& line, CutoutOptions* options) {
+    const QCommandLineParser& parser = line.parser;
+    auto usage = [](const QString& message) { return fail(CutoutCommand::ExitUsage, message); };
+    const QStringList paths = parser.positionalArguments();
+    options->batch = parser.isSet(line.batch);
+    if (options->batch) {
+        if (!paths.isEmpty())
+            return usage(QStringLiteral("--batch takes folders, not PHOTO and MARKS"));
+        if (parser.value(line.batch).isEmpty() || parser.value(line.marks).isEmpty())
+            return usage(QStringLiteral("--batch needs PHOTOS_DIR and --marks MARKS_DIR"));
+        if (parser.isSet(line.timings))
+            return usage(QStringLiteral("--timings is for one photo, not --batch"));
+        if (parser.isSet(line.jobs)) {
+            const std::optional<int> jobs = wholeNumber(parser.value(line.jobs), 1, 1024);
+            if (!jobs)
+                return usage(QStringLiteral("--jobs needs a whole number from 1 to 1024, not '%1'")
+                                 .arg(parser.value(line.jobs)));
+            options->jobs = *jobs;
+        }
+    } else {
+        for (const QCommandLineOption* option : {&line.marks, &line.jobs})
+            if (parser.isSet(*option))
+                return usage(
+                    QStringLiteral("--%1 works with --batch").arg(option->names().constFirst()));
+        if (paths.size() != 2)
+            return usage(QStringLiteral("expected PHOTO and MARKS (see --help)"));
+    }
+    if (parser.value(line.output).isEmpty())
+        return usage(options->batch ? QStringLiteral("missing -o OUT_DIR")
+                                    : QStringLiteral("missing -o OUT"));
+    options->photoPath = options->batch ? parser.value(line.batch) : paths[0];
+    options->marksPath = options->batch ? parser.value(line.marks) : paths[1];
+    options->outputPath = parser.value(line.output);
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<int> CutoutCommand::parse(const QStringList& arguments, Options* options) {
     CommandLine line;
     QCommandLineParser& parser = line.parser;
-    if (!parser.parse(arguments))
+    if (!parser.parse(CommandLine::withTrimMargin(arguments)))
         return fail(ExitUsage, parser.errorText());
     if (parser.isSet(line.help)) {
         QTextStream(stdout) << parser.helpText();
         return ExitSuccess;
     }
-    const QStringList paths = parser.positionalArguments();
-    if (paths.size() != 2)
-        return fail(ExitUsage, QStringLiteral("expected PHOTO and MARKS (see --help)"));
-    if (parser.value(line.output).isEmpty())
-        return fail(ExitUsage, QStringLiteral("missing -o OUT"));
-    options->photoPath = paths[0];
-    options->marksPath = paths[1];
-    options->outputPath = parser.value(line.output);
+    if (const std::optional<int> done = parseFiles(line, options))
+        return done;
     options->timings = parser.isSet(line.timings);
     options->cleanEdgeColours = !parser.isSet(line.keepEdgeColours);
-    for (const auto& [option, target] : {std::pair{&line.quality, &options->quality},
-                                         std::pair{&line.edgeBlur, &options->edgeBlurRadius}}) {
+    for (const auto& [option, target] :
+         {std::pair{&line.firstPassQuality, &options->firstPassQuality},
+          std::pair{&line.edgeBlur, &options->edgeBlurRadius}}) {
         if (!parser.isSet(*option))
             continue;
         const std::optional<double> value = nonNegativeNumber(parser.value(*option));
@@ -255,7 +451,7 @@ std::optional<int> CutoutCommand::parse(const QStringList& arguments, Options* o
                                        .arg(option->names().constFirst(), parser.value(*option)));
         *target = *value;
     }
-    return std::nullopt;
+    return parseOutputSettings(line, &options->output);
 }
 
 std::optional<QString> CutoutCommand::outputProblem(const Options& options) {
@@ -310,7 +506,7 @@ int CutoutCommand::cutOut(const Options& options) {
         return code;
     const QSize photoSize = photo.size();
 
-    _runner.engine()->setFirstPassQuality(options.quality);
+    _runner.engine()->setFirstPassQuality(options.firstPassQuality);
     _runner.engine()->setEdgeBlurRadius(options.edgeBlurRadius);
     _runner.engine()->setCleansEdgeColours(options.cleanEdgeColours);
     followRunner();
@@ -321,19 +517,31 @@ int CutoutCommand::cutOut(const Options& options) {
     marks = QImage();
     _loop.exec();
 
-    const QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
+    QImage cutout = _finalImage.isNull() ? _firstImage : _finalImage;
     _firstImage = _finalImage = QImage();
     // A failed second pass leaves the first pass's rough edges: not a result.
     if (cutout.isNull() || _failure != WorkFailure::None)
         return fail(ExitCutoutFailed, failureText(_failure));
-    QString error;
-    if (!writePNG(cutout, options.outputPath, &error))
-        return failToWrite(options.outputPath, error);
+    if (const int code = writeOutput(options, std::move(cutout)))
+        return code;
     if (options.timings)
         if (!printTimings(photoSize))
             return fail(ExitUnwritableOutput,
                         QStringLiteral("cannot write the timings on stdout: %1")
                             .arg(QString::fromStdString(std::generic_category().message(errno))));
+    return ExitSuccess;
+}
+
+int CutoutCommand::writeOutput(const Options& options, QImage cutout) {
+    const CutoutExport exporter(options.output);
+    QString error;
+    const QImage picture = exporter.compose(cutout, &error);
+    // Framed or reduced, the full-size cut-out is not needed for encoding.
+    cutout = QImage();
+    if (picture.isNull())
+        return fail(ExitCutoutFailed, error);
+    if (!exporter.write(picture, options.outputPath, &error))
+        return failToWrite(options.outputPath, error);
     return ExitSuccess;
 }
 

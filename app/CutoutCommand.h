@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CutoutEngine.h"
+#include "CutoutOptions.h"
 #include "CutoutRunner.h"
 
 #include <QElapsedTimer>
@@ -15,7 +15,8 @@
 namespace tessivo {
 
 // tessivo-cutout: reads a photo and its marks, runs the cut-out headless and
-// writes the result as a PNG. Needs a QCoreApplication, nothing more.
+// writes the result as PNG, WebP or JPEG, framed as asked; or does so for a
+// folder of photos (BatchCutout). Needs a QCoreApplication, nothing more.
 class CutoutCommand {
 public:
     enum ExitCode : int {
@@ -32,23 +33,21 @@ public:
     // Returns the process's exit code.
     int run(const QStringList& arguments);
 
+    // One line on stderr, after the program's name.
+    static void printLine(const QString& message);
+    // printLine(), returning `code`.
+    static int fail(int code, const QString& message);
+    // Why OUT cannot take the result, found before any work; none when it can.
+    static std::optional<QString> outputProblem(const CutoutOptions& options);
+
 private:
-    struct Options {
-        QString photoPath;
-        QString marksPath;
-        QString outputPath;
-        double quality = CutoutEngine::kDefaultFirstPassQuality;
-        double edgeBlurRadius = CutoutEngine::kDefaultEdgeBlurRadius;
-        bool timings = false;
-        bool cleanEdgeColours = true;
-    };
+    using Options = CutoutOptions;
 
     // The exit code when the command ends here (usage error or --help).
     static std::optional<int> parse(const QStringList& arguments, Options* options);
-    // Why OUT cannot take the result, found before any work; none when it can.
-    static std::optional<QString> outputProblem(const Options& options);
     static int loadInputs(const Options& options, QImage* photo, QImage* marks);
     int cutOut(const Options& options);
+    static int writeOutput(const Options& options, QImage cutout);
     // Records the run's results and ends the wait for them.
     void followRunner();
     void recordFirstCutout(const QImage& image);

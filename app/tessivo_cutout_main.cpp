@@ -1,5 +1,6 @@
 #include "CutoutCommand.h"
 #include "FileNameBytes.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,7 @@ void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {
 } // namespace
 
 int main(int argc, char** argv) {
+    TerminationSignals::install();
     qInstallMessageHandler(dropMessage);
     QCoreApplication app(argc, argv);
     // Not QCoreApplication::arguments(): paths are passed on as the bytes given.

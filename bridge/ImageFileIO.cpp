@@ -180,7 +180,34 @@ QString saveFailure(const QSaveFile& file, int error) {
 
 } // namespace
 
+std::shared_mutex& fileWriteLock() {
+    static std::shared_mutex lock;
+    return lock;
+}
+
+namespace {
+
+// What each writer takes without converting again itself, converted on this
+// thread: PNG stores straight alpha, Qt's WebP writer wants ARGB32, JPEG has
+// no alpha at all.
+QImage inWriterFormat(const QImage& image, const QByteArray& format) {
+    if (format == "jpeg")
+        return convertedOnThisThread(image, QImage::Format_RGB888);
+    if (format == "webp")
+        return convertedOnThisThread(image, QImage::Format_ARGB32);
+    // An opaque picture needs no alpha channel.
+    return convertedOnThisThread(image, image.hasAlphaChannel() ? QImage::Format_RGBA8888
+                                                                : QImage::Format_RGB888);
+}
+
+} // namespace
+
 bool writePNG(const QImage& image, const QString& path, QString* error) {
+    return writeImageFile(image, path, "png", -1, error);
+}
+
+bool writeImageFile(const QImage& image, const QString& path, const QByteArray& format, int quality,
+                    QString* error) {
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -188,21 +215,25 @@ bool writePNG(const QImage& image, const QString& path, QString* error) {
     };
     if (image.isNull())
         return fail(QStringLiteral("no image to write"));
+    // Encoded before the file is opened: the temporary file then lives for
+    // the writing of the bytes alone, which a signal waits for.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
+    writer.setQuality(quality);
+    if (!writer.write(inWriterFormat(image, format)))
+        return fail(writer.errorString());
+    const QByteArray bytes =
+        format == "png" ? withoutChunk(encoded.data(), "pHYs") : encoded.data();
+    encoded.close();
+
+    std::shared_lock writing(fileWriteLock());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, "png");
-    // Straight alpha is what PNG stores; converting up front avoids a second pass in the writer.
-    if (!writer.write(convertedOnThisThread(image, QImage::Format_RGBA8888))) {
-        file.cancelWriting();
-        return fail(writer.errorString());
-    }
-    const QByteArray png = withoutChunk(encoded.data(), "pHYs");
     errno = 0;
     // commit() flushes on close without checking that every byte got written.
-    if (file.write(png) != png.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString why = saveFailure(file, errno);
         file.cancelWriting();
         return fail(why);

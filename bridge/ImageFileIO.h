@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <shared_mutex>
+
 class QImageReader;
 
 namespace tessivo {
@@ -43,5 +45,14 @@ LoadedImage loadPhoto(const QString& path);
 
 // Writes a PNG with alpha atomically: on failure an existing file is untouched.
 bool writePNG(const QImage& image, const QString& path, QString* error = nullptr);
+// The same for any format QImageWriter knows ("png", "webp", "jpeg"), at
+// `quality` (-1: the writer's default). JPEG gets the image over black.
+bool writeImageFile(const QImage& image, const QString& path, const QByteArray& format, int quality,
+                    QString* error = nullptr);
+
+// Whole-file writes hold this shared while their temporary file exists. A
+// process ending on a signal takes it for good, so that it leaves neither a
+// temporary file nor a half-written one behind.
+std::shared_mutex& fileWriteLock();
 
 } // namespace tessivo

@@ -1,4 +1,5 @@
 #include "CutoutCommand.h"
+#include "CutoutFiles.h"
 #include "ExifFiles.h"
 #include "ImageRotated.h"
 #include "TestImages.h"
@@ -31,113 +32,6 @@
 namespace tessivo {
 
 namespace {
-
-constexpr int kRunTimeoutMs = 120000;
-
-struct Finished {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// `inChild` runs in the child between fork and exec.
-Finished runCutout(const QStringList& arguments, const std::function<void()>& inChild = {}) {
-    QProcess process;
-    if (inChild)
-        process.setChildProcessModifier(inChild);
-    process.start(QStringLiteral(TESSIVO_CUTOUT_EXECUTABLE), arguments);
-    const bool finished = process.waitForFinished(kRunTimeoutMs);
-    EXPECT_TRUE(finished) << process.errorString().toStdString();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-// Runs the command with arguments that are bytes, as a shell hands them over:
-// QProcess would pass them through QString, which is the fault looked for.
-Finished runCutoutWithBytes(const QList<QByteArray>& arguments) {
-    std::vector<QByteArray> kept{QByteArray(TESSIVO_CUTOUT_EXECUTABLE)};
-    kept.insert(kept.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (QByteArray& argument : kept)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return runCutout({}, [&argv] {
-        execv(argv[0], argv.data());
-        _exit(127);
-    });
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A PNG whose pixel data fails its checksum: libpng gives up on it.
-QByteArray pngWithDamagedPixels(const QString& path) {
-    QByteArray bytes = readFile(path);
-    const qsizetype data = bytes.indexOf("IDAT") + 4;
-    if (data > 4 && data < bytes.size())
-        bytes[data] = char(bytes[data] ^ 0x01);
-    return bytes;
-}
-
-// A disc scene and its marks as files, as a user would hand them over, and
-// two unusable inputs: marks of another size and a text file named like a photo.
-class CutoutFiles {
-public:
-    explicit CutoutFiles(const QSize& size) {
-        EXPECT_TRUE(_dir.isValid());
-        EXPECT_TRUE(TestImages::discScene(size, &_subject).save(photo()));
-        EXPECT_TRUE(TestImages::discSceneMarks(size).save(marks()));
-        EXPECT_TRUE(TestImages::discSceneMarks(size.transposed()).save(otherSizeMarks()));
-        EXPECT_TRUE(writeFile(notAPhoto(), "not a photo\n"));
-        EXPECT_TRUE(writeFile(cutShort(), TestImages::damagedJpeg(size, QSize(), 0.6)));
-        EXPECT_EQ(mkfifo(QFile::encodeName(fifo()).constData(), 0600), 0);
-        EXPECT_TRUE(QFile::link(photo(), photoLink()));
-        EXPECT_TRUE(QFile::link(path(QStringLiteral("none/out.png")), danglingLink()));
-        EXPECT_TRUE(writeFile(damagedPng(), pngWithDamagedPixels(photo())));
-    }
-    QString dir() const { return _dir.path(); }
-    QString path(const QString& name) const { return _dir.filePath(name); }
-    QString photo() const { return path(QStringLiteral("photo.png")); }
-    QString marks() const { return path(QStringLiteral("marks.png")); }
-    QString out() const { return path(QStringLiteral("out.png")); }
-    QString otherSizeMarks() const { return path(QStringLiteral("small.png")); }
-    QString notAPhoto() const { return path(QStringLiteral("notes.jpg")); }
-    QString cutShort() const { return path(QStringLiteral("cut.jpg")); }
-    // A reader that opens it waits for a writer forever.
-    QString fifo() const { return path(QStringLiteral("pipe.png")); }
-    QString photoLink() const { return path(QStringLiteral("link.png")); }
-    // Leads into a folder that does not exist.
-    QString danglingLink() const { return path(QStringLiteral("dangling.png")); }
-    QString damagedPng() const { return path(QStringLiteral("damaged.png")); }
-    const QImage& subject() const { return _subject; }
-    // Names with their kind and contents: replacing the FIFO or an input shows.
-    QStringList entries() const {
-        QStringList out;
-        const QFileInfoList infos =
-            QDir(dir()).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
-        for (const QFileInfo& info : infos)
-            out << QStringLiteral("%1 %2 %3 %4")
-                       .arg(info.fileName())
-                       .arg(info.isSymLink() ? 'l'
-                            : info.isFile()  ? 'f'
-                                             : 'o')
-                       .arg(info.isFile() && !info.isSymLink() ? qHash(readFile(info.filePath()))
-                                                               : 0)
-                       .arg(info.isSymLink() ? info.symLinkTarget() : QString());
-        return out;
-    }
-
-private:
-    QTemporaryDir _dir;
-    QImage _subject;
-};
 
 struct SuccessCase {
     const char* name;
@@ -204,11 +98,103 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SuccessCase{"OnePass", QSize(300, 200), {}, false, true},
         SuccessCase{"TwoPassesHardEdges", QSize(900, 600), {"--edge-blur", "0"}, true, false},
-        SuccessCase{"HigherQualityInOnePass", QSize(900, 600), {"--quality", "1"}, false, true},
+        SuccessCase{
+            "HigherQualityInOnePass", QSize(900, 600), {"--first-pass-quality", "1"}, false, true},
         // Far beyond the photo: as wide as the photo, neither runaway nor overflowed to 0.
         SuccessCase{"HugeEdgeBlur", QSize(300, 200), {"--edge-blur", "1e5"}, false, true},
         SuccessCase{"EdgeBlurBeyondInt", QSize(300, 200), {"--edge-blur", "1e12"}, false, true},
         SuccessCase{"HugeEdgeBlurTwoPasses", QSize(900, 600), {"--edge-blur", "1e9"}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The subject's box in a grey subject mask (0 = subject).
+QRect subjectBox(const QImage& mask) {
+    QRect box;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (qGray(mask.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+struct OutputCase {
+    const char* name;
+    QStringList options;
+    QByteArray format;
+    bool alpha;
+    // Checks the written picture against the photo's subject box.
+    std::function<void(const QImage& picture, const QRect& subject)> check;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutoutCliOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(CutoutCliOutput, WritesTheFormatAndFramingAskedFor) {
+    const OutputCase& c = GetParam();
+    const CutoutFiles files(QSize(300, 200));
+    const Finished run =
+        runCutout(QStringList{files.photo(), files.marks(), "-o", files.out()} + c.options);
+    ASSERT_EQ(run.exitCode, CutoutCommand::ExitSuccess) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    QImageReader reader(files.out());
+    EXPECT_EQ(reader.format(), c.format);
+    const QImage picture = reader.read();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.hasAlphaChannel(), c.alpha);
+    c.check(picture, subjectBox(files.subject()));
+}
+
+// The feathered edge reaches a few pixels past the true subject.
+constexpr int kEdge = 6;
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CutoutCliOutput,
+    ::testing::Values(
+        OutputCase{"WebpTrimmed",
+                   {"--format", "webp", "--trim"},
+                   "webp",
+                   true,
+                   [](const QImage& picture, const QRect& subject) {
+                       EXPECT_NEAR(picture.width(), subject.width(), kEdge);
+                       EXPECT_NEAR(picture.height(), subject.height(), kEdge);
+                       EXPECT_EQ(
+                           picture.pixelColor(picture.width() / 2, picture.height() / 2).alpha(),
+                           255);
+                       EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);
+                   }},
+        OutputCase{"LossyWebpReduced",
+                   {"--format", "webp", "--quality", "70", "--max-size", "150"},
+                   "webp",
+                   true,
+                   [](const QImage& picture, const QRect&) {
+                       EXPECT_EQ(picture.size(), QSize(150, 100));
+                       EXPECT_EQ(picture.pixelColor(2, 2).alpha(), 0);
+                       EXPECT_EQ(picture.pixelColor(75, 50).alpha(), 255);
+                   }},
+        OutputCase{"JpegOnRed",
+                   {"--format", "jpeg", "--background", "#ff0000", "--quality", "85"},
+                   "jpeg",
+                   false,
+                   [](const QImage& picture, const QRect&) {
+                       EXPECT_EQ(picture.size(), QSize(300, 200));
+                       const QColor corner = picture.pixelColor(2, 2);
+                       EXPECT_GE(corner.red(), 240);
+                       EXPECT_LE(corner.green() + corner.blue(), 30);
+                   }},
+        OutputCase{"PngTrimmedWithShadowOnWhite",
+                   {"--trim=10", "--shadow", "--background", "white"},
+                   "png",
+                   false,
+                   [](const QImage& picture, const QRect& subject) {
+                       // The shadow falls right and down, inside the frame.
+                       EXPECT_GT(picture.width(), subject.width() + 20);
+                       EXPECT_GT(picture.height(), subject.height() + 20);
+                       EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+                       EXPECT_EQ(picture.pixelColor(picture.width() - 1, picture.height() - 1),
+                                 QColor(Qt::white));
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Arguments name the fixture's files: PHOTO, MARKS, OUT, SMALL (marks of
@@ -272,8 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CutoutCliFailure,
     ::testing::Values(
         FailureCase{"UnknownFlag", {"PHOTO", "MARKS", "-o", "OUT", "--bogus"}, Code::ExitUsage},
-        FailureCase{
-            "NegativeQuality", {"PHOTO", "MARKS", "-o", "OUT", "--quality", "-1"}, Code::ExitUsage},
+        FailureCase{"NegativeQuality",
+                    {"PHOTO", "MARKS", "-o", "OUT", "--first-pass-quality", "-1"},
+                    Code::ExitUsage},
         FailureCase{"WordForEdgeBlur",
                     {"PHOTO", "MARKS", "-o", "OUT", "--edge-blur", "soft"},
                     Code::ExitUsage},
@@ -319,7 +306,43 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PhotoIsAFolder",
                     {"DIR", "MARKS", "-o", "OUT"},
                     Code::ExitUnreadableInput,
-                    "is a folder"}),
+                    "is a folder"},
+        FailureCase{"JpegWithoutBackground",
+                    {"PHOTO", "MARKS", "-o", "OUT", "--format", "jpeg"},
+                    Code::ExitUsage,
+                    "background"},
+        FailureCase{
+            "UnknownFormat", {"PHOTO", "MARKS", "-o", "OUT", "--format", "gif"}, Code::ExitUsage},
+        FailureCase{
+            "QualityForPng", {"PHOTO", "MARKS", "-o", "OUT", "--quality", "80"}, Code::ExitUsage},
+        FailureCase{"QualityAbove100",
+                    {"PHOTO", "MARKS", "-o", "OUT", "--format", "webp", "--quality", "101"},
+                    Code::ExitUsage},
+        FailureCase{
+            "WordForTrimMargin", {"PHOTO", "MARKS", "-o", "OUT", "--trim=wide"}, Code::ExitUsage},
+        FailureCase{
+            "NegativeTrimMargin", {"PHOTO", "MARKS", "-o", "OUT", "--trim=-5%"}, Code::ExitUsage},
+        FailureCase{"UnknownColour",
+                    {"PHOTO", "MARKS", "-o", "OUT", "--background", "blurple"},
+                    Code::ExitUsage},
+        FailureCase{"TransparentColour",
+                    {"PHOTO", "MARKS", "-o", "OUT", "--background", "transparent"},
+                    Code::ExitUsage},
+        FailureCase{
+            "ZeroMaxSize", {"PHOTO", "MARKS", "-o", "OUT", "--max-size", "0"}, Code::ExitUsage},
+        FailureCase{"MarksFolderWithoutBatch",
+                    {"PHOTO", "MARKS", "-o", "OUT", "--marks", "DIR"},
+                    Code::ExitUsage},
+        FailureCase{"BatchWithPhotoAndMarks",
+                    {"PHOTO", "MARKS", "-o", "DIR", "--batch", "DIR", "--marks", "DIR"},
+                    Code::ExitUsage},
+        FailureCase{"BatchWithoutMarksFolder", {"--batch", "DIR", "-o", "DIR"}, Code::ExitUsage},
+        FailureCase{"BatchIntoAFile",
+                    {"--batch", "DIR", "--marks", "DIR", "-o", "PHOTO"},
+                    Code::ExitUnwritableOutput},
+        FailureCase{"BatchOfAMissingFolder",
+                    {"--batch", "MISSING", "--marks", "DIR", "-o", "DIR"},
+                    Code::ExitUnreadableInput}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CutoutCliExistingOutput, FailedRunLeavesItByteIdentical) {
@@ -647,12 +670,15 @@ TEST_P(CutoutCliTinyMarks, AreObeyed) {
     const Finished run = runCutout({files.photo(), tiny, "-o", files.out()});
     ASSERT_EQ(run.exitCode, CutoutCommand::ExitSuccess) << run.err.toStdString();
     const QImage cutout(files.out());
-    if (!c.keep.isEmpty())
+    if (!c.keep.isEmpty()) {
         EXPECT_GE(cutout.pixelColor(inSubject).alpha(), 128);
-    if (!c.remove.isEmpty())
+    }
+    if (!c.remove.isEmpty()) {
         EXPECT_LT(cutout.pixelColor(inBackground).alpha(), 128);
-    if (c.keepStroke || c.removeFrame)
+    }
+    if (c.keepStroke || c.removeFrame) {
         EXPECT_GE(TestImages::maskIoU(TestImages::subjectFromAlpha(cutout), files.subject()), 0.9);
+    }
 }
 
 std::string tinyMarkName(const ::testing::TestParamInfo<std::tuple<TinyMarkCase, QSize>>& info) {
