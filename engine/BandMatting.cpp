@@ -30,7 +30,7 @@ constexpr double kTolerance = 1e-4;
 constexpr int kCancelCheckIterations = 8;
 // An alpha this far from 0 and 1 is a blend.
 constexpr double kPartialAlpha = 0.05;
-constexpr int kWideningRounds = 4;
+constexpr int kWideningRounds = 3;
 // Marks bracket an edge when they are at most a third of the longer side apart:
 // a trimap's gap over hair is wide (mean SAD on trimap marks 7.4 with a tenth,
 // 5.7 with a third).
@@ -39,7 +39,9 @@ constexpr int kGapShare = 3;
 constexpr double kBracketedShare = 0.4;
 // Beyond this many pixels a bracketed gap would take long to matte: the marks
 // only hold the band then.
-constexpr double kMostBracketed = 2.5e6;
+constexpr double kMostBracketed = 3e5;
+// The longer side of the copy the gaps are found on.
+constexpr double kGapWorkingSide = 1000;
 
 // A row of the system: an unknown pixel's neighbours within two pixels, those
 // its windows share.
@@ -69,10 +71,6 @@ cv::Mat disc(int radius) {
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * radius + 1, 2 * radius + 1});
 }
 
-bool anyIn(const cv::Mat& m, const cv::Rect& area) {
-    return !m.empty() && cv::countNonZero(m(area)) > 0;
-}
-
 bool varies(const cv::Mat& m, const cv::Rect& area) {
     double low = 0, high = 0;
     cv::minMaxLoc(m(area), &low, &high);
@@ -80,29 +78,41 @@ bool varies(const cv::Mat& m, const cv::Rect& area) {
 }
 
 // Unmarked pixels close between a keep and a remove mark: the marks bracket
-// an edge there, as a trimap's sure parts do.
-cv::Mat bracketedGap(const BandMattingInput& input, const cv::Rect& area, int gap) {
+// an edge there, as a trimap's sure parts do. Found on a reduced copy: the gap
+// is wide, and a few pixels more or less of it do not matter. Empty when there
+// is none, or when it is too large to matte.
+cv::Mat bracketedGap(const BandMattingInput& input, int gap) {
     if (input.keep.empty() || input.remove.empty())
-        return cv::Mat::zeros(area.size(), CV_8UC1);
-    cv::Mat toKeep, toRemove;
-    cv::distanceTransform(input.keep(area) == 0, toKeep, cv::DIST_L2, cv::DIST_MASK_3);
-    cv::distanceTransform(input.remove(area) == 0, toRemove, cv::DIST_L2, cv::DIST_MASK_3);
-    return (toKeep + toRemove) <= gap;
+        return {};
+    const cv::Size size = input.keep.size();
+    const double scale = std::min(1.0, kGapWorkingSide / double(std::max(size.width, size.height)));
+    const cv::Size reduced(std::max(1, int(size.width * scale)), std::max(1, int(size.height * scale)));
+    cv::Mat keep, remove, toKeep, toRemove;
+    cv::resize(input.keep, keep, reduced, 0, 0, cv::INTER_AREA);
+    cv::resize(input.remove, remove, reduced, 0, 0, cv::INTER_AREA);
+    cv::distanceTransform(keep == 0, toKeep, cv::DIST_L2, cv::DIST_MASK_3);
+    cv::distanceTransform(remove == 0, toRemove, cv::DIST_L2, cv::DIST_MASK_3);
+    const cv::Mat bracketed = (toKeep + toRemove <= gap * scale) & (keep == 0) & (remove == 0);
+    // Marks far apart bracket most of the photo: no trimap, and more than
+    // the band is worth the time to matte.
+    const double share = cv::countNonZero(bracketed) / double(bracketed.total());
+    if (share == 0 || share > kBracketedShare || share * double(size.area()) > kMostBracketed)
+        return {};
+    cv::Mat full;
+    cv::resize(bracketed, full, size, 0, 0, cv::INTER_NEAREST);
+    return full;
 }
 
-// The band along the hard cut's outline within one block, and the gap the
-// marks bracket there, worked out on a crop around it.
-void unknownIn(const BandMattingInput& input, const cv::Mat& kept, const cv::Rect& block, int band,
-               int gap, cv::Mat& outline, cv::Mat& bracketed) {
-    const cv::Rect area = grownWithin(block, std::max(band, gap), kept.size());
+// The band along the hard cut's outline within one block, worked out on a
+// crop around it.
+void outlineIn(const cv::Mat& kept, const cv::Rect& block, int band, cv::Mat& outline) {
+    const cv::Rect area = grownWithin(block, band, kept.size());
     const cv::Rect inner(block.tl() - area.tl(), block.size());
     cv::Mat grown, shrunk;
     cv::dilate(kept(area), grown, disc(band));
     cv::erode(kept(area), shrunk, disc(band));
     cv::Mat target = outline(block);
     cv::Mat(grown != shrunk)(inner).copyTo(target);
-    target = bracketed(block);
-    bracketedGap(input, area, gap)(inner).copyTo(target);
 }
 
 cv::Mat markedOf(const BandMattingInput& input) {
@@ -116,23 +126,16 @@ cv::Mat markedOf(const BandMattingInput& input) {
 // The band along the whole outline, and the gaps the marks bracket.
 void addOutline(const BandMattingInput& input, Band& b, int band, int gap) {
     const cv::Mat kept = input.mask < 128;
-    cv::Mat bracketed = cv::Mat::zeros(kept.size(), CV_8UC1);
-    const int reach = std::max(band, gap);
     const std::vector<cv::Rect> blocks =
         blocksWhere(kept.size(), kBlockSide, [&](const cv::Rect& block) {
-            const cv::Rect around = grownWithin(block, reach, kept.size());
-            return varies(kept, around) ||
-                   (anyIn(input.keep, around) && anyIn(input.remove, around));
+            return varies(kept, grownWithin(block, band, kept.size()));
         });
     cv::parallel_for_(cv::Range(0, int(blocks.size())), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i)
-            unknownIn(input, kept, blocks[size_t(i)], band, gap, b.unknown, bracketed);
+            outlineIn(kept, blocks[size_t(i)], band, b.unknown);
     });
-    // Marks far apart bracket most of the photo: no trimap, and more than
-    // the band is worth the time to matte.
-    bracketed.setTo(0, b.marked);
-    const double count = cv::countNonZero(bracketed);
-    if (count <= kBracketedShare * double(kept.total()) && count <= kMostBracketed)
+    const cv::Mat bracketed = bracketedGap(input, gap);
+    if (!bracketed.empty())
         b.unknown |= bracketed;
 }
 
@@ -156,39 +159,46 @@ Band bandOf(const BandMattingInput& input, int band, int gap) {
     return b;
 }
 
-// A window's colours about their mean, and (covariance + eps)^-1 times each.
+cv::Vec3d colourAt(const cv::Mat& guide, int x, int y) {
+    const cv::Vec3b& c = guide.at<cv::Vec3b>(y, x);
+    return cv::Vec3d(c[0], c[1], c[2]) * (1.0 / 255.0);
+}
+
+// A window's mean colour and the inverse of its regularised covariance.
 struct Window {
-    std::array<cv::Vec3d, kWindowPixels> centred;
-    std::array<cv::Vec3d, kWindowPixels> spread;
+    cv::Vec3d mean;
+    cv::Matx33d inverse;
 };
 
 Window windowAt(const cv::Mat& guide, int cx, int cy) {
+    std::array<cv::Vec3d, kWindowPixels> colour;
     Window w;
-    cv::Vec3d mean(0, 0, 0);
+    w.mean = cv::Vec3d(0, 0, 0);
     for (int k = 0; k < kWindowPixels; ++k) {
-        const cv::Vec3b& c =
-            guide.at<cv::Vec3b>(cy + k / kWindowSide - 1, cx + k % kWindowSide - 1);
-        w.centred[size_t(k)] = cv::Vec3d(c[0], c[1], c[2]) * (1.0 / 255.0);
-        mean += w.centred[size_t(k)];
+        colour[size_t(k)] = colourAt(guide, cx + k % kWindowSide - 1, cy + k / kWindowSide - 1);
+        w.mean += colour[size_t(k)];
     }
-    mean *= 1.0 / kWindowPixels;
+    w.mean *= 1.0 / kWindowPixels;
     cv::Matx33d covariance = cv::Matx33d::zeros();
-    for (auto& c : w.centred) {
-        c -= mean;
+    for (auto& c : colour) {
+        c -= w.mean;
         covariance += c * c.t();
     }
     covariance *= 1.0 / kWindowPixels;
     covariance += cv::Matx33d::eye() * (kWindowEps / kWindowPixels);
-    const cv::Matx33d inverse = covariance.inv(cv::DECOMP_CHOLESKY);
-    for (int k = 0; k < kWindowPixels; ++k)
-        w.spread[size_t(k)] = inverse * w.centred[size_t(k)];
+    w.inverse = covariance.inv(cv::DECOMP_CHOLESKY);
     return w;
 }
 
+bool isWindowCentre(const cv::Mat& guide, int x, int y) {
+    return x >= 1 && y >= 1 && x + 1 < guide.cols && y + 1 < guide.rows;
+}
+
 // Row `row` of the system: the matting Laplacian summed over the windows
-// that hold its pixel, sure neighbours moved to the right-hand side.
-void fillRow(const cv::Mat& guide, const Band& band, const cv::Mat& index, BandSystem& system,
-             size_t row) {
+// that hold its pixel, sure neighbours moved to the right-hand side. The
+// windows centred on unknowns come from `windows`.
+void fillRow(const cv::Mat& guide, const Band& band, const cv::Mat& index,
+             const std::vector<Window>& windows, BandSystem& system, size_t row) {
     const cv::Point p = system.pixels[row];
     auto& coefficients = system.coefficients[row];
     auto& neighbours = system.neighbours[row];
@@ -198,24 +208,26 @@ void fillRow(const cv::Mat& guide, const Band& band, const cv::Mat& index, BandS
     double rhs = kHardCutPull * band.alpha.at<uchar>(p) / 255.0;
     for (int cy = p.y - 1; cy <= p.y + 1; ++cy)
         for (int cx = p.x - 1; cx <= p.x + 1; ++cx) {
-            if (cx < 1 || cy < 1 || cx + 1 >= guide.cols || cy + 1 >= guide.rows)
+            if (!isWindowCentre(guide, cx, cy))
                 continue;
-            const Window w = windowAt(guide, cx, cy);
-            const int self = (p.y - cy + 1) * kWindowSide + (p.x - cx + 1);
-            for (int k = 0; k < kWindowPixels; ++k) {
-                const cv::Point q(cx + k % kWindowSide - 1, cy + k / kWindowSide - 1);
-                const double value =
-                    (k == self ? 1.0 : 0.0) -
-                    (1.0 + w.centred[size_t(self)].dot(w.spread[size_t(k)])) / kWindowPixels;
-                const int column = index.at<int>(q);
-                if (column >= 0) {
-                    const size_t at = Stencil::offset(q.y - p.y, q.x - p.x);
-                    coefficients[at] += float(value);
-                    neighbours[at] = column;
-                } else {
-                    rhs -= value * band.alpha.at<uchar>(q) / 255.0;
+            const int centre = index.at<int>(cy, cx);
+            const Window w = centre >= 0 ? windows[size_t(centre)] : windowAt(guide, cx, cy);
+            // Entry (p, q) of this window: 1 + (I_p - mean)' inverse (I_q - mean).
+            const cv::Vec3d spread = w.inverse * (colourAt(guide, p.x, p.y) - w.mean);
+            for (int qy = cy - 1; qy <= cy + 1; ++qy)
+                for (int qx = cx - 1; qx <= cx + 1; ++qx) {
+                    const double value =
+                        (qx == p.x && qy == p.y ? 1.0 : 0.0) -
+                        (1.0 + spread.dot(colourAt(guide, qx, qy) - w.mean)) / kWindowPixels;
+                    const int column = index.at<int>(qy, qx);
+                    if (column >= 0) {
+                        const size_t at = Stencil::offset(qy - p.y, qx - p.x);
+                        coefficients[at] += float(value);
+                        neighbours[at] = column;
+                    } else {
+                        rhs -= value * band.alpha.at<uchar>(qy, qx) / 255.0;
+                    }
                 }
-            }
         }
     system.rhs[row] = rhs;
 }
@@ -237,9 +249,18 @@ BandSystem bandSystem(const cv::Mat& guide, const Band& band, const cv::Mat& act
     system.coefficients.resize(n);
     system.neighbours.resize(n);
     system.rhs.resize(n);
+    // Most windows are centred on an unknown and shared by nine rows.
+    std::vector<Window> windows(n);
+    cv::parallel_for_(cv::Range(0, int(n)), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Point p = system.pixels[size_t(i)];
+            if (isWindowCentre(guide, p.x, p.y))
+                windows[size_t(i)] = windowAt(guide, p.x, p.y);
+        }
+    });
     cv::parallel_for_(cv::Range(0, int(n)), [&](const cv::Range& range) {
         for (int i = range.start; i < range.end; ++i)
-            fillRow(guide, band, index, system, size_t(i));
+            fillRow(guide, band, index, windows, system, size_t(i));
     });
     return system;
 }
