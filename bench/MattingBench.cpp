@@ -14,6 +14,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <array>
 #include <cstdio>
 
 namespace tessivo {
@@ -27,16 +28,20 @@ struct MattingPhoto {
     cv::Mat trimap; // CV_8UC1
 };
 
+// Smooth edges, then detailed ones.
+constexpr const char* kSettingNames[] = {"smooth", "detailed"};
+
 struct AlphaErrors {
     double sad = 0;
     double mse = 0; // x 1000
     bool failed = false;
 };
 
+// The sums of one edge setting.
 struct Sums {
     AlphaErrors trimap, strokes;
     double seconds = 0;
-    int photos = 0, runs = 0, failures = 0;
+    int runs = 0, failures = 0;
 };
 
 cv::Mat greyOf(const QString& path) {
@@ -99,19 +104,28 @@ void add(AlphaErrors& sum, const AlphaErrors& e) {
     sum.mse += e.mse;
 }
 
-void printSummary(const Sums& sums, const QString& loadStart) {
-    const int n = std::max(1, sums.photos);
-    std::printf("%-8s %8.2f %8.2f %8.2f %8.2f\n", "mean", sums.trimap.sad / n, sums.trimap.mse / n,
-                sums.strokes.sad / n, sums.strokes.mse / n);
-    std::printf("%d photos, %d runs, %d failed, %.2f s a run; load %s at the start, %s at the "
-                "end\n",
-                sums.photos, sums.runs, sums.failures, sums.seconds / std::max(1, sums.runs),
-                qPrintable(loadStart), qPrintable(loadAverage()));
-    const QJsonObject json{
-        {"trimap", QJsonObject{{"sad", sums.trimap.sad / n}, {"mse", sums.trimap.mse / n}}},
-        {"strokes", QJsonObject{{"sad", sums.strokes.sad / n}, {"mse", sums.strokes.mse / n}}},
-        {"seconds_per_run", sums.seconds / std::max(1, sums.runs)},
-        {"failed_runs", sums.failures}};
+QJsonObject summary(const Sums& sums, int photos) {
+    const int n = std::max(1, photos);
+    return {{"trimap", QJsonObject{{"sad", sums.trimap.sad / n}, {"mse", sums.trimap.mse / n}}},
+            {"strokes", QJsonObject{{"sad", sums.strokes.sad / n}, {"mse", sums.strokes.mse / n}}},
+            {"seconds_per_run", sums.seconds / std::max(1, sums.runs)},
+            {"failed_runs", sums.failures}};
+}
+
+void printSummary(const std::array<Sums, 2>& sums, int photos, const QString& loadStart) {
+    const int n = std::max(1, photos);
+    std::printf("%-8s", "mean");
+    for (const Sums& s : sums)
+        std::printf(" %8.2f %8.2f %8.2f %8.2f", s.trimap.sad / n, s.trimap.mse / n,
+                    s.strokes.sad / n, s.strokes.mse / n);
+    std::printf("\n");
+    for (size_t i = 0; i < sums.size(); ++i)
+        std::printf("%s: %d runs, %d failed, %.2f s a run\n", kSettingNames[i], sums[i].runs,
+                    sums[i].failures, sums[i].seconds / std::max(1, sums[i].runs));
+    std::printf("%d photos; load %s at the start, %s at the end\n", photos, qPrintable(loadStart),
+                qPrintable(loadAverage()));
+    const QJsonObject json{{kSettingNames[0], summary(sums[0], photos)},
+                           {kSettingNames[1], summary(sums[1], photos)}};
     std::printf("%s\n", QJsonDocument(json).toJson(QJsonDocument::Compact).constData());
 }
 
@@ -130,8 +144,13 @@ int runMattingBench(const QString& dirPath) {
     runner.engine()->setFirstPassQuality(CutoutEngine::kDefaultFirstPassQuality);
     runner.engine()->setEdgeBlurRadius(CutoutEngine::kDefaultEdgeBlurRadius);
     runner.engine()->setCleansEdgeColours(true);
-    std::printf("%-8s %8s %8s %8s %8s\n", "photo", "tri.SAD", "tri.MSE", "str.SAD", "str.MSE");
-    Sums sums;
+    std::printf("%-8s %35s %35s\n", "", "smooth", "detailed");
+    std::printf("%-8s", "photo");
+    for (int i = 0; i < 2; ++i)
+        std::printf(" %8s %8s %8s %8s", "tri.SAD", "tri.MSE", "str.SAD", "str.MSE");
+    std::printf("\n");
+    std::array<Sums, 2> sums;
+    int photos = 0;
     for (const QString& file : files) {
         MattingPhoto p;
         if (!load(dir, QFileInfo(file).completeBaseName(), p)) {
@@ -139,19 +158,24 @@ int runMattingBench(const QString& dirPath) {
                          qPrintable(file));
             continue;
         }
-        const AlphaErrors trimap =
-            measure(runner, p, marksFromTrimap(p.trimap), p.trimap == 128, sums);
         const cv::Mat strokes =
             simulatedMarks(p.alpha >= 128, Style::Dense, photoMarksSeed(p.name, Style::Dense));
-        const AlphaErrors stroked = measure(runner, p, strokes, strokeBand(p.alpha), sums);
-        add(sums.trimap, trimap);
-        add(sums.strokes, stroked);
-        ++sums.photos;
-        std::printf("%-8s %8.2f %8.2f %8.2f %8.2f\n", qPrintable(p.name), trimap.sad, trimap.mse,
-                    stroked.sad, stroked.mse);
+        std::printf("%-8s", qPrintable(p.name));
+        for (size_t i = 0; i < sums.size(); ++i) {
+            runner.engine()->setDetailedEdges(i == 1);
+            const AlphaErrors trimap =
+                measure(runner, p, marksFromTrimap(p.trimap), p.trimap == 128, sums[i]);
+            const AlphaErrors stroked = measure(runner, p, strokes, strokeBand(p.alpha), sums[i]);
+            add(sums[i].trimap, trimap);
+            add(sums[i].strokes, stroked);
+            std::printf(" %8.2f %8.2f %8.2f %8.2f", trimap.sad, trimap.mse, stroked.sad,
+                        stroked.mse);
+        }
+        ++photos;
+        std::printf("\n");
         std::fflush(stdout);
     }
-    printSummary(sums, loadStart);
+    printSummary(sums, photos, loadStart);
     return 0;
 }
 

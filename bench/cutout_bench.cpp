@@ -53,6 +53,7 @@ struct Options {
     bool developmentSet = false;
     double quality = CutoutEngine::kDefaultFirstPassQuality;
     double edgeBlur = CutoutEngine::kDefaultEdgeBlurRadius;
+    bool detailedEdges = false;
 };
 
 struct Figures {
@@ -156,6 +157,7 @@ double runEngine(CutoutRunner& runner, const Scene& scene, const Options& option
                  Figures& figures) {
     runner.engine()->setFirstPassQuality(options.quality);
     runner.engine()->setEdgeBlurRadius(options.edgeBlur);
+    runner.engine()->setDetailedEdges(options.detailedEdges);
     const double peakBefore = statusMb("VmHWM");
     if (!resetPeakMemory())
         std::fprintf(stderr, "warning: cannot reset VmHWM; engine peak includes scene setup\n");
@@ -471,12 +473,14 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
          "with their true masks, and the bundled samples)."},
         {"quality", "First-pass quality (default 0).", "Q"},
         {"edge-blur", "Edge blur radius (default 4).", "R"},
+        {"detailed-edges", "Matte the edge band from the photo's colours."},
     });
     parser.process(app);
     Options options;
     options.skipFull = parser.isSet("skip-full");
     options.engineOnly = parser.isSet("engine-only");
     options.developmentSet = parser.isSet("development-set");
+    options.detailedEdges = parser.isSet("detailed-edges");
     options.photoPath = parser.isSet("photo") ? parser.value("photo") : defaultSamplePhoto();
     if (!readNumber(parser, "megapixels", 0.01, options.megapixels) ||
         !readNumber(parser, "quality", 0.0, options.quality) ||

@@ -1,5 +1,6 @@
 #include "CutoutEngine.h"
 
+#include "BandMatting.h"
 #include "GrabCutSegmenter.h"
 #include "ImageOpenCV.h"
 #include "JobQueue.h"
@@ -8,7 +9,9 @@
 #include "SecondPass.h"
 #include "SubjectCleanup.h"
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -101,9 +104,12 @@ QImage CutoutEngine::cutFirstPass(const QImage& photo, const QImage& marks) {
     // A cancelled run skips the feathering: nobody will see the result.
     const double radius = edgeBlurRadius();
     const bool feathers = isProcessing() && !earlierStands;
-    const QImage mask = feathers ? featheredMask(firstMask, guide, radius) : firstMask;
-    const QImage result =
-        earlierStands ? inWorkingFormat(photo) : cutOut(image, guide, mask, cleansEdgeColours());
+    const QImage mask = feathers ? finishedEdge(firstMask, guide, radius) : firstMask;
+    QImage result;
+    if (earlierStands)
+        result = inWorkingFormat(photo);
+    else if (!mask.isNull()) // null: the matting was stopped
+        result = cutOut(image, guide, mask, cleansEdgeColours());
     // The second pass's tiles belong to the main thread and are none in a
     // run without tiling; only the worker's own fields are reset here.
     std::lock_guard lock(_fieldsLock);
@@ -160,6 +166,10 @@ bool CutoutEngine::makeFirstPassMask(const QImage& image, const QImage& marks,
     std::lock_guard lock(_fieldsLock);
     _firstPassMask = mask;
     // Only the tiles need the marks at full resolution.
+    // Kept only for an edge that is matted: three full-size planes.
+    const bool matted =
+        detailedEdges() || (!areas.detail.empty() && cv::countNonZero(areas.detail) > 0);
+    _edgeMarks = matted ? areas : MarkedAreas();
     _markedAreas = _needsTiling ? std::move(areas) : MarkedAreas();
     _maskFollowsMarks = !_needsTiling;
     return !result.empty();
@@ -242,8 +252,10 @@ void CutoutEngine::assemble() {
                 guide = CVMat3(original);
                 // Read as late as possible: a change made while the tiles ran counts.
                 radius = edgeBlurRadius();
-                return cutOut(original, guide, featheredMask(assembled, guide, radius),
-                              cleansEdgeColours());
+                const QImage edge = finishedEdge(assembled, guide, radius);
+                // Null: the matting was stopped.
+                return edge.isNull() ? QImage()
+                                     : cutOut(original, guide, edge, cleansEdgeColours());
             });
             queue->runOnMainThread([this, assembled, guide, finalImage, radius] {
                 finishAssembly(assembled, guide, finalImage, radius);
@@ -277,6 +289,15 @@ void CutoutEngine::cleanup() {
     _secondPass->clear();
 }
 
+QImage CutoutEngine::finishedEdge(const QImage& mask, const cv::Mat& guide, double radius) const {
+    MarkedAreas marks;
+    {
+        std::lock_guard lock(_fieldsLock);
+        marks = _edgeMarks;
+    }
+    return edgeMask(mask, guide, radius, marks, detailedEdges(), [this] { return isProcessing(); });
+}
+
 QImage CutoutEngine::originalImage() const {
     std::lock_guard lock(_fieldsLock);
     return _originalImage;
@@ -293,8 +314,9 @@ QImage CutoutEngine::smoothedMask(const QImage& mask) const {
 
 BlurSource CutoutEngine::blurSource() const {
     std::lock_guard lock(_fieldsLock);
-    return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask, _guideMat,
-            cleansEdgeColours()};
+    return {_originalImage, _secondPassMask.isNull() ? _firstPassMask : _secondPassMask,
+            _guideMat,      cleansEdgeColours(),
+            _edgeMarks,     detailedEdges()};
 }
 
 QImage CutoutEngine::blurredCutout(const BlurSource& source, double radius) {

@@ -76,6 +76,11 @@ public:
     bool cleansEdgeColours() const { return _cleansEdgeColours.load(); }
     void setCleansEdgeColours(bool clean) { _cleansEdgeColours.store(clean); }
 
+    // Whether the edge band takes an alpha matted from the photo's colours
+    // instead of the feathered hard cut.
+    bool detailedEdges() const { return _detailedEdges.load(); }
+    void setDetailedEdges(bool detailed) { _detailedEdges.store(detailed); }
+
     void startSecondPass();
     void cancelSecondPass();
 
@@ -122,6 +127,8 @@ private:
     void assemble();
     void finishAssembly(const QImage& mask, const cv::Mat& guide, const QImage& finalImage,
                         double radius);
+    // The final mask's edge, for this run: see edgeMask().
+    QImage finishedEdge(const QImage& mask, const cv::Mat& guide, double radius) const;
     QImage originalImage() const;
     bool isProcessing() const;
     void cleanup();
@@ -138,6 +145,8 @@ private:
     // The run's marks at full resolution, and whether the first-pass mask follows them yet.
     MarkedAreas _markedAreas;
     bool _maskFollowsMarks = false;
+    // The run's marks at full resolution, which the matted edge obeys.
+    MarkedAreas _edgeMarks;
     QImage _secondPassMask;
     cv::Mat _guideMat;
     std::vector<std::shared_ptr<Tile>> _preparedTiles;
@@ -149,6 +158,7 @@ private:
 
     std::atomic<double> _edgeBlurRadius{0.0};
     std::atomic<bool> _cleansEdgeColours{true};
+    std::atomic<bool> _detailedEdges{false};
     std::atomic<double> _firstPassQuality{0.0};
 };
 

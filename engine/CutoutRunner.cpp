@@ -104,7 +104,9 @@ void CutoutRunner::finishRun(bool hadSecondPass, const QImage& finalImage, WorkF
 }
 
 bool CutoutRunner::resultMissesLatestRadius() const {
-    return _engine->appliedEdgeBlurRadius() != _engine->edgeBlurRadius();
+    // A matted edge takes its softness from the photo, not from the radius.
+    return !_engine->detailedEdges() &&
+           _engine->appliedEdgeBlurRadius() != _engine->edgeBlurRadius();
 }
 
 void CutoutRunner::cancel() {

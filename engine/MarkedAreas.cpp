@@ -39,28 +39,30 @@ cv::Mat distanceTo(const cv::Mat& painted) {
 
 MarkedAreas markedAreas(const QImage& marks) {
     if (marks.isNull())
-        return {cv::Mat::zeros(0, 0, CV_8UC1), cv::Mat::zeros(0, 0, CV_8UC1)};
+        return {cv::Mat::zeros(0, 0, CV_8UC1), cv::Mat::zeros(0, 0, CV_8UC1), cv::Mat()};
     const cv::Mat red = CVMatChannel(marks, 0);
     const cv::Mat green = CVMatChannel(marks, 1);
-    return {green > red, (red != 0) & (green == 0)};
+    const cv::Mat blue = CVMatChannel(marks, 2);
+    const cv::Mat detail = (blue > red) & (blue > green);
+    return {(green > red) & ~detail, (red != 0) & (green == 0) & ~detail, detail};
 }
 
 MarkedAreas reducedAreas(const MarkedAreas& areas, const cv::Size& size) {
     if (areas.keep.empty())
-        return {cv::Mat::zeros(size, CV_8UC1), cv::Mat::zeros(size, CV_8UC1)};
+        return {cv::Mat::zeros(size, CV_8UC1), cv::Mat::zeros(size, CV_8UC1), cv::Mat()};
     if (areas.size() == size)
-        return {areas.keep.clone(), areas.remove.clone()};
+        return {areas.keep.clone(), areas.remove.clone(), cv::Mat()};
     // An area average keeps a trace of every painted pixel under a reduced one.
     cv::Mat keep, remove;
     cv::resize(areas.keep, keep, size, 0, 0, cv::INTER_AREA);
     cv::resize(areas.remove, remove, size, 0, 0, cv::INTER_AREA);
     const cv::Mat keepAny = keep > 0;
     const cv::Mat removeAny = remove > 0;
-    return {keepAny & ~removeAny, removeAny & ~keepAny};
+    return {keepAny & ~removeAny, removeAny & ~keepAny, cv::Mat()};
 }
 
 MarkedAreas grownAreas(const MarkedAreas& areas, double margin) {
-    MarkedAreas grown{areas.keep.clone(), areas.remove.clone()};
+    MarkedAreas grown{areas.keep.clone(), areas.remove.clone(), cv::Mat()};
     const cv::Rect area = areaAround(areas.keep | areas.remove, margin);
     if (margin < 1.0 || area.empty())
         return grown;
@@ -82,6 +84,8 @@ QImage marksImage(const MarkedAreas& areas) {
     cv::Mat rgb(areas.size(), CV_8UC4, cv::Scalar::all(0));
     rgb.setTo(cv::Scalar(0, 255, 0, 255), areas.keep);
     rgb.setTo(cv::Scalar(255, 0, 0, 255), areas.remove);
+    if (areas.detail.size() == areas.size())
+        rgb.setTo(cv::Scalar(0, 0, 255, 255), areas.detail);
     return imageFromCVMat(rgb);
 }
 

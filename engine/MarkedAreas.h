@@ -12,6 +12,9 @@ namespace tessivo {
 struct MarkedAreas {
     cv::Mat keep;
     cv::Mat remove;
+    // Edge detail (hair, fur): the segmenter leaves it unmarked, the matting
+    // decides it. Empty when none was read.
+    cv::Mat detail;
 
     cv::Size size() const { return keep.size(); }
 };
@@ -23,7 +26,8 @@ struct MarkedAreas {
 inline constexpr double kMarkMargin = 5.0;
 
 // `marks` read as the segmenter reads them: red without green removes, more
-// green than red keeps.
+// green than red keeps; more blue than red and green is edge detail, which
+// wins over both.
 MarkedAreas markedAreas(const QImage& marks);
 // `areas` at `size`: a pixel holds a kind when any pixel under it does and
 // none holds the other, so a thin stroke survives the reduction.

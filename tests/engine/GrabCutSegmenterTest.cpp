@@ -261,12 +261,15 @@ TEST(GrabCutMarks, OnePixelMarksAreObeyed) {
         const cv::Mat result = GrabCutSegmenter().segment(photo, marks, 5);
         ASSERT_FALSE(result.empty()) << c.name;
         const QImage kept = keptSubject(result);
-        if (c.keepDot)
+        if (c.keepDot) {
             EXPECT_EQ(kept.pixelColor(inSubject), QColor(Qt::black)) << c.name;
-        if (c.removeDot)
+        }
+        if (c.removeDot) {
             EXPECT_EQ(kept.pixelColor(inBackground), QColor(Qt::white)) << c.name;
-        if (c.keepStroke || c.removeFrame)
+        }
+        if (c.keepStroke || c.removeFrame) {
             EXPECT_GE(TestImages::maskIoU(kept, truth), 0.9) << c.name;
+        }
     }
 }
 

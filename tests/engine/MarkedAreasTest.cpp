@@ -2,6 +2,9 @@
 
 #include "ImageOpenCV.h"
 
+#include <QColor>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace tessivo {
@@ -9,7 +12,7 @@ namespace tessivo {
 namespace {
 
 MarkedAreas blankAreas(const cv::Size& size) {
-    return {cv::Mat::zeros(size, CV_8UC1), cv::Mat::zeros(size, CV_8UC1)};
+    return {cv::Mat::zeros(size, CV_8UC1), cv::Mat::zeros(size, CV_8UC1), cv::Mat()};
 }
 
 } // namespace
@@ -64,9 +67,32 @@ TEST(MarkedAreas, MarksReadBackFromTheirImage) {
     MarkedAreas areas = blankAreas({30, 20});
     areas.keep(cv::Rect(2, 2, 5, 5)).setTo(255);
     areas.remove(cv::Rect(20, 10, 5, 5)).setTo(255);
+    areas.detail = cv::Mat::zeros(20, 30, CV_8UC1);
+    areas.detail(cv::Rect(10, 2, 5, 5)).setTo(255);
     const MarkedAreas read = markedAreas(marksImage(areas));
     EXPECT_EQ(cv::countNonZero(read.keep != areas.keep), 0);
     EXPECT_EQ(cv::countNonZero(read.remove != areas.remove), 0);
+    EXPECT_EQ(cv::countNonZero(read.detail != areas.detail), 0);
+}
+
+TEST(MarkedAreas, EachColourOfAMarksImageIsOneKind) {
+    const struct {
+        QColor colour;
+        bool keep, remove, detail;
+    } cases[] = {
+        {QColor(0, 255, 0), true, false, false},   {QColor(255, 0, 0), false, true, false},
+        {QColor(0, 0, 255), false, false, true},   {QColor(0, 100, 200), false, false, true},
+        {QColor(200, 0, 255), false, false, true}, {QColor(255, 255, 0), false, false, false},
+        {QColor(40, 40, 40), false, false, false}, {QColor(0, 0, 0, 0), false, false, false},
+    };
+    for (const auto& c : cases) {
+        QImage marks(1, 1, QImage::Format_RGBA8888);
+        marks.setPixelColor(0, 0, c.colour);
+        const MarkedAreas read = markedAreas(marks);
+        EXPECT_EQ(read.keep.at<uchar>(0, 0) != 0, c.keep) << c.colour.name().toStdString();
+        EXPECT_EQ(read.remove.at<uchar>(0, 0) != 0, c.remove) << c.colour.name().toStdString();
+        EXPECT_EQ(read.detail.at<uchar>(0, 0) != 0, c.detail) << c.colour.name().toStdString();
+    }
 }
 
 } // namespace tessivo
