@@ -183,7 +183,8 @@ struct CommandLine {
         parser.setApplicationDescription(
             QStringLiteral(
                 "Cuts the subject out of PHOTO as marked in MARKS, an image of the photo's size: "
-                "red = remove, green = keep, transparent = let Tessivo decide.\n"
+                "red = remove, green = keep, blue = edge detail (hair, fur: matted from the "
+                "photo's colours), transparent = let Tessivo decide.\n"
                 "Or, with --batch PHOTOS_DIR --marks MARKS_DIR -o OUT_DIR, cuts out every photo of "
                 "PHOTOS_DIR with the marks of the same "
                 "name (any image suffix) in MARKS_DIR, and writes OUT_DIR/NAME.png (.webp, "
@@ -200,7 +201,7 @@ struct CommandLine {
                 .arg(CutoutCommand::ExitCutoutFailed));
         parser.addOptions({help, output, format, quality, trim, trimMargin, background, shadow,
                            maxSize, batch, marks, jobs, firstPassQuality, edgeBlur, timings,
-                           keepEdgeColours});
+                           keepEdgeColours, edges});
         parser.addPositionalArgument(QStringLiteral("PHOTO"), QStringLiteral("The photo."));
         parser.addPositionalArgument(QStringLiteral("MARKS"), QStringLiteral("The marks image."));
     }
@@ -233,7 +234,7 @@ struct CommandLine {
                                              "or jpeg (needs --background)."),
                               QStringLiteral("FORMAT")};
     QCommandLineOption quality{
-        QStringLiteral("quality"),
+        QStringLiteral("output-quality"),
         QStringLiteral("WebP or JPEG quality, 1-100. WebP is lossless at 100, its default; JPEG "
                        "defaults to %1.")
             .arg(ExportSettings::kDefaultJpegQuality),
@@ -268,7 +269,7 @@ struct CommandLine {
                             QStringLiteral("With --batch: photos cut out at once (default: as "
                                            "many as the free memory holds, at most one a core)."),
                             QStringLiteral("N")};
-    QCommandLineOption firstPassQuality{QStringLiteral("first-pass-quality"),
+    QCommandLineOption firstPassQuality{QStringLiteral("quality"),
                                         QStringLiteral("First-pass quality, >= 0 (default %1).")
                                             .arg(CutoutEngine::kDefaultFirstPassQuality),
                                         QStringLiteral("Q")};
@@ -282,6 +283,12 @@ struct CommandLine {
         QStringLiteral("R")};
     QCommandLineOption timings{QStringLiteral("timings"),
                                QStringLiteral("Print the run's timings as JSON on stdout.")};
+    QCommandLineOption edges{
+        QStringLiteral("edges"),
+        QStringLiteral("smooth (default): the hard cut feathered by --edge-blur; detailed: the "
+                       "edge band, and any edge detail marked in blue, matted from the photo's "
+                       "colours, for hair and soft rims (slower; --edge-blur does not apply)."),
+        QStringLiteral("smooth|detailed")};
     QCommandLineOption keepEdgeColours{
         QStringLiteral("keep-edge-colours"),
         QStringLiteral("Keep the photo's colours at the feathered edge instead of cleaning "
@@ -357,11 +364,13 @@ std::optional<int> parseOutputSettings(const CommandLine& line, ExportSettings* 
     }
     if (parser.isSet(line.quality)) {
         if (settings->format == ExportSettings::Format::Png)
-            return usage(QStringLiteral("--quality is for --format webp or jpeg; PNG is lossless"));
+            return usage(
+                QStringLiteral("--output-quality is for --format webp or jpeg; PNG is lossless"));
         settings->quality = wholeNumber(parser.value(line.quality), 1, 100);
         if (!settings->quality)
-            return usage(QStringLiteral("--quality needs a whole number from 1 to 100, not '%1'")
-                             .arg(parser.value(line.quality)));
+            return usage(
+                QStringLiteral("--output-quality needs a whole number from 1 to 100, not '%1'")
+                    .arg(parser.value(line.quality)));
     }
     settings->trim = parser.isSet(line.trim);
     if (parser.isSet(line.trimMargin) && !readTrimMargin(parser.value(line.trimMargin), settings))
@@ -440,6 +449,13 @@ std::optional<int> CutoutCommand::parse(const QStringList& arguments, Options* o
         return done;
     options->timings = parser.isSet(line.timings);
     options->cleanEdgeColours = !parser.isSet(line.keepEdgeColours);
+    if (parser.isSet(line.edges)) {
+        const QString edges = parser.value(line.edges);
+        if (edges != QLatin1String("smooth") && edges != QLatin1String("detailed"))
+            return fail(ExitUsage,
+                        QStringLiteral("--edges is smooth or detailed, not '%1'").arg(edges));
+        options->detailedEdges = edges == QLatin1String("detailed");
+    }
     for (const auto& [option, target] :
          {std::pair{&line.firstPassQuality, &options->firstPassQuality},
           std::pair{&line.edgeBlur, &options->edgeBlurRadius}}) {
@@ -509,6 +525,7 @@ int CutoutCommand::cutOut(const Options& options) {
     _runner.engine()->setFirstPassQuality(options.firstPassQuality);
     _runner.engine()->setEdgeBlurRadius(options.edgeBlurRadius);
     _runner.engine()->setCleansEdgeColours(options.cleanEdgeColours);
+    _runner.engine()->setDetailedEdges(options.detailedEdges);
     followRunner();
     _clock.start();
     _runner.startRun(photo, marks);

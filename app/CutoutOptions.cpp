@@ -3,16 +3,15 @@
 namespace tessivo {
 
 QStringList CutoutOptions::photoRunOptions() const {
-    QStringList arguments{QStringLiteral("--first-pass-quality"),
-                          QString::number(firstPassQuality, 'g', 17),
-                          QStringLiteral("--edge-blur"),
-                          QString::number(edgeBlurRadius, 'g', 17),
-                          QStringLiteral("--format"),
-                          output.suffix()};
+    QStringList arguments{QStringLiteral("--quality"),   QString::number(firstPassQuality, 'g', 17),
+                          QStringLiteral("--edge-blur"), QString::number(edgeBlurRadius, 'g', 17),
+                          QStringLiteral("--format"),    output.suffix()};
     if (!cleanEdgeColours)
         arguments << QStringLiteral("--keep-edge-colours");
+    if (detailedEdges)
+        arguments << QStringLiteral("--edges") << QStringLiteral("detailed");
     if (output.quality)
-        arguments << QStringLiteral("--quality") << QString::number(*output.quality);
+        arguments << QStringLiteral("--output-quality") << QString::number(*output.quality);
     if (output.trim)
         arguments << QStringLiteral("--trim=%1%2")
                          .arg(output.trimMargin, 0, 'g', 17)

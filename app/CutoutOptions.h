@@ -18,6 +18,8 @@ struct CutoutOptions {
     double edgeBlurRadius = CutoutEngine::kDefaultEdgeBlurRadius;
     bool timings = false;
     bool cleanEdgeColours = true;
+    // The edge band matted from the photo's colours instead of feathered.
+    bool detailedEdges = false;
     ExportSettings output;
 
     // A folder of photos: photoPath, marksPath and outputPath are folders.

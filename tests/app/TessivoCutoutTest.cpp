@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SuccessCase{"OnePass", QSize(300, 200), {}, false, true},
         SuccessCase{"TwoPassesHardEdges", QSize(900, 600), {"--edge-blur", "0"}, true, false},
-        SuccessCase{
-            "HigherQualityInOnePass", QSize(900, 600), {"--first-pass-quality", "1"}, false, true},
+        SuccessCase{"HigherQualityInOnePass", QSize(900, 600), {"--quality", "1"}, false, true},
         // Far beyond the photo: as wide as the photo, neither runaway nor overflowed to 0.
         SuccessCase{"HugeEdgeBlur", QSize(300, 200), {"--edge-blur", "1e5"}, false, true},
         SuccessCase{"EdgeBlurBeyondInt", QSize(300, 200), {"--edge-blur", "1e12"}, false, true},
@@ -165,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);
                    }},
         OutputCase{"LossyWebpReduced",
-                   {"--format", "webp", "--quality", "70", "--max-size", "150"},
+                   {"--format", "webp", "--output-quality", "70", "--max-size", "150"},
                    "webp",
                    true,
                    [](const QImage& picture, const QRect&) {
@@ -174,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(picture.pixelColor(75, 50).alpha(), 255);
                    }},
         OutputCase{"JpegOnRed",
-                   {"--format", "jpeg", "--background", "#ff0000", "--quality", "85"},
+                   {"--format", "jpeg", "--background", "#ff0000", "--output-quality", "85"},
                    "jpeg",
                    false,
                    [](const QImage& picture, const QRect&) {
@@ -258,9 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CutoutCliFailure,
     ::testing::Values(
         FailureCase{"UnknownFlag", {"PHOTO", "MARKS", "-o", "OUT", "--bogus"}, Code::ExitUsage},
-        FailureCase{"NegativeQuality",
-                    {"PHOTO", "MARKS", "-o", "OUT", "--first-pass-quality", "-1"},
-                    Code::ExitUsage},
+        FailureCase{
+            "NegativeQuality", {"PHOTO", "MARKS", "-o", "OUT", "--quality", "-1"}, Code::ExitUsage},
         FailureCase{"WordForEdgeBlur",
                     {"PHOTO", "MARKS", "-o", "OUT", "--edge-blur", "soft"},
                     Code::ExitUsage},
@@ -313,10 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "background"},
         FailureCase{
             "UnknownFormat", {"PHOTO", "MARKS", "-o", "OUT", "--format", "gif"}, Code::ExitUsage},
-        FailureCase{
-            "QualityForPng", {"PHOTO", "MARKS", "-o", "OUT", "--quality", "80"}, Code::ExitUsage},
+        FailureCase{"QualityForPng",
+                    {"PHOTO", "MARKS", "-o", "OUT", "--output-quality", "80"},
+                    Code::ExitUsage},
         FailureCase{"QualityAbove100",
-                    {"PHOTO", "MARKS", "-o", "OUT", "--format", "webp", "--quality", "101"},
+                    {"PHOTO", "MARKS", "-o", "OUT", "--format", "webp", "--output-quality", "101"},
                     Code::ExitUsage},
         FailureCase{
             "WordForTrimMargin", {"PHOTO", "MARKS", "-o", "OUT", "--trim=wide"}, Code::ExitUsage},
