@@ -388,8 +388,10 @@ struct HaloFigures {
 // and on `backdrop` and compared over the edge band: where the true alpha
 // is partial or the cut-out is feathered.
 void addPipelineFigures(const SoftComposite& c, const cv::Mat& backdrop, bool wholeMarks,
-                        const std::vector<int>& blurs, std::vector<HaloFigures>& sums) {
+                        bool detailed, const std::vector<int>& blurs,
+                        std::vector<HaloFigures>& sums) {
     CutoutEngine manager;
+    manager.setDetailedEdges(detailed);
     manager.runFirstPass(imageFromCVMat(c.photo), trueMarks(c, wholeMarks));
     BlurSource source = manager.blurSource();
     const cv::Mat grey(c.photo.size(), CV_8UC3, cv::Scalar::all(128));
@@ -465,15 +467,18 @@ void haloProof() {
     for (const Fixture& fixture : fixtures) {
         const std::vector<int> blurs = {int(CutoutEngine::kDefaultEdgeBlurRadius),
                                         fixture.matchedBlur};
-        // [whole marks][blur]
-        std::vector<HaloFigures> sums[2] = {std::vector<HaloFigures>(blurs.size()),
-                                            std::vector<HaloFigures>(blurs.size())};
+        // [detailed edges][whole marks][blur]
+        std::vector<HaloFigures> sums[2][2];
+        for (auto& edges : sums)
+            for (auto& marks : edges)
+                marks.resize(blurs.size());
         Pair trueAlpha;
         for (int s = 0; s < kSceneCount; ++s) {
             const SoftComposite c = fixture.make(s);
             const cv::Mat backdrop = makeScene(kFirstSeed + 200 + uint64_t(s)).photo;
-            for (const bool whole : {false, true})
-                addPipelineFigures(c, backdrop, whole, blurs, sums[whole]);
+            for (const bool detailed : {false, true})
+                for (const bool whole : {false, true})
+                    addPipelineFigures(c, backdrop, whole, detailed, blurs, sums[detailed][whole]);
             addTrueAlphaFigures(c, backdrop, trueAlpha);
         }
         std::printf("%s\n", fixture.name);
@@ -482,7 +487,7 @@ void haloProof() {
         Pair{trueAlpha.plain / n, trueAlpha.cleaned / n}.print("");
         for (const bool whole : {false, true})
             for (size_t i = 0; i < blurs.size(); ++i) {
-                const HaloFigures& f = sums[whole][i];
+                const HaloFigures& f = sums[false][whole][i];
                 std::printf("  through the pipeline, marks %s, edge blur %d: alpha error %.2f\n",
                             whole ? "= the true mask" : "off the rim", blurs[i], f.alphaError / n);
                 Pair{f.backdrop.plain / n, f.backdrop.cleaned / n}.print("on the backdrop:");
@@ -492,6 +497,15 @@ void haloProof() {
                 Pair{f.colours.plain / n, f.colours.cleaned / n}.print(
                     "colours laid by the true alpha:");
             }
+        // A matted edge does not depend on the blur radius.
+        for (const bool whole : {false, true}) {
+            const HaloFigures& smooth = sums[false][whole][0];
+            const HaloFigures& f = sums[true][whole][0];
+            std::printf("  detailed edges, marks %s: alpha error %.2f\n",
+                        whole ? "= the true mask" : "off the rim", f.alphaError / n);
+            Pair{smooth.backdrop.plain / n, f.backdrop.cleaned / n}.print(
+                "on the backdrop, smooth plain -> detailed cleaned:");
+        }
     }
     timeCleaning();
 }

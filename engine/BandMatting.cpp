@@ -31,6 +31,8 @@ constexpr int kCancelCheckIterations = 8;
 // An alpha this far from 0 and 1 is a blend.
 constexpr double kPartialAlpha = 0.05;
 constexpr int kWideningRounds = 3;
+// How far from marks of the other kind, in band radii, a mark is matted too.
+constexpr int kTouchingMarks = 3;
 // Marks bracket an edge when they are at most a third of the longer side apart:
 // a trimap's gap over hair is wide (mean SAD on trimap marks 7.4 with a tenth,
 // 5.7 with a third).
@@ -57,6 +59,10 @@ struct Band {
     cv::Mat unknown; // CV_8UC1, 255 where unknown
     cv::Mat marked;  // CV_8UC1, 255 where a mark fixes the alpha: the band never grows there
     cv::Mat alpha;   // CV_8UC1: the hard cut and the marks; the matte once solved
+    // Marks that touch the other kind, matted like the band but kept on their
+    // side of half: drawn up to the edge, they say which side it is, not that
+    // the rim is hard.
+    cv::Mat keptAtLeastHalf, removedAtMostHalf;
 };
 
 // L_uu x = b over the unknown pixels, each row a stencil.
@@ -86,7 +92,8 @@ cv::Mat bracketedGap(const BandMattingInput& input, int gap) {
         return {};
     const cv::Size size = input.keep.size();
     const double scale = std::min(1.0, kGapWorkingSide / double(std::max(size.width, size.height)));
-    const cv::Size reduced(std::max(1, int(size.width * scale)), std::max(1, int(size.height * scale)));
+    const cv::Size reduced(std::max(1, int(size.width * scale)),
+                           std::max(1, int(size.height * scale)));
     cv::Mat keep, remove, toKeep, toRemove;
     cv::resize(input.keep, keep, reduced, 0, 0, cv::INTER_AREA);
     cv::resize(input.remove, remove, reduced, 0, 0, cv::INTER_AREA);
@@ -123,6 +130,22 @@ cv::Mat markedOf(const BandMattingInput& input) {
     return marked;
 }
 
+// Marks within `reach` of marks of the other kind join the band.
+void releaseTouchingMarks(const BandMattingInput& input, Band& b, int reach) {
+    if (input.keep.empty() || input.remove.empty())
+        return;
+    // A square reach: dilating by it is fast whatever its size.
+    const cv::Mat square =
+        cv::getStructuringElement(cv::MORPH_RECT, {2 * reach + 1, 2 * reach + 1});
+    cv::Mat nearKeep, nearRemove;
+    cv::dilate(input.keep, nearKeep, square);
+    cv::dilate(input.remove, nearRemove, square);
+    b.keptAtLeastHalf = input.keep & nearRemove;
+    b.removedAtMostHalf = input.remove & nearKeep;
+    b.marked.setTo(0, b.keptAtLeastHalf | b.removedAtMostHalf);
+    b.unknown |= b.keptAtLeastHalf | b.removedAtMostHalf;
+}
+
 // The band along the whole outline, and the gaps the marks bracket.
 void addOutline(const BandMattingInput& input, Band& b, int band, int gap) {
     const cv::Mat kept = input.mask < 128;
@@ -146,6 +169,7 @@ Band bandOf(const BandMattingInput& input, int band, int gap) {
     if (input.wholeOutline) {
         b.alpha = input.mask < 128;
         addOutline(input, b, band, gap);
+        releaseTouchingMarks(input, b, kTouchingMarks * band);
     } else {
         b.alpha = cv::Scalar::all(255) - input.mask;
     }
@@ -157,6 +181,13 @@ Band bandOf(const BandMattingInput& input, int band, int gap) {
         b.alpha.setTo(0, input.remove);
     b.unknown.setTo(0, b.marked);
     return b;
+}
+
+void keepMarksOnTheirSide(Band& b) {
+    if (b.keptAtLeastHalf.empty())
+        return;
+    b.alpha.setTo(128, b.keptAtLeastHalf & (b.alpha < 128));
+    b.alpha.setTo(127, b.removedAtMostHalf & (b.alpha > 127));
 }
 
 cv::Vec3d colourAt(const cv::Mat& guide, int x, int y) {
@@ -392,6 +423,7 @@ cv::Mat mattedMask(const BandMattingInput& input, const std::function<bool()>& w
     for (int round = 0; round < rounds && widened(band, 2 * radius, active); ++round)
         if (!solveBand(input.guide, band, active, index, wanted))
             return {};
+    keepMarksOnTheirSide(band);
     return cv::Scalar::all(255) - band.alpha;
 }
 

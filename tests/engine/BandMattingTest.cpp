@@ -107,6 +107,18 @@ TEST(BandMatting, PaintedDetailIsMattedWherePaintedAndNowhereElse) {
     EXPECT_EQ(cv::countNonZero(differs & ~marks.detail), 0);
 }
 
+TEST(BandMatting, MarksDrawnUpToTheEdgeLeaveItSoftButKeepTheirSide) {
+    const SoftScene s = softScene();
+    const cv::Mat keep = (s.disc >= 0.5);
+    const BandMattingInput input{s.photo, CVMat1(hardCut(s)), keep, keep == 0, cv::Mat(), true};
+    const cv::Mat matted = mattedMask(input);
+    const cv::Mat rim = (s.disc > 0.1) & (s.disc < 0.9);
+    cv::Mat soft = rim & (matted > 25) & (matted < 230);
+    EXPECT_GT(cv::countNonZero(soft), cv::countNonZero(rim) / 2);
+    EXPECT_EQ(cv::countNonZero(keep & (matted > 127)), 0);
+    EXPECT_EQ(cv::countNonZero((keep == 0) & (matted < 128)), 0);
+}
+
 TEST(BandMatting, MarksHoldAgainstTheMatteAndAStopLeavesNoResult) {
     const SoftScene s = softScene();
     BandMattingInput input{s.photo,
