@@ -42,6 +42,10 @@ constexpr double kBracketedShare = 0.4;
 // Beyond this many pixels a bracketed gap would take long to matte: the marks
 // only hold the band then.
 constexpr double kMostBracketed = 3e5;
+// Marks bracket gaps only when they cover at least this share of the photo,
+// as a trimap does: between strokes the matte would make solid parts of the
+// subject whose colours recur in the background partly transparent.
+constexpr double kTrimapMarkedShare = 0.5;
 // The longer side of the copy the gaps are found on.
 constexpr double kGapWorkingSide = 1000;
 
@@ -89,6 +93,10 @@ bool varies(const cv::Mat& m, const cv::Rect& area) {
 // is none, or when it is too large to matte.
 cv::Mat bracketedGap(const BandMattingInput& input, int gap) {
     if (input.keep.empty() || input.remove.empty())
+        return {};
+    // Strokes leave most of a photo unmarked; a trimap marks most of it.
+    const double marked = cv::countNonZero(input.keep) + cv::countNonZero(input.remove);
+    if (marked < kTrimapMarkedShare * double(input.keep.total()))
         return {};
     const cv::Size size = input.keep.size();
     const double scale = std::min(1.0, kGapWorkingSide / double(std::max(size.width, size.height)));
