@@ -176,7 +176,8 @@ struct CommandLine {
         parser.setApplicationDescription(
             QStringLiteral(
                 "Cuts the subject out of PHOTO as marked in MARKS, an image of the photo's size: "
-                "red = remove, green = keep, transparent = let Tessivo decide.\n"
+                "red = remove, green = keep, blue = edge detail (hair, fur), transparent = let "
+                "Tessivo decide.\n"
                 "Exit codes: %1 usage, %2 unreadable PHOTO or MARKS, %3 MARKS size differs from "
                 "PHOTO, %4 OUT cannot be written (checked before PHOTO is read), %5 the cut-out "
                 "could "
