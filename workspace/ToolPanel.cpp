@@ -282,6 +282,10 @@ void ToolPanel::applyStyle() {
                        "  margin: -6px 0; border-radius: 7px; }"
                        "QLineEdit { background: #2a2a2a; color: white; border: 1px solid #555;"
                        "  border-radius: 3px; padding: 1px 4px; }"
+                       // The style sheet's slider looks the same when off unless told.
+                       "QSlider::sub-page:horizontal:disabled { background: #5a5a5a; }"
+                       "QSlider::handle:horizontal:disabled { background: #8a8a8a; }"
+                       "QLineEdit:disabled, #sectionBody QLabel:disabled { color: #8a8a8a; }"
                        "#edgeChoiceFirst, #edgeChoiceLast { color: #e8e8e8; background: #4a4a4a;"
                        "  border: 1px solid #2a2a2a; padding: 3px 10px; }"
                        "#edgeChoiceFirst { border-top-left-radius: 4px;"
