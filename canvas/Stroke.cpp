@@ -15,6 +15,10 @@ QColor paintFor(int32_t brushType) {
         return QColor::fromRgbF(0.8f, 0.0f, 0.0f);
     case Stroke::Keep:
         return QColor::fromRgbF(0.0f, 0.8f, 0.0f);
+    case Stroke::Detail:
+        // The segmenter reads more blue than red and green as edge detail;
+        // pure blue keeps every antialiased fringe pixel on that side.
+        return QColor(0, 0, 255);
     default:
         return Qt::transparent;
     }

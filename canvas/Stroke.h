@@ -15,7 +15,9 @@ namespace tessivo {
 // the working image it was drawn on.
 class Stroke : public HistoryStep {
 public:
-    enum BrushType : int32_t { Remove = 0, Keep = 1, Erase = 2 };
+    // Detail marks edge detail (hair, fur): its pixels are matted from the
+    // photo's colours whatever the hard cut says.
+    enum BrushType : int32_t { Remove = 0, Keep = 1, Erase = 2, Detail = 3 };
 
     explicit Stroke(const QPointF& initialPoint);
 

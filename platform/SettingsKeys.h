@@ -35,6 +35,11 @@ public:
     // Whether cut-outs carry cleaned colours at their feathered edge.
     static inline const Key CleanEdgeColours{QStringLiteral("clean_edge_colours"),
                                              QMetaType::fromType<bool>(), true};
+    // Whether the cut-out's edge is matted from the photo's colours (Detailed)
+    // rather than blurred (Smooth). Smooth until measurements favour Detailed.
+    static constexpr bool kDetailedEdgesByDefault = false;
+    static inline const Key DetailedEdges{QStringLiteral("detailed_edges"),
+                                          QMetaType::fromType<bool>(), kDetailedEdgesByDefault};
 
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
@@ -59,8 +64,9 @@ public:
                     "BackDrop13", "BackDrop14", "BackDrop15"}};
 
     static QList<Key> all() {
-        return {RecentImages, LastOpenFolder, LastSaveFolder, FavoriteFolders, CleanEdgeColours,
-                HomepageURL,  SupportURL,     FeedbackURL,    UpdatesURL,      PhotomontageImages};
+        return {RecentImages,     LastOpenFolder, LastSaveFolder,    FavoriteFolders,
+                CleanEdgeColours, DetailedEdges,  HomepageURL,       SupportURL,
+                FeedbackURL,      UpdatesURL,     PhotomontageImages};
     }
 };
 

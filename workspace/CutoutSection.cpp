@@ -10,9 +10,11 @@
 #include "Translations.h"
 #include "ValueControls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
@@ -30,7 +32,7 @@ constexpr QColor kCaption(200, 200, 200);
 constexpr int kBrushIconSize = 32;
 constexpr int kMarkerSize = 12;
 
-constexpr int32_t kRowBrush[] = {Stroke::Keep, Stroke::Remove, Stroke::Erase};
+constexpr int32_t kRowBrush[] = {Stroke::Keep, Stroke::Remove, Stroke::Detail, Stroke::Erase};
 
 struct BrushImages {
     const char* button;
@@ -40,6 +42,7 @@ struct BrushImages {
 constexpr BrushImages kRowImages[] = {
     {"cutout2", "cutout2_selected"},
     {"cutout1", "cutout1_selected"},
+    {"cutout4", "cutout4_selected"},
     {"cutout3", "cutout3_selected"},
 };
 
@@ -54,13 +57,14 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
     layout->addWidget(
         makeBrushRow(kRemove, qtTrId("GrabCutTool_Remove"), qtTrId("GrabCutTool_Remove_Desc")));
     layout->addWidget(
+        makeBrushRow(kDetail, qtTrId("GrabCutTool_Detail"), qtTrId("GrabCutTool_Detail_Desc")));
+    layout->addWidget(
         makeBrushRow(kErase, qtTrId("ErasePainting"), qtTrId("GrabCutTool_Erase_Desc")));
 
     auto* brushLabel = panelCaption(qtTrId("Label_BrushSize"), this);
     brushLabel->setToolTip(qtTrId("Help_BrushSize"));
     _brushSize = new ValueControls(kBrushSizeMinimum, kBrushSizeMinimum, this);
-    auto* blurLabel = panelCaption(qtTrId("Label_Feather"), this);
-    blurLabel->setToolTip(qtTrId("Help_BrushFeather"));
+    _edgeBlurLabel = panelCaption(qtTrId("Label_Feather"), this);
     _edgeBlur = new ValueControls(0, kEdgeBlurMaximum, this);
     _cleanEdgeColours = new QCheckBox(qtTrId("Label_CleanEdgeColours"), this);
     _cleanEdgeColours->setToolTip(qtTrId("Help_CleanEdgeColours"));
@@ -77,8 +81,11 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
     marks->addWidget(panelCaption(qtTrId("GrabCutTool_Performance_Normal"), this));
     marks->addStretch(1);
     marks->addWidget(panelCaption(qtTrId("GrabCutTool_Performance_Better"), this));
-    for (QWidget* w : std::initializer_list<QWidget*>{brushLabel, _brushSize, blurLabel, _edgeBlur,
-                                                      _cleanEdgeColours, qualityLabel, _quality})
+    layout->addWidget(brushLabel);
+    layout->addWidget(_brushSize);
+    layout->addLayout(makeEdgeChoice());
+    for (QWidget* w : std::initializer_list<QWidget*>{_edgeBlurLabel, _edgeBlur, _cleanEdgeColours,
+                                                      qualityLabel, _quality})
         layout->addWidget(w);
     layout->addLayout(marks);
 
@@ -100,6 +107,52 @@ CutoutSection::CutoutSection(QWidget* parent) : QWidget(parent) {
             [this](int value) { emit qualityChanged(double(value) / kQualitySteps); });
     // A new user starts by marking the subject.
     chooseBrush(Stroke::Keep);
+}
+
+// Smooth or Detailed: a caption over a pair of buttons of which one is down.
+QLayout* CutoutSection::makeEdgeChoice() {
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    auto* caption = panelCaption(qtTrId("Label_Edges"), this);
+    caption->setToolTip(qtTrId("Help_Edges"));
+    column->addWidget(caption);
+    auto* pair = new QHBoxLayout();
+    pair->setSpacing(0);
+    auto* group = new QButtonGroup(this);
+    const auto add = [&](const char* title, const char* tooltip, const char* name) {
+        auto* button = new QPushButton(qtTrId(title), this);
+        button->setObjectName(QLatin1String(name));
+        button->setCheckable(true);
+        button->setToolTip(qtTrId(tooltip));
+        group->addButton(button);
+        pair->addWidget(button);
+        return button;
+    };
+    _smoothEdges = add("Label_Edges_Smooth", "Help_Edges_Smooth", "edgeChoiceFirst");
+    _detailedEdges = add("Label_Edges_Detailed", "Help_Edges_Detailed", "edgeChoiceLast");
+    pair->addStretch(1);
+    column->addLayout(pair);
+    const bool detailed = Settings::value(SettingsKeys::DetailedEdges).toBool();
+    (detailed ? _detailedEdges : _smoothEdges)->setChecked(true);
+    showEdgeStyle(detailed);
+    connect(_detailedEdges, &QAbstractButton::toggled, this, [this](bool detailed) {
+        Settings::setValue(SettingsKeys::DetailedEdges, detailed);
+        showEdgeStyle(detailed);
+        emit detailedEdgesChanged(detailed);
+    });
+    return column;
+}
+
+void CutoutSection::showEdgeStyle(bool detailed) {
+    _edgeBlur->setEnabled(!detailed);
+    _edgeBlurLabel->setEnabled(!detailed);
+    const QString tip = qtTrId(detailed ? "Help_BrushFeather_Detailed" : "Help_BrushFeather");
+    _edgeBlurLabel->setToolTip(tip);
+    _edgeBlur->setToolTip(detailed ? tip : QString());
+}
+
+bool CutoutSection::detailedEdges() const {
+    return _detailedEdges->isChecked();
 }
 
 QWidget* CutoutSection::makeBrushRow(Row row, const QString& title, const QString& tooltip) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+class QAbstractButton;
 class QCheckBox;
+class QLayout;
 class QLabel;
 class QSlider;
 class QToolButton;
@@ -15,10 +17,11 @@ namespace tessivo {
 class ClickableLabel;
 class ValueControls;
 
-// The cut-out section of the tool panel: the keep and remove brushes, the
-// eraser, the brush size, the edge blur, edge colour cleaning and the quality
-// of the first pass. It knows no canvas: it says what the user chose, and
-// only edge colour cleaning is stored, being the user's setting.
+// The cut-out section of the tool panel: the keep, remove and edge detail
+// brushes, the eraser, the brush size, smooth or detailed edges, the edge
+// blur, edge colour cleaning and the quality of the first pass. It knows no
+// canvas: it says what the user chose, and only the edge style and edge
+// colour cleaning are stored, being the user's settings.
 class CutoutSection : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +48,9 @@ public:
     void setEdgeBlur(double radius);
     void setQuality(double quality);
     bool cleansEdgeColours() const;
+    // Detailed edges take their softness from the photo, so the edge blur is
+    // off while they are chosen.
+    bool detailedEdges() const;
     // The photo the brush paints on: the size controls reach its share and
     // show the chosen share in its pixels, and brushSizeChanged() says so.
     void setPhotoSize(const QSizeF& size);
@@ -56,6 +62,9 @@ public:
     QCheckBox* edgeColourCleaningBox() const { return _cleanEdgeColours; }
     QSlider* qualitySlider() const { return _quality; }
     QToolButton* eraseButton() const { return _rows[kErase].button; }
+    QToolButton* detailButton() const { return _rows[kDetail].button; }
+    QAbstractButton* smoothEdgesButton() const { return _smoothEdges; }
+    QAbstractButton* detailedEdgesButton() const { return _detailedEdges; }
 
 signals:
     void brushChosen(int32_t brushType);
@@ -63,11 +72,12 @@ signals:
     void brushSizeChanged(double size);
     void edgeBlurChanged(double radius);
     void edgeColourCleaningChanged(bool clean);
+    void detailedEdgesChanged(bool detailed);
     void qualityChanged(double quality);
 
 private:
     // Rows in the order shown; each row's brush type is kRowBrush[row].
-    enum Row { kKeep, kRemove, kErase, kRowCount };
+    enum Row { kKeep, kRemove, kDetail, kErase, kRowCount };
     struct BrushRow {
         QToolButton* button = nullptr;
         ClickableLabel* label = nullptr;
@@ -78,6 +88,8 @@ private:
     // The share follows a size the user chose in pixels of this photo.
     void chooseBrushSize(double size);
     void commitEdgeBlur(double radius);
+    QLayout* makeEdgeChoice();
+    void showEdgeStyle(bool detailed);
 
     BrushRow _rows[kRowCount];
     int32_t _brush = 0;
@@ -85,6 +97,9 @@ private:
     double _brushShare = kDefaultBrushShare;
     double _longerSide = 0.0;
     ValueControls* _edgeBlur = nullptr;
+    QLabel* _edgeBlurLabel = nullptr;
+    QAbstractButton* _smoothEdges = nullptr;
+    QAbstractButton* _detailedEdges = nullptr;
     QCheckBox* _cleanEdgeColours = nullptr;
     QSlider* _quality = nullptr;
 };

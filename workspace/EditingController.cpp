@@ -155,6 +155,17 @@ void EditingController::setQuality(double quality) {
     cancel();
     emit busyEnded();
     engine()->setFirstPassQuality(quality);
+    rerunCutout();
+}
+
+void EditingController::setDetailedEdges(bool detailed) {
+    cancel();
+    emit busyEnded();
+    engine()->setDetailedEdges(detailed);
+    rerunCutout();
+}
+
+void EditingController::rerunCutout() {
     if (_document.canUndo())
         _document.startGrabcut();
 }

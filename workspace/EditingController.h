@@ -40,6 +40,8 @@ public:
     void setEdgeBlurRadius(double radius);
     void setCleansEdgeColours(bool clean);
     void setQuality(double quality);
+    // Smooth or detailed edges: the cut-out is made again, as for the quality.
+    void setDetailedEdges(bool detailed);
 
 signals:
     // Nothing more is coming for the current strokes: their run finished, or
@@ -55,6 +57,8 @@ private:
     void followRunner();
     void startCutout();
     void refinishResult();
+    // The last run's strokes are cut out again from scratch.
+    void rerunCutout();
     void runDidFinish(bool hadSecondPass, const QImage& finalImage);
     void runDidReblur(const QImage& blurred);
     void runDidFail(WorkFailure failure);

@@ -149,6 +149,10 @@ void ToolPanel::connectCutout() {
         if (_window)
             _window->editing()->setCleansEdgeColours(clean);
     });
+    connect(_cutout, &CutoutSection::detailedEdgesChanged, this, [this](bool detailed) {
+        if (_window)
+            _window->editing()->setDetailedEdges(detailed);
+    });
     connect(_cutout, &CutoutSection::qualityChanged, this, [this](double quality) {
         if (_window)
             _window->editing()->setQuality(quality);
@@ -160,8 +164,10 @@ void ToolPanel::connectCutout() {
                 &CutoutSection::setPhotoSize);
         _cutout->setPhotoSize(canvas->strokeLayer()->size());
     }
-    if (_window)
+    if (_window) {
         _window->editing()->engine()->setCleansEdgeColours(_cutout->cleansEdgeColours());
+        _window->editing()->engine()->setDetailedEdges(_cutout->detailedEdges());
+    }
 }
 
 void ToolPanel::connectMontage() {
@@ -284,6 +290,18 @@ void ToolPanel::applyStyle() {
                        "  margin: -6px 0; border-radius: 7px; }"
                        "QLineEdit { background: #2a2a2a; color: white; border: 1px solid #555;"
                        "  border-radius: 3px; padding: 1px 4px; }"
+                       // The style sheet's slider looks the same when off unless told.
+                       "QSlider::sub-page:horizontal:disabled { background: #5a5a5a; }"
+                       "QSlider::handle:horizontal:disabled { background: #8a8a8a; }"
+                       "QLineEdit:disabled, #sectionBody QLabel:disabled { color: #8a8a8a; }"
+                       "#edgeChoiceFirst, #edgeChoiceLast { color: #e8e8e8; background: #4a4a4a;"
+                       "  border: 1px solid #2a2a2a; padding: 3px 10px; }"
+                       "#edgeChoiceFirst { border-top-left-radius: 4px;"
+                       "  border-bottom-left-radius: 4px; }"
+                       "#edgeChoiceLast { border-top-right-radius: 4px;"
+                       "  border-bottom-right-radius: 4px; border-left: none; }"
+                       "#edgeChoiceFirst:checked, #edgeChoiceLast:checked { color: white;"
+                       "  background: %2; }"
                        "#cropHighlight { border: 2px solid %2; border-radius: 4px; }"
                        "#cropButton { color: white; }")
             .arg(kPanelGrey.name(), palette().color(QPalette::Highlight).name()));

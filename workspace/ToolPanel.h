@@ -23,7 +23,7 @@ class ToolPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCropBodyHeight = 150;
-    static constexpr int kCutoutBodyHeight = 296;
+    static constexpr int kCutoutBodyHeight = 390;
     static constexpr int kMontageBodyHeight = 350;
     static constexpr int kPanelWidth = 350;
 

@@ -135,6 +135,42 @@
         <source>Wipe out strokes you painted before.</source>
         <translation>Wipe out strokes you painted before.</translation>
     </message>
+    <message id="GrabCutTool_Detail">
+        <source>Edge detail</source>
+        <translation>Edge detail</translation>
+    </message>
+    <message id="GrabCutTool_Detail_Desc">
+        <source>For hair, fur and other fine edges: paint over the strands, and Tessivo estimates how much of each pixel belongs to the subject.</source>
+        <translation>For hair, fur and other fine edges: paint over the strands, and Tessivo estimates how much of each pixel belongs to the subject.</translation>
+    </message>
+    <message id="Label_Edges">
+        <source>Edges</source>
+        <translation>Edges</translation>
+    </message>
+    <message id="Help_Edges">
+        <source>How the edge of the cut-out is made.</source>
+        <translation>How the edge of the cut-out is made.</translation>
+    </message>
+    <message id="Label_Edges_Smooth">
+        <source>Smooth</source>
+        <translation>Smooth</translation>
+    </message>
+    <message id="Help_Edges_Smooth">
+        <source>A clean edge, softened by the edge blur.</source>
+        <translation>A clean edge, softened by the edge blur.</translation>
+    </message>
+    <message id="Label_Edges_Detailed">
+        <source>Detailed</source>
+        <translation>Detailed</translation>
+    </message>
+    <message id="Help_Edges_Detailed">
+        <source>Keeps fine detail such as hair: the edge's transparency is estimated from the photo's colours.</source>
+        <translation>Keeps fine detail such as hair: the edge's transparency is estimated from the photo's colours.</translation>
+    </message>
+    <message id="Help_BrushFeather_Detailed">
+        <source>Detailed edges take their softness from the photo: choose Smooth edges to blur the edge.</source>
+        <translation>Detailed edges take their softness from the photo: choose Smooth edges to blur the edge.</translation>
+    </message>
     <message id="Help_BrushSize">
         <source>Width of the brush, in pixels of the photo.</source>
         <translation>Width of the brush, in pixels of the photo.</translation>

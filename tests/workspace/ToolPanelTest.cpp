@@ -7,6 +7,7 @@
 #include "EditorWindow.h"
 #include "ImageOpenCV.h"
 #include "LatestJob.h"
+#include "MarkedAreas.h"
 #include "MontageSection.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
@@ -17,6 +18,7 @@
 #include "ValueControls.h"
 #include "WindowTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -362,6 +364,119 @@ TEST_P(BackdropGridTest, ScrollsOnlyWhenThePanelIsFull) {
 INSTANTIATE_TEST_SUITE_P(Filmstrip, BackdropGridTest, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "shown" : "hidden");
 });
+
+// Clicks the centre of `target` through the window, as a pointer does: the
+// click reaches whatever the window shows there.
+void clickThroughWindow(EditorWindow& window, QWidget& target) {
+    const QPoint at = target.mapTo(&window, target.rect().center());
+    ASSERT_EQ(window.childAt(at), &target);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// Pixels of the marks image the engine reads as edge detail.
+int detailPixels(const StrokeLayer& overlay) {
+    const MarkedAreas areas = markedAreas(overlay.image());
+    return areas.detail.empty() ? 0 : cv::countNonZero(areas.detail);
+}
+
+// The edge detail brush paints pure blue into the marks the engine receives,
+// which the engine reads as edge detail and nothing else; the stroke is one
+// step of the history.
+TEST(ToolPanel, TheEdgeDetailBrushPaintsBlueMarksAsOneStep) {
+    Window w;
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    clickThroughWindow(w.window, *w.cutout.detailButton());
+    EXPECT_EQ(w.cutout.brush(), Stroke::Detail);
+    EXPECT_EQ(w.overlay.brushType(), Stroke::Detail);
+
+    const QSizeF s = w.overlay.size();
+    const QPointF middle(s.width() * 0.5, s.height() * 0.5);
+    dragThrough(w.canvas,
+                {{s.width() * 0.4, s.height() * 0.5}, middle, {s.width() * 0.6, s.height() * 0.5}});
+    ASSERT_EQ(w.document.strokes().size(), 1u);
+    EXPECT_EQ(w.document.strokes()[0]->brushType(), Stroke::Detail);
+    EXPECT_EQ(w.document.strokeIndex(), 0);
+    EXPECT_EQ(w.runRequests, 1);
+
+    const QImage marks = w.overlay.image();
+    EXPECT_EQ(marks.pixelColor(middle.toPoint()), QColor(0, 0, 255));
+    const MarkedAreas areas = markedAreas(marks);
+    ASSERT_FALSE(areas.detail.empty());
+    EXPECT_GT(cv::countNonZero(areas.detail), 0);
+    EXPECT_EQ(cv::countNonZero(areas.keep), 0);
+    EXPECT_EQ(cv::countNonZero(areas.remove), 0);
+
+    // One undo takes the whole stroke away, one redo brings it back.
+    const int painted = detailPixels(w.overlay);
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        int strokeIndex;
+        int detail;
+    } steps[] = {{"undo", Qt::ControlModifier, -1, 0},
+                 {"redo", Qt::ControlModifier | Qt::ShiftModifier, 0, painted}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QWidget* keyTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &w.window;
+        QTest::keyClick(keyTarget, Qt::Key_Z, step.modifiers);
+        EXPECT_EQ(w.document.strokeIndex(), step.strokeIndex);
+        EXPECT_EQ(detailPixels(w.overlay), step.detail);
+    }
+    w.window.editing()->cancel();
+}
+
+// Smooth or Detailed edges is the user's setting: a click stores it, the
+// engine follows and cuts the photo out again, the edge blur is off while
+// Detailed is chosen, and the next window starts from it.
+TEST(ToolPanel, TheEdgeStyleIsAClickedSettingThatRerunsTheCutOut) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    Settings::setStandardForTesting(&settings);
+    const auto restore = qScopeGuard([] { Settings::setStandardForTesting(nullptr); });
+
+    const auto expectStyle = [](Window& w, bool detailed) {
+        EXPECT_EQ(w.cutout.detailedEdgesButton()->isChecked(), detailed);
+        EXPECT_EQ(w.cutout.smoothEdgesButton()->isChecked(), !detailed);
+        EXPECT_EQ(w.runner.engine()->detailedEdges(), detailed);
+        ValueControls& blur = *w.cutout.edgeBlurControls();
+        EXPECT_EQ(blur.isEnabled(), !detailed);
+        EXPECT_EQ(blur.slider()->isEnabled(), !detailed);
+        EXPECT_EQ(blur.toolTip().isEmpty(), !detailed);
+    };
+    {
+        Window w;
+        expectStyle(w, SettingsKeys::kDetailedEdgesByDefault);
+        w.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        paintKeepStroke(w.window);
+        ASSERT_TRUE(w.waitForCutOut());
+
+        const struct {
+            const char* name;
+            bool detailed;
+        } clicks[] = {{"detailed", true}, {"smooth", false}, {"detailed again", true}};
+        for (const auto& click : clicks) {
+            SCOPED_TRACE(click.name);
+            const int requests = w.runRequests;
+            const qint64 before = w.document.currentImage().cacheKey();
+            QAbstractButton* button =
+                click.detailed ? w.cutout.detailedEdgesButton() : w.cutout.smoothEdgesButton();
+            clickThroughWindow(w.window, *button);
+            expectStyle(w, click.detailed);
+            EXPECT_EQ(Settings::value(SettingsKeys::DetailedEdges).toBool(), click.detailed);
+            EXPECT_EQ(w.runRequests, requests + 1);
+            ASSERT_TRUE(w.waitForCutOut());
+            EXPECT_NE(w.document.currentImage().cacheKey(), before);
+        }
+        // Clicking the style already chosen changes nothing.
+        const int requests = w.runRequests;
+        clickThroughWindow(w.window, *w.cutout.detailedEdgesButton());
+        EXPECT_EQ(w.runRequests, requests);
+    }
+    Window next;
+    expectStyle(next, true);
+}
 
 // A photo still decoding when montage mode ends never replaces the photo.
 TEST(ToolPanel, ABackdropArrivingAfterMontageModeEndedIsDropped) {
