@@ -499,5 +499,17 @@
         <source>Previous photo</source>
         <translation>Previous photo</translation>
     </message>
+    <message id="About_Licence">
+        <source>Tessivo is free software under the MIT licence.</source>
+        <translation>Tessivo is free software under the MIT licence.</translation>
+    </message>
+    <message id="About_ShowLicence">
+        <source>Licence</source>
+        <translation>Licence</translation>
+    </message>
+    <message id="About_Credits">
+        <source>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</source>
+        <translation>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</translation>
+    </message>
 </context>
 </TS>
