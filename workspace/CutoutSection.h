@@ -45,11 +45,14 @@ public:
     void setEdgeBlur(double radius);
     void setQuality(double quality);
     bool cleansEdgeColours() const;
+    void setCleansEdgeColours(bool clean);
     // The photo the brush paints on: the size controls reach its share and
     // show the chosen share in its pixels, and brushSizeChanged() says so.
     void setPhotoSize(const QSizeF& size);
     // The chosen share of the longer side; it carries over to the next photo.
     double brushShare() const { return _brushShare; }
+    // Shows `share` of the photo's longer side, and brushSizeChanged() says so.
+    void setBrushShare(double share);
 
     ValueControls* brushSizeControls() const { return _brushSize; }
     ValueControls* edgeBlurControls() const { return _edgeBlur; }
@@ -78,6 +81,7 @@ private:
     // The share follows a size the user chose in pixels of this photo.
     void chooseBrushSize(double size);
     void commitEdgeBlur(double radius);
+    void showBrushShare();
 
     BrushRow _rows[kRowCount];
     int32_t _brush = 0;

@@ -16,6 +16,7 @@
 #include "NavigatorPanel.h"
 #include "NavigatorThumbnail.h"
 #include "PhotoStepping.h"
+#include "Settings.h"
 #include "StrokeLayer.h"
 #include "ToolPanel.h"
 #include "ZoomBar.h"
@@ -312,9 +313,26 @@ void EditorWindow::openImage(const QImage& image) {
     const QImage photo = pixelSizeImage(image);
     _document.setOriginalImage(photo);
     _toolPanel->showCutoutSection();
+    startFromNewPhotoSettings();
     _canvas->setMode(Canvas::BrushMode);
     _canvas->setImage(photo);
     hideBusy();
+}
+
+// What the last photo was set to stays with it: each photo starts afresh.
+void EditorWindow::startFromNewPhotoSettings() {
+    const double quality = Settings::value(SettingsKeys::NewPhotoQuality).toDouble();
+    const double edgeBlur = Settings::value(SettingsKeys::NewPhotoEdgeBlur).toDouble();
+    const bool cleanEdgeColours = Settings::value(SettingsKeys::CleanEdgeColours).toBool();
+    CutoutEngine* engine = _editing->engine();
+    engine->setFirstPassQuality(quality);
+    engine->setEdgeBlurRadius(edgeBlur);
+    engine->setCleansEdgeColours(cleanEdgeColours);
+    CutoutSection* section = _toolPanel->cutoutSection();
+    section->setQuality(quality);
+    section->setEdgeBlur(edgeBlur);
+    section->setCleansEdgeColours(cleanEdgeColours);
+    section->setBrushShare(Settings::value(SettingsKeys::NewPhotoBrushShare).toDouble());
 }
 
 // ---- busy indicator and layout

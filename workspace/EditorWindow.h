@@ -119,6 +119,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The settings a photo starts with, as chosen in Options.
+    void startFromNewPhotoSettings();
     void setupRegions();
     void setupPanels();
     void setupActions();

@@ -499,6 +499,26 @@
         <source>Previous photo</source>
         <translation>Previous photo</translation>
     </message>
+    <message id="Options_NewPhotos">
+        <source>New photos</source>
+        <translation>New photos</translation>
+    </message>
+    <message id="Options_NewPhotosMessage">
+        <source>Each photo you open starts with these settings. The side panel changes them for the photo being edited only.</source>
+        <translation>Each photo you open starts with these settings. The side panel changes them for the photo being edited only.</translation>
+    </message>
+    <message id="Options_PixelSuffix">
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message id="Options_PercentSuffix">
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message id="Options_BrushSizeHelp">
+        <source>The brush size as a share of the photo's longer side, so that it looks the same on any photo.</source>
+        <translation>The brush size as a share of the photo's longer side, so that it looks the same on any photo.</translation>
+    </message>
     <message id="About_Licence">
         <source>Tessivo is free software under the MIT licence.</source>
         <translation>Tessivo is free software under the MIT licence.</translation>
