@@ -11,8 +11,9 @@ class QVBoxLayout;
 
 namespace tessivo {
 
-// The options reached from the home hub: what a newly opened photo starts
-// with (first-pass quality, edge blur, edge colour cleaning, brush size), then
+// The options reached from the home hub: what the editor starts with
+// (first-pass quality, edge blur, edge colour cleaning, brush size; a change
+// applies from the next photo opened), then
 // the data-sharing choices. Tessivo sends no data, so those check boxes show
 // off and disabled with a line saying so. OK (or Enter in a field) stores what
 // changed and closes; Cancel, Escape and the title bar's close button close

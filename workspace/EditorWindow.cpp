@@ -319,20 +319,33 @@ void EditorWindow::openImage(const QImage& image) {
     hideBusy();
 }
 
-// What the last photo was set to stays with it: each photo starts afresh.
+// A setting chosen in Options since the last photo opened takes over from the
+// side panel's; the others carry over from photo to photo as they were.
 void EditorWindow::startFromNewPhotoSettings() {
-    const double quality = Settings::value(SettingsKeys::NewPhotoQuality).toDouble();
-    const double edgeBlur = Settings::value(SettingsKeys::NewPhotoEdgeBlur).toDouble();
-    const bool cleanEdgeColours = Settings::value(SettingsKeys::CleanEdgeColours).toBool();
     CutoutEngine* engine = _editing->engine();
-    engine->setFirstPassQuality(quality);
-    engine->setEdgeBlurRadius(edgeBlur);
-    engine->setCleansEdgeColours(cleanEdgeColours);
     CutoutSection* section = _toolPanel->cutoutSection();
-    section->setQuality(quality);
-    section->setEdgeBlur(edgeBlur);
-    section->setCleansEdgeColours(cleanEdgeColours);
-    section->setBrushShare(Settings::value(SettingsKeys::NewPhotoBrushShare).toDouble());
+    const auto changed = [this](const SettingsKeys::Key& key, QVariant* value) {
+        *value = Settings::value(key);
+        QVariant& applied = _appliedNewPhotoSettings[key.name];
+        const bool differs = applied != *value;
+        applied = *value;
+        return differs;
+    };
+    QVariant value;
+    if (changed(SettingsKeys::NewPhotoQuality, &value)) {
+        engine->setFirstPassQuality(value.toDouble());
+        section->setQuality(value.toDouble());
+    }
+    if (changed(SettingsKeys::NewPhotoEdgeBlur, &value)) {
+        engine->setEdgeBlurRadius(value.toDouble());
+        section->setEdgeBlur(value.toDouble());
+    }
+    if (changed(SettingsKeys::CleanEdgeColours, &value)) {
+        engine->setCleansEdgeColours(value.toBool());
+        section->setCleansEdgeColours(value.toBool());
+    }
+    if (changed(SettingsKeys::NewPhotoBrushShare, &value))
+        section->setBrushShare(value.toDouble());
 }
 
 // ---- busy indicator and layout

@@ -504,8 +504,8 @@
         <translation>New photos</translation>
     </message>
     <message id="Options_NewPhotosMessage">
-        <source>Each photo you open starts with these settings. The side panel changes them for the photo being edited only.</source>
-        <translation>Each photo you open starts with these settings. The side panel changes them for the photo being edited only.</translation>
+        <source>Where Tessivo starts. A setting changed here applies from the next photo you open; until then, what you set in the side panel carries over from photo to photo.</source>
+        <translation>Where Tessivo starts. A setting changed here applies from the next photo you open; until then, what you set in the side panel carries over from photo to photo.</translation>
     </message>
     <message id="Options_PixelSuffix">
         <source> px</source>

@@ -131,8 +131,8 @@ TEST(OptionsWindow, AValueTypedAndConfirmedIsStoredAndCancelStoresNothing) {
     }
 }
 
-// The next photo opened starts from the options, whatever the side panel was
-// set to for the photo before.
+// The next photo opened starts from what changed in Options, whatever the side
+// panel was set to for the photo before.
 TEST(OptionsWindow, TheNextPhotoStartsFromTheOptions) {
     HomeSandbox sandbox;
     Editor editor;
@@ -174,6 +174,14 @@ TEST(OptionsWindow, TheNextPhotoStartsFromTheOptions) {
     EXPECT_FALSE(editor.section.cleansEdgeColours());
     EXPECT_EQ(editor.section.brushSizeControls()->value(), 40.0); // a tenth of 400 px
     EXPECT_EQ(editor.window.canvas()->strokeLayer()->thickness(), 40.0);
+
+    // Unchanged options leave the side panel's choice for the photo after.
+    typeInto(editor.section.edgeBlurControls()->textField(), QStringLiteral("5"));
+    editor.open({300, 200});
+    EXPECT_EQ(engine->edgeBlurRadius(), 5.0);
+    EXPECT_EQ(editor.section.edgeBlurControls()->value(), 5.0);
+    EXPECT_EQ(engine->firstPassQuality(), 2.0);
+    EXPECT_EQ(editor.section.brushSizeControls()->value(), 30.0);
 }
 
 // Tessivo sends nothing, so a choice would change nothing: the boxes show
