@@ -5,7 +5,9 @@
 #include "Translations.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +18,12 @@ namespace {
 constexpr int kWindowWidth = 440;
 // The picture is drawn at twice its shown size for sharp high-density screens.
 constexpr qreal kImageScale = 2.0;
+constexpr int kLicenceTextHeight = 220;
+
+QString readLicence() {
+    QFile file(AboutWindow::kLicencePath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 QLabel* centeredLabel(const QString& text, const char* objectName, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -59,12 +67,7 @@ void AboutWindow::setupUi() {
                                   "aboutVersion", this);
     layout->addWidget(_versionLabel);
     layout->addSpacing(8);
-    const QString information = QStringLiteral("%1 %2. %3")
-                                    .arg(qtTrId("Meta_Copyright"), qtTrId("YB_About_Copyright"),
-                                         qtTrId("AllRightsReserved"));
-    auto* informationLabel = centeredLabel(information, "aboutInformation", this);
-    informationLabel->setContentsMargins(30, 0, 30, 0);
-    layout->addWidget(informationLabel);
+    setupLicence(layout);
     layout->addSpacing(8);
 
     _linkButton = new QPushButton(qtTrId("TessivoHomepage"), this);
@@ -80,11 +83,40 @@ void AboutWindow::setupUi() {
                        "#AboutWindow QLabel#aboutSubtitle { color: #1e1e1e; font-size: 22px; "
                        "font-weight: 600; }"
                        "#AboutWindow QLabel#aboutInformation { font-size: 11px; }"
+                       "#aboutLicenceText { margin: 0 18px; font-family: monospace;"
+                       "  font-size: 10px; color: #3a3a3a; }"
                        "#aboutLink { color: %1; text-decoration: underline; border: none;"
                        "  border-radius: %2px; padding: 5px 14px; background: transparent; }"
                        "#aboutLink:hover { background: #eaf2fb; }")
             .arg(kLinkColor.name())
             .arg(kLinkCornerRadius));
+}
+
+void AboutWindow::setupLicence(QVBoxLayout* layout) {
+    const QString copyright =
+        QStringLiteral("%1 %2. %3")
+            .arg(qtTrId("Meta_Copyright"), qtTrId("YB_About_Copyright"), qtTrId("About_Licence"));
+    _licenceLabel = centeredLabel(copyright, "aboutInformation", this);
+    _licenceLabel->setContentsMargins(30, 0, 30, 0);
+    layout->addWidget(_licenceLabel);
+    _creditsLabel = centeredLabel(qtTrId("About_Credits"), "aboutInformation", this);
+    _creditsLabel->setContentsMargins(30, 0, 30, 0);
+    layout->addWidget(_creditsLabel);
+
+    _licenceButton = new QPushButton(qtTrId("About_ShowLicence"), this);
+    _licenceButton->setObjectName(QStringLiteral("aboutLicenceButton"));
+    _licenceButton->setCheckable(true);
+    layout->addWidget(_licenceButton, 0, Qt::AlignHCenter);
+    _licenceText = new QPlainTextEdit(readLicence(), this);
+    _licenceText->setObjectName(QStringLiteral("aboutLicenceText"));
+    _licenceText->setReadOnly(true);
+    _licenceText->setFixedHeight(kLicenceTextHeight);
+    _licenceText->hide();
+    layout->addWidget(_licenceText);
+    connect(_licenceButton, &QPushButton::toggled, this, [this](bool shown) {
+        _licenceText->setVisible(shown);
+        adjustSize();
+    });
 }
 
 void AboutWindow::showWindow() {

@@ -4,15 +4,20 @@
 #include <QString>
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QPushButton;
+class QSpinBox;
+class QVBoxLayout;
 
 namespace tessivo {
 
-// The data-sharing choices reached from the home hub. Tessivo sends no data,
-// so the check boxes show off and disabled with a line saying so; nothing is
-// stored. OK and Cancel differ only in the signal the dialog sends (accepted()
-// or rejected()), and both close the window; Escape and the title bar's close
-// button count as Cancel.
+// The options reached from the home hub: what the editor starts with
+// (first-pass quality, edge blur, edge colour cleaning, brush size; a change
+// applies from the next photo opened), then
+// the data-sharing choices. Tessivo sends no data, so those check boxes show
+// off and disabled with a line saying so. OK (or Enter in a field) stores what
+// changed and closes; Cancel, Escape and the title bar's close button close
+// without storing anything.
 class OptionsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -20,15 +25,37 @@ public:
 
     explicit OptionsWindow(QWidget* parent = nullptr);
 
+    // The brush size field shows percent of the photo's longer side.
+    static constexpr double kBrushPercentMinimum = 0.1;
+
+    QDoubleSpinBox* qualityBox() const { return _quality; }
+    QSpinBox* edgeBlurBox() const { return _edgeBlur; }
+    QCheckBox* cleanEdgeColoursCheckBox() const { return _cleanEdgeColours; }
+    QDoubleSpinBox* brushSizeBox() const { return _brushPercent; }
     QCheckBox* telemetryCheckBox() const { return _telemetryCheckBox; }
     QCheckBox* problemReportsCheckBox() const { return _problemReportsCheckBox; }
     QPushButton* okButton() const { return _okButton; }
     QPushButton* cancelButton() const { return _cancelButton; }
 
 private:
+    QWidget* makeNewPhotoSection();
+    QWidget* makeFrame(const QString& title, QVBoxLayout** body);
+    // Stores the new-photo fields the user changed. The fields round what
+    // they show, so an untouched one is compared with what it first showed.
+    void storeNewPhotoSettings();
     QWidget* makeSection(const QString& title, const QString& information,
                          const QString& checkBoxTitle, QCheckBox** checkBox);
 
+    QDoubleSpinBox* _quality = nullptr;
+    QSpinBox* _edgeBlur = nullptr;
+    QCheckBox* _cleanEdgeColours = nullptr;
+    QDoubleSpinBox* _brushPercent = nullptr;
+    struct Shown {
+        double quality = 0;
+        int edgeBlur = 0;
+        double brushPercent = 0;
+        bool cleanEdgeColours = false;
+    } _shown;
     QCheckBox* _telemetryCheckBox = nullptr;
     QCheckBox* _problemReportsCheckBox = nullptr;
     QPushButton* _okButton = nullptr;

@@ -41,6 +41,17 @@ public:
     static inline const Key DetailedEdges{QStringLiteral("detailed_edges"),
                                           QMetaType::fromType<bool>(), kDetailedEdgesByDefault};
 
+    // What a newly opened photo starts with, chosen in Options: the first
+    // pass's quality (0 faster, 1 normal, 2 better), the edge blur radius in
+    // pixels and the brush size as a share of the photo's longer side. They
+    // match the engine's and the side panel's built-in starting values.
+    static inline const Key NewPhotoQuality{QStringLiteral("new_photo_quality"),
+                                            QMetaType::fromType<double>(), 0.0};
+    static inline const Key NewPhotoEdgeBlur{QStringLiteral("new_photo_edge_blur"),
+                                             QMetaType::fromType<double>(), 4.0};
+    static inline const Key NewPhotoBrushShare{QStringLiteral("new_photo_brush_share"),
+                                               QMetaType::fromType<double>(), 1.0 / 30};
+
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
                                         QMetaType::fromType<QString>(),
@@ -64,9 +75,10 @@ public:
                     "BackDrop13", "BackDrop14", "BackDrop15"}};
 
     static QList<Key> all() {
-        return {RecentImages,     LastOpenFolder, LastSaveFolder,    FavoriteFolders,
-                CleanEdgeColours, DetailedEdges,  HomepageURL,       SupportURL,
-                FeedbackURL,      UpdatesURL,     PhotomontageImages};
+        return {RecentImages,       LastOpenFolder,    LastSaveFolder,  FavoriteFolders,
+                CleanEdgeColours,   DetailedEdges,     NewPhotoQuality, NewPhotoEdgeBlur,
+                NewPhotoBrushShare, HomepageURL,       SupportURL,      FeedbackURL,
+                UpdatesURL,         PhotomontageImages};
     }
 };
 

@@ -219,6 +219,15 @@ void CutoutSection::setPhotoSize(const QSizeF& size) {
     // so a size clamped on a small photo comes back on a large one.
     _brushSize->setMaximum(
         std::max(kBrushSizeMinimum, int(std::lround(_longerSide * kMaximumBrushShare))));
+    showBrushShare();
+}
+
+void CutoutSection::setBrushShare(double share) {
+    _brushShare = std::clamp(share, 0.0, kMaximumBrushShare);
+    showBrushShare();
+}
+
+void CutoutSection::showBrushShare() {
     _brushSize->setValue(std::round(_brushShare * _longerSide));
     emit brushSizeChanged(_brushSize->value());
 }
@@ -240,6 +249,11 @@ void CutoutSection::setQuality(double quality) {
 
 bool CutoutSection::cleansEdgeColours() const {
     return _cleanEdgeColours->isChecked();
+}
+
+void CutoutSection::setCleansEdgeColours(bool clean) {
+    const QSignalBlocker blocker(_cleanEdgeColours);
+    _cleanEdgeColours->setChecked(clean);
 }
 
 } // namespace tessivo

@@ -51,11 +51,14 @@ public:
     // Detailed edges take their softness from the photo, so the edge blur is
     // off while they are chosen.
     bool detailedEdges() const;
+    void setCleansEdgeColours(bool clean);
     // The photo the brush paints on: the size controls reach its share and
     // show the chosen share in its pixels, and brushSizeChanged() says so.
     void setPhotoSize(const QSizeF& size);
     // The chosen share of the longer side; it carries over to the next photo.
     double brushShare() const { return _brushShare; }
+    // Shows `share` of the photo's longer side, and brushSizeChanged() says so.
+    void setBrushShare(double share);
 
     ValueControls* brushSizeControls() const { return _brushSize; }
     ValueControls* edgeBlurControls() const { return _edgeBlur; }
@@ -90,6 +93,7 @@ private:
     void commitEdgeBlur(double radius);
     QLayout* makeEdgeChoice();
     void showEdgeStyle(bool detailed);
+    void showBrushShare();
 
     BrushRow _rows[kRowCount];
     int32_t _brush = 0;

@@ -18,6 +18,7 @@
 #include "NavigatorPanel.h"
 #include "NavigatorThumbnail.h"
 #include "PhotoStepping.h"
+#include "Settings.h"
 #include "StrokeLayer.h"
 #include "ToolPanel.h"
 #include "ZoomBar.h"
@@ -356,9 +357,39 @@ void EditorWindow::openImage(const QImage& image) {
     const QImage photo = pixelSizeImage(image);
     _document.setOriginalImage(photo);
     _toolPanel->showCutoutSection();
+    startFromNewPhotoSettings();
     _canvas->setMode(Canvas::BrushMode);
     _canvas->setImage(photo);
     hideBusy();
+}
+
+// A setting chosen in Options since the last photo opened takes over from the
+// side panel's; the others carry over from photo to photo as they were.
+void EditorWindow::startFromNewPhotoSettings() {
+    CutoutEngine* engine = _editing->engine();
+    CutoutSection* section = _toolPanel->cutoutSection();
+    const auto changed = [this](const SettingsKeys::Key& key, QVariant* value) {
+        *value = Settings::value(key);
+        QVariant& applied = _appliedNewPhotoSettings[key.name];
+        const bool differs = applied != *value;
+        applied = *value;
+        return differs;
+    };
+    QVariant value;
+    if (changed(SettingsKeys::NewPhotoQuality, &value)) {
+        engine->setFirstPassQuality(value.toDouble());
+        section->setQuality(value.toDouble());
+    }
+    if (changed(SettingsKeys::NewPhotoEdgeBlur, &value)) {
+        engine->setEdgeBlurRadius(value.toDouble());
+        section->setEdgeBlur(value.toDouble());
+    }
+    if (changed(SettingsKeys::CleanEdgeColours, &value)) {
+        engine->setCleansEdgeColours(value.toBool());
+        section->setCleansEdgeColours(value.toBool());
+    }
+    if (changed(SettingsKeys::NewPhotoBrushShare, &value))
+        section->setBrushShare(value.toDouble());
 }
 
 // ---- busy indicator and layout

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 
@@ -119,6 +121,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The settings a photo starts with, as chosen in Options.
+    void startFromNewPhotoSettings();
     void setupRegions();
     void setupPanels();
     void setupActions();
@@ -173,6 +177,8 @@ private:
     QUrl _currentURL;
     // Created by busyIndicator() on first use.
     mutable QPointer<BusyIndicator> _busyIndicator;
+    // The Options values the photos started from, by settings key.
+    QHash<QString, QVariant> _appliedNewPhotoSettings;
 };
 
 } // namespace tessivo

@@ -562,6 +562,37 @@
     <message id="Filmstrip_CannotRead">
         <source>Cannot read this file</source>
         <translation>Cannot read this file</translation>
+    <message id="Options_NewPhotos">
+        <source>New photos</source>
+        <translation>New photos</translation>
+    </message>
+    <message id="Options_NewPhotosMessage">
+        <source>Where Tessivo starts. A setting changed here applies from the next photo you open; until then, what you set in the side panel carries over from photo to photo.</source>
+        <translation>Where Tessivo starts. A setting changed here applies from the next photo you open; until then, what you set in the side panel carries over from photo to photo.</translation>
+    </message>
+    <message id="Options_PixelSuffix">
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message id="Options_PercentSuffix">
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message id="Options_BrushSizeHelp">
+        <source>The brush size as a share of the photo's longer side, so that it looks the same on any photo.</source>
+        <translation>The brush size as a share of the photo's longer side, so that it looks the same on any photo.</translation>
+    </message>
+    <message id="About_Licence">
+        <source>Tessivo is free software under the MIT licence.</source>
+        <translation>Tessivo is free software under the MIT licence.</translation>
+    </message>
+    <message id="About_ShowLicence">
+        <source>Licence</source>
+        <translation>Licence</translation>
+    </message>
+    <message id="About_Credits">
+        <source>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</source>
+        <translation>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</translation>
     </message>
 </context>
 </TS>

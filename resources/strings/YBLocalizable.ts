@@ -8,8 +8,8 @@
         <translation>Tessivo</translation>
     </message>
     <message id="YB_About_Copyright">
-        <source>2024 The Tessivo developers</source>
-        <translation>2024 The Tessivo developers</translation>
+        <source>2026 The Tessivo developers</source>
+        <translation>2026 The Tessivo developers</translation>
     </message>
     <message id="TessivoHomepage">
         <source>tessivo.example</source>
