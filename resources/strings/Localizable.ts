@@ -562,6 +562,7 @@
     <message id="Filmstrip_CannotRead">
         <source>Cannot read this file</source>
         <translation>Cannot read this file</translation>
+    </message>
     <message id="Options_NewPhotos">
         <source>New photos</source>
         <translation>New photos</translation>
