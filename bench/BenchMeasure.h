@@ -2,6 +2,7 @@
 
 // Small measuring helpers the benchmarks share.
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -22,6 +23,23 @@ inline QString loadAverage() {
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
+}
+
+// A "Key:   123 kB" line of /proc/self/status, in kB; 0 when absent.
+inline qint64 ownStatusKB(const QByteArray& key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').constFirst().toLongLong();
+    return 0;
+}
+
+// Lets VmHWM measure one phase on its own (Linux >= 4.0).
+inline bool resetPeakMemory() {
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
 } // namespace tessivo

@@ -22,7 +22,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include <sys/resource.h>
@@ -154,27 +153,6 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
     return options;
 }
 
-// The process's resident memory in kB: now, or its peak since the last reset.
-qint64 ownMemoryKB(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .constFirst()
-                .toLongLong();
-    return 0;
-}
-
-void resetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // The sample enlarged, cut out along a soft-edged ellipse.
 QImage benchCutout(double megapixels) {
     QImage cutout = inWorkingFormat(makeDefaultScene(megapixels).photo);
@@ -227,7 +205,7 @@ int timeExports(const Options& options) {
         const CutoutExport exporter(row.settings);
         const QString path = dir.filePath(QStringLiteral("out.") + row.settings.suffix());
         resetPeakMemory();
-        const qint64 before = ownMemoryKB("VmRSS:");
+        const qint64 before = ownStatusKB("VmRSS");
         QElapsedTimer clock;
         clock.start();
         QImage picture = exporter.compose(cutout);
@@ -237,7 +215,7 @@ int timeExports(const Options& options) {
         picture = QImage();
         const double written = double(clock.nsecsElapsed()) / 1e9 - composed;
         std::printf("%-28s %10.2f %10.2f %12.0f %10.1f\n", row.name, composed, written,
-                    double(ownMemoryKB("VmHWM:") - before) / 1024,
+                    double(ownStatusKB("VmHWM") - before) / 1024,
                     double(QFileInfo(path).size()) / (1 << 20));
     }
     return 0;

@@ -106,23 +106,9 @@ double medianSeconds(
     return median(times);
 }
 
-// A "Key:   123 kB" line of /proc/self/status, in megabytes; 0 when absent.
+// A /proc/self/status figure in megabytes; 0 when absent.
 double statusMb(const QByteArray& key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() * 1024.0 /
-                   kMegabyte;
-    }
-    return 0;
-}
-
-// Lets VmHWM measure one phase on its own (Linux >= 4.0).
-bool resetPeakMemory() {
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+    return double(ownStatusKB(key)) * 1024.0 / kMegabyte;
 }
 
 // ---- the engine ----

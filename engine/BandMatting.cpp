@@ -81,12 +81,6 @@ cv::Mat disc(int radius) {
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * radius + 1, 2 * radius + 1});
 }
 
-bool varies(const cv::Mat& m, const cv::Rect& area) {
-    double low = 0, high = 0;
-    cv::minMaxLoc(m(area), &low, &high);
-    return low != high;
-}
-
 // Unmarked pixels close between a keep and a remove mark: the marks bracket
 // an edge there, as a trimap's sure parts do. Found on a reduced copy: the gap
 // is wide, and a few pixels more or less of it do not matter. Empty when there

@@ -15,6 +15,12 @@ std::vector<cv::Rect> blocksWhere(const cv::Size& size, int side,
     return blocks;
 }
 
+bool varies(const cv::Mat& mask, const cv::Rect& area) {
+    double low = 0, high = 0;
+    cv::minMaxLoc(mask(area), &low, &high);
+    return low != high;
+}
+
 cv::Rect grownWithin(const cv::Rect& r, int by, const cv::Size& size) {
     return cv::Rect(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by) &
            cv::Rect(cv::Point(), size);

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kBlockSize = 128;
 
-// True when the mask is not one single value over `area`.
-bool varies(const cv::Mat& mask, const cv::Rect& area) {
-    double low = 0, high = 0;
-    cv::minMaxLoc(mask(area), &low, &high);
-    return low != high;
-}
-
 // The blocks whose output can differ from the mask: it varies within `reach`.
 // Blocks at least twice as wide as the reach keep the search within four
 // times the pixels, whatever the radius.
