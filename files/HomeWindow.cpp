@@ -291,8 +291,9 @@ void HomeWindow::fillSamplesView() {
     QList<QWidget*> cells;
     for (const RecentPhoto& item : items) {
         auto* cell = new HomeCard();
-        cell->setupItemWithImage(previews[cells.size()], item.name, folderOf(item.path),
-                                 item.format, item.dimensions, item.size, item.date_taken);
+        cell->setupItemWithImage(
+            previews[cells.size()], item.name, folderOf(item.path), item.format, item.dimensions,
+            item.size, RecentPhoto::shownDate(RecentPhoto::fileDate(QFileInfo(item.path))));
         cell->setItemID(item.path);
         cell->setIndex(int(cells.size()));
         cell->setToolTip(qtTrId("Hub_SamplesCredit"));
@@ -390,17 +391,14 @@ void HomeWindow::loadThumbnail(int index) {
             Thumbnail loaded;
             loaded.thumbnail = previewImageWithURL(QUrl::fromLocalFile(path),
                                                    kThumbnailMaxPixelSize, &loaded.imageProperties);
+            loaded.fileDate = RecentPhoto::fileDate(QFileInfo(path));
             return loaded;
         },
-        [this, path](const Thumbnail& loaded) {
-            thumbnailDidLoad(path, loaded.thumbnail, loaded.imageProperties);
-        });
+        [this, path](const Thumbnail& loaded) { thumbnailDidLoad(path, loaded); });
 }
 
-void HomeWindow::thumbnailDidLoad(const QString& path, const QImage& image,
-                                  const QVariantMap& properties) {
-    const Thumbnail loaded{image, properties};
-    if (!image.isNull() && !properties.isEmpty())
+void HomeWindow::thumbnailDidLoad(const QString& path, const Thumbnail& loaded) {
+    if (!loaded.thumbnail.isNull() && !loaded.imageProperties.isEmpty())
         _thumbCache.insert(path, new Thumbnail(loaded));
     fillCells(path, loaded);
 }
@@ -418,8 +416,11 @@ void HomeWindow::fillCells(const QString& path, const Thumbnail& thumbnail) {
         if (cell->itemID() != path)
             continue;
         const RecentPhoto& item = _recentPhotos[cell->index()];
+        const QString date = thumbnail.fileDate.isValid()
+                                 ? RecentPhoto::shownDate(thumbnail.fileDate)
+                                 : item.date_taken;
         cell->setupItemWithImage(thumbnail.thumbnail, item.name, folderOf(item.path), depth,
-                                 item.dimensions, item.size, item.date_taken);
+                                 item.dimensions, item.size, date);
     }
 }
 

@@ -595,5 +595,21 @@
         <source>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</source>
         <translation>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</translation>
     </message>
+    <message id="Options_Language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="Options_SystemLanguage">
+        <source>System language</source>
+        <translation>System language</translation>
+    </message>
+    <message id="Options_LanguageRestart">
+        <source>A change of language takes effect the next time Tessivo starts.</source>
+        <translation>A change of language takes effect the next time Tessivo starts.</translation>
+    </message>
+    <message id="OpenPanel_Images">
+        <source>Images (%1)</source>
+        <translation>Images (%1)</translation>
+    </message>
 </context>
 </TS>

@@ -6,11 +6,14 @@
 
 #include <QEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tessivo {
 
@@ -162,6 +165,12 @@ TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->image().isNull(); }, kTimeoutMs));
     EXPECT_EQ(cell->image().size(), QSize(40, 60));
     EXPECT_EQ(home.recentPhotos().constFirst().dimensions, QStringLiteral("40 x 60 px"));
+    // The stored date cannot tell 08:00 from 20:00; the card reads the file's own.
+    const QString date = RecentPhoto::shownDate(RecentPhoto::fileDate(QFileInfo(path)));
+    const QList<QLabel*> labels = cell->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+        return label->text().contains(date);
+    })) << qPrintable(date);
 }
 
 // A user clicks where the details cover the picture or on the name strip: the
