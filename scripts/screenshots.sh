@@ -65,7 +65,10 @@ settle
 shot home
 kill $tessivo; wait $tessivo 2>/dev/null || true
 
-"$app" "$PWD/resources/Examples/Photo_2.jpg" >"$sandbox/editor.log" 2>&1 &
+# The samples in a folder of their own, as a user's photos would be.
+mkdir -p "$sandbox/Photos"
+cp resources/Examples/Photo_1.jpg resources/Examples/Photo_2.jpg "$sandbox/Photos"
+"$app" "$sandbox/Photos/Photo_2.jpg" >"$sandbox/editor.log" 2>&1 &
 tessivo=$!
 settle
 shot filmstrip
