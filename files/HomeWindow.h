@@ -88,7 +88,7 @@ protected:
 private:
     // The accent is the palette's highlight: the Open button and the hovered commands.
     void applyStyle();
-    QPushButton* commandButton(const QString& title, const QString& imageName,
+    QPushButton* commandButton(const char* titleId, const char* tooltipId, const QString& imageName,
                                std::function<void()> action);
     struct Thumbnail {
         QImage thumbnail;

@@ -57,6 +57,10 @@ public:
     static inline const Key Language{QStringLiteral("language"), QMetaType::fromType<QString>(),
                                      QString()};
 
+    // Whether the first-use hint on the canvas was dismissed, or a stroke made.
+    static inline const Key CanvasHintDismissed{QStringLiteral("canvas_hint_dismissed"),
+                                                QMetaType::fromType<bool>(), false};
+
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
                                         QMetaType::fromType<QString>(),
@@ -83,7 +87,7 @@ public:
         return {RecentImages,       LastOpenFolder,     LastSaveFolder,  FavoriteFolders,
                 CleanEdgeColours,   DetailedEdges,      NewPhotoQuality, NewPhotoEdgeBlur,
                 NewPhotoBrushShare, HomepageURL,        SupportURL,      FeedbackURL,
-                UpdatesURL,         PhotomontageImages, Language};
+                UpdatesURL,         PhotomontageImages, Language,        CanvasHintDismissed};
     }
 };
 

@@ -500,12 +500,12 @@
         <translation>Ein Foto öffnen…</translation>
     </message>
     <message id="Previous_Image_Tooltip">
-        <source>Previous photo (Page Up)</source>
-        <translation>Vorheriges Foto (Bild auf)</translation>
+        <source>Previous photo</source>
+        <translation>Vorheriges Foto</translation>
     </message>
     <message id="Next_Image_Tooltip">
-        <source>Next photo (Page Down)</source>
-        <translation>Nächstes Foto (Bild ab)</translation>
+        <source>Next photo</source>
+        <translation>Nächstes Foto</translation>
     </message>
     <message id="Folder_Missing_Message">
         <source>This folder is no longer there.</source>
@@ -516,16 +516,16 @@
         <translation>Tessivo darf diesen Ordner nicht lesen.</translation>
     </message>
     <message id="Undo_Tooltip">
-        <source>Undo (Ctrl+Z)</source>
-        <translation>Rückgängig (Strg+Z)</translation>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
     </message>
     <message id="Redo_Tooltip">
-        <source>Redo (Ctrl+Shift+Z)</source>
-        <translation>Wiederholen (Strg+Umschalt+Z)</translation>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
     </message>
     <message id="Save_Tooltip">
-        <source>Save the cut-out as PNG (Ctrl+S)</source>
-        <translation>Das freigestellte Motiv als PNG speichern (Strg+S)</translation>
+        <source>Save the cut-out as PNG</source>
+        <translation>Das freigestellte Motiv als PNG speichern</translation>
     </message>
     <message id="Command_NextImageText">
         <source>Next photo</source>
@@ -556,8 +556,8 @@
         <translation>Das Motiv oben-unten spiegeln</translation>
     </message>
     <message id="Save_Montage_Tooltip">
-        <source>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size (Ctrl+S)</source>
-        <translation>Die Montage – den Hintergrund mit dem Motiv darüber – als PNG in der Größe des Hintergrunds speichern (Strg+S)</translation>
+        <source>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size</source>
+        <translation>Die Montage – den Hintergrund mit dem Motiv darüber – als PNG in der Größe des Hintergrunds speichern</translation>
     </message>
     <message id="Filmstrip_CannotRead">
         <source>Cannot read this file</source>
@@ -610,6 +610,98 @@
     <message id="OpenPanel_Images">
         <source>Images (%1)</source>
         <translation>Bilder (%1)</translation>
+    </message>
+    <message id="Menu_KeyboardShortcuts">
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+    <message id="KeyboardShortcuts_Title">
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message id="KeyboardShortcuts_Command">
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message id="KeyboardShortcuts_Keys">
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message id="Shortcut_Crop">
+        <source>Crop to the frame (in the Crop section)</source>
+        <translation>Auf den Rahmen zuschneiden (im Abschnitt Zuschneiden)</translation>
+    </message>
+    <message id="Shortcut_LeaveCrop">
+        <source>Leave the Crop section without cropping</source>
+        <translation>Den Abschnitt Zuschneiden verlassen, ohne zuzuschneiden</translation>
+    </message>
+    <message id="Shortcut_PanWithSpace">
+        <source>Move the photo: hold and drag</source>
+        <translation>Foto verschieben: gedrückt halten und ziehen</translation>
+    </message>
+    <message id="Shortcut_PanWithArrows">
+        <source>Move the photo</source>
+        <translation>Foto verschieben</translation>
+    </message>
+    <message id="CanvasHint_Text">
+        <source>Brush green over what to keep and red over what to remove: rough strokes are enough. Zoom with the wheel; hold Space and drag, or use the arrow keys, to move the photo.</source>
+        <translation>Malen Sie grün über das, was bleiben soll, und rot über das, was weg soll: Grobe Striche genügen. Zoomen Sie mit dem Mausrad; halten Sie die Leertaste gedrückt und ziehen Sie, oder nehmen Sie die Pfeiltasten, um das Foto zu verschieben.</translation>
+    </message>
+    <message id="CanvasHint_Dismiss">
+        <source>Got it</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message id="Stepper_Up_Tooltip">
+        <source>Increase</source>
+        <translation>Erhöhen</translation>
+    </message>
+    <message id="Stepper_Down_Tooltip">
+        <source>Decrease</source>
+        <translation>Verringern</translation>
+    </message>
+    <message id="CanvasHint_Dismiss_Tooltip">
+        <source>Hide this hint for good</source>
+        <translation>Diesen Hinweis nicht mehr zeigen</translation>
+    </message>
+    <message id="Hub_Website_Tooltip">
+        <source>Visit Tessivo's website in your browser</source>
+        <translation>Die Website von Tessivo im Browser öffnen</translation>
+    </message>
+    <message id="Hub_Support_Tooltip">
+        <source>Find help with Tessivo on its support page</source>
+        <translation>Hilfe zu Tessivo auf der Support-Seite finden</translation>
+    </message>
+    <message id="Hub_Feedback_Tooltip">
+        <source>Tell us what works for you and what does not</source>
+        <translation>Sagen Sie uns, was für Sie gut funktioniert und was nicht</translation>
+    </message>
+    <message id="Hub_Options_Tooltip">
+        <source>What new photos start with, and the language</source>
+        <translation>Womit neue Fotos beginnen, und die Sprache</translation>
+    </message>
+    <message id="Hub_About_Tooltip">
+        <source>Version, licence and credits</source>
+        <translation>Version, Lizenz und Danksagungen</translation>
+    </message>
+    <message id="Hub_Updates_Tooltip">
+        <source>Look for a newer version of Tessivo</source>
+        <translation>Nach einer neueren Version von Tessivo suchen</translation>
+    </message>
+    <message id="Hub_RecentFiles_Tooltip">
+        <source>The photos you opened lately</source>
+        <translation>Die zuletzt geöffneten Fotos</translation>
+    </message>
+    <message id="Hub_Samples_Tooltip">
+        <source>Sample photos to try Tessivo on</source>
+        <translation>Beispielfotos zum Ausprobieren</translation>
+    </message>
+    <message id="Hub_Tutorials_Tooltip">
+        <source>How to cut out a subject</source>
+        <translation>So stellen Sie ein Motiv frei</translation>
+    </message>
+    <message id="Hub_AboutTab_Tooltip">
+        <source>What Tessivo does</source>
+        <translation>Was Tessivo tut</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,10 @@ namespace tessivo {
 
 namespace {
 
+// Before main() makes the application: every window of this binary is laid
+// out at half the screen's pixels.
+[[maybe_unused]] const bool kTwiceTheDensity = qputenv("QT_SCALE_FACTOR", "2");
+
 // Vertical black and white stripes, each `width` photo pixels wide.
 QImage stripes(const QSize& size, int width) {
     QImage photo(size, QImage::Format_RGBA8888_Premultiplied);
@@ -30,7 +34,7 @@ QImage stripes(const QSize& size, int width) {
 // black and white do: the stripes survive only where each one got a pixel.
 double stripesKept(QWidget& widget) {
     const QImage shot = widget.grab().toImage();
-    EXPECT_DOUBLE_EQ(shot.devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    EXPECT_DOUBLE_EQ(shot.devicePixelRatio(), 2.0);
     const int y = shot.height() / 2;
     int sharp = 0;
     for (int x = 1; x < shot.width(); ++x)
@@ -46,7 +50,7 @@ protected:
         canvas->setGeometry(0, 0, 400, 300);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_DOUBLE_EQ(window.devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+        EXPECT_DOUBLE_EQ(window.devicePixelRatioF(), 2.0);
     }
 
     void open(const QImage& photo) {

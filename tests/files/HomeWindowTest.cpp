@@ -4,6 +4,7 @@
 #include "RecentPhotos.h"
 #include "Translations.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -205,6 +206,20 @@ TEST(HomeWindow, OneClickAnywhereOnAHoveredCardOpensIt) {
         QTest::mouseClick(home.windowHandle(), Qt::LeftButton, {}, inWindow);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.opened.isEmpty(); }, kTimeoutMs));
         EXPECT_EQ(requests.opened, QStringList{photo});
+    }
+}
+
+// A newcomer can point at any button of the hub and learn what it does.
+TEST(HomeWindow, EveryButtonSaysWhatItDoes) {
+    HomeSandbox sandbox;
+    sandbox.open(sandbox.writePhoto(QStringLiteral("recent.jpg"), {60, 40}));
+    HomeWindow home(sandbox.samples);
+    home.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    for (const QAbstractButton* button : home.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&home))
+            EXPECT_FALSE(button->toolTip().isEmpty())
+                << qPrintable(button->objectName() + QLatin1Char(' ') + button->text());
     }
 }
 
