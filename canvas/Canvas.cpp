@@ -10,6 +10,7 @@
 #include "ImageOpenCV.h"
 #include "MontageTool.h"
 #include "ScrollIndicators.h"
+#include "Shortcuts.h"
 #include "StrokeLayer.h"
 
 #include <QKeyEvent>
@@ -331,7 +332,8 @@ void Canvas::keyPressEvent(QKeyEvent* event) {
 
 // An arrow shows more of the photo on its side: the photo moves the other way.
 bool Canvas::arrowKeyPan(const QKeyEvent& event) {
-    if (event.modifiers() & ~Qt::KeypadModifier)
+    if ((event.modifiers() & ~Qt::KeypadModifier) ||
+        !Shortcuts::matches(Shortcut::PanWithArrows, event))
         return false;
     const double dx = kArrowPanShare * width();
     const double dy = kArrowPanShare * height();
@@ -365,7 +367,7 @@ void Canvas::keyReleaseEvent(QKeyEvent* event) {
 
 // Space held turns the left button into a hand; other keys go on to the window.
 void Canvas::spaceKeyEvent(QKeyEvent* event, bool down) {
-    if (event->key() != Qt::Key_Space) {
+    if (!Shortcuts::matches(Shortcut::PanWithSpace, *event)) {
         event->ignore();
         return;
     }

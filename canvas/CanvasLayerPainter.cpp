@@ -6,6 +6,7 @@
 #include "StrokeLayer.h"
 #include "StrokeLayerCache.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace tessivo {
@@ -37,20 +38,29 @@ void CanvasLayerPainter::drawLayer(const QImage& copy, const QSizeF& copyPixel, 
     _painter.setTransform(toViewport);
     // Filtering pays only when a copy is reduced on screen; enlarged pixels
     // stay sharp, which is what a brush needs.
-    _painter.setRenderHint(QPainter::SmoothPixmapTransform, filtered && toViewport.m11() < 1.0);
+    _painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                           filtered && toViewport.m11() * devicePixelRatio() < 1.0);
     _painter.drawImage(source.topLeft(), copy, source);
     _painter.restore();
 }
 
+double CanvasLayerPainter::devicePixelRatio() const {
+    return _painter.device() ? _painter.device()->devicePixelRatioF() : 1.0;
+}
+
+double CanvasLayerPainter::deviceScale() const {
+    return _geometry.scale() * devicePixelRatio();
+}
+
 void CanvasLayerPainter::drawImage(const CanvasImageLayer& view, const QRectF& area) {
-    const QImage copy = view.imageForScale(_geometry.scale());
+    const QImage copy = view.imageForScale(deviceScale());
     const QSizeF image = _geometry.imageSize();
     if (copy.isNull())
         return;
     // Until its reduced copies are made, a large photo stands in for them
     // unfiltered: filtering all of its pixels down to the screen takes
     // longer than a frame, and the copies replace it moments later.
-    const double wanted = CanvasImageLayer::levelForScale(_geometry.scale());
+    const double wanted = CanvasImageLayer::levelForScale(deviceScale());
     const bool standIn = copy.width() > 2.0 * wanted * image.width();
     drawLayer(copy, QSizeF(image.width() / copy.width(), image.height() / copy.height()), area,
               !standIn);
@@ -66,7 +76,7 @@ void CanvasLayerPainter::drawStrokes(StrokeLayerCache& layers, const StrokeLayer
                                      const QRectF& area) {
     if (area.isEmpty())
         return;
-    const double level = CanvasImageLayer::levelForScale(_geometry.scale());
+    const double level = CanvasImageLayer::levelForScale(deviceScale());
     const QImage& layer =
         layers.layer(level, _geometry.imageTransform().inverted().mapRect(area), overlay);
     _painter.save();

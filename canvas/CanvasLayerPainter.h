@@ -29,6 +29,10 @@ private:
     // image pixels each. `filtered` allows smoothing where it is reduced.
     void drawLayer(const QImage& copy, const QSizeF& copyPixel, const QRectF& area,
                    bool filtered = true);
+    double devicePixelRatio() const;
+    // Device pixels per image pixel: on a high-density screen the copies
+    // are chosen for the screen's pixels, not the layout's.
+    double deviceScale() const;
 
     QPainter& _painter;
     const CanvasGeometry& _geometry;

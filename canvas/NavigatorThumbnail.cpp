@@ -61,9 +61,13 @@ void NavigatorThumbnail::setImage(const CanvasImageLayer& image) {
     }
     const double reduction = kThumbnailWidth / full.width();
     const QSizeF size(kThumbnailWidth, std::max(1.0, std::floor(full.height() * reduction)));
-    _thumbnail = resizeImageToSize(image.imageForScale(reduction), size, ImageInterpolationHigh)
+    // Drawn at the screen's density, laid out at `size`.
+    const double ratio = devicePixelRatioF();
+    _thumbnail = resizeImageToSize(image.imageForScale(reduction * ratio), size * ratio,
+                                   ImageInterpolationHigh)
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    setFixedSize(_thumbnail.size());
+    _thumbnail.setDevicePixelRatio(ratio);
+    setFixedSize(thumbnailSize().toSize());
     // The panel is sized and laid out by then.
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -83,10 +87,10 @@ void NavigatorThumbnail::refresh() {
     // lies over what the canvas shows (a click at u asks for u + (u - 0.5) * r).
     const QPointF a = _canvas->anchorPoint();
     const QSizeF r = visibleRectSize();
-    const double rx = r.width() / _thumbnail.width();
-    const double ry = r.height() / _thumbnail.height();
-    clickedPoint(QPointF(_thumbnail.width() * (a.x() + 0.5 * rx) / (1.0 + rx),
-                         _thumbnail.height() * (a.y() + 0.5 * ry) / (1.0 + ry)));
+    const double rx = r.width() / thumbnailSize().width();
+    const double ry = r.height() / thumbnailSize().height();
+    clickedPoint(QPointF(thumbnailSize().width() * (a.x() + 0.5 * rx) / (1.0 + rx),
+                         thumbnailSize().height() * (a.y() + 0.5 * ry) / (1.0 + ry)));
 }
 
 void NavigatorThumbnail::clickedPoint(const QPointF& point) {
@@ -99,8 +103,8 @@ void NavigatorThumbnail::clickedPoint(const QPointF& point) {
 QSizeF NavigatorThumbnail::visibleRectSize() const {
     const QRectF tr = _canvas->transformRect();
     const QRectF vis = _canvas->visibleRect();
-    const double mw = _thumbnail.width();
-    const double mh = _thumbnail.height();
+    const double mw = thumbnailSize().width();
+    const double mh = thumbnailSize().height();
     return QSizeF(std::min(mw, mw / tr.width() * vis.width()),
                   std::min(mh, mh / tr.height() * vis.height()));
 }
@@ -112,8 +116,8 @@ void NavigatorThumbnail::updateVisibleRect() {
         return;
     const QRectF tr = _canvas->transformRect();
     const QRectF vis = _canvas->visibleRect();
-    const double mw = _thumbnail.width();
-    const double mh = _thumbnail.height();
+    const double mw = thumbnailSize().width();
+    const double mh = thumbnailSize().height();
     const QSizeF r = visibleRectSize();
     // Where the whole of an axis is in view, a click on it changes nothing.
     const double cx = r.width() >= mw ? mw / 2 : _currentPoint.x();
@@ -151,8 +155,8 @@ void NavigatorThumbnail::zoomValueChanged() {
     const double f = _canvas->fitScale();
     const double v = sliderValue();
     const QSizeF r = visibleRectSize();
-    if (f + CanvasGeometry::kMaximumScale - v > s || r.width() < _thumbnail.width() ||
-        r.height() < _thumbnail.height())
+    if (f + CanvasGeometry::kMaximumScale - v > s || r.width() < thumbnailSize().width() ||
+        r.height() < thumbnailSize().height())
         _canvas->setScale(v);
     updateVisibleRect();
 }

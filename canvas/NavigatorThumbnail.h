@@ -42,7 +42,7 @@ public:
     void updateVisibleRect();
     void zoomValueChanged();
 
-    QSizeF thumbnailSize() const { return _thumbnail.size(); }
+    QSizeF thumbnailSize() const { return _thumbnail.deviceIndependentSize(); }
     QPointF currentPoint() const { return _currentPoint; }
     // The white rectangle, in thumbnail coordinates.
     QRectF visibleRectFrame() const { return _visibleRect; }

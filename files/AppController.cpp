@@ -12,6 +12,7 @@
 #include "FolderPhotos.h"
 #include "HomeWindow.h"
 #include "ImageTypes.h"
+#include "KeyboardShortcutsWindow.h"
 #include "MainMenu.h"
 #include "NeighbourPhotoCache.h"
 #include "PhotoOpener.h"
@@ -103,6 +104,8 @@ void AppController::connectMenu() {
     connect(menu.toggleScrollAction(), &QAction::triggered, this, &AppController::toggleScroll);
     connect(menu.fullScreenAction(), &QAction::triggered, this, &AppController::toggleFullScreen);
     connect(menu.aboutAction(), &QAction::triggered, this, &AppController::showAboutWindow);
+    connect(menu.keyboardShortcutsAction(), &QAction::triggered, this,
+            &AppController::showKeyboardShortcuts);
     connect(menu.checkForUpdatesAction(), &QAction::triggered, this,
             &AppController::checkForUpdates);
     // Quitting asks the application delegate first (it watches the quit request).
@@ -387,6 +390,16 @@ bool AppController::eventFilter(QObject* watched, QEvent* event) {
 
 void AppController::showAboutWindow() {
     AboutWindow::defaultController().showWindow();
+}
+
+void AppController::showKeyboardShortcuts() {
+    if (!_keyboardShortcuts) {
+        _keyboardShortcuts = new KeyboardShortcutsWindow(frontWindow());
+        _keyboardShortcuts->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    _keyboardShortcuts->show();
+    _keyboardShortcuts->raise();
+    _keyboardShortcuts->activateWindow();
 }
 
 void AppController::checkForUpdates() {

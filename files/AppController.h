@@ -22,6 +22,7 @@ class NeighbourPhotoCache;
 class MainMenu;
 class Document;
 class HomeWindow;
+class KeyboardShortcutsWindow;
 class EditorWindow;
 class PhotoOpener;
 class PhotoSaver;
@@ -43,6 +44,7 @@ public:
     void toggleScroll(bool checked);
     void toggleFullScreen();
     void showAboutWindow();
+    void showKeyboardShortcuts();
     void checkForUpdates();
 
     // An empty path runs the Open panel; a sample or a recent file opens.
@@ -117,6 +119,7 @@ private:
     // Declared before the windows, so it outlives those whose menu bars show it.
     std::unique_ptr<MainMenu> _mainMenu;
     QPointer<HomeWindow> _homeWindow;
+    QPointer<KeyboardShortcutsWindow> _keyboardShortcuts;
     std::unique_ptr<EditorWindow> _editorWindow;
     QList<RecentPhoto> _recentPhotos;
     SamplePhotos _samples;

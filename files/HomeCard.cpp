@@ -96,6 +96,7 @@ HomeCard::HomeCard(QWidget* parent) : QWidget(parent) {
     _deleteButton->setIconSize(QSize(kDeleteIconSize, kDeleteIconSize));
     _deleteButton->setAutoRaise(true);
     _deleteButton->setToolTip(qtTrId("RemoveFromRecentFiles"));
+    _deleteButton->setToolTip(qtTrId("RemoveFromRecentFiles"));
     connect(_deleteButton, &QToolButton::clicked, this,
             [this] { emit deleteButtonPressed(_index); });
 

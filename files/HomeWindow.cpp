@@ -11,6 +11,7 @@
 #include "LatestJob.h"
 #include "ProductLinks.h"
 #include "RecentPhotos.h"
+#include "Shortcuts.h"
 #include "Translations.h"
 #include <QtGlobal>
 
@@ -106,6 +107,7 @@ QWidget* HomeWindow::makeSidebar() {
     _openButton->setObjectName(QStringLiteral("homeOpen"));
     _openButton->setIconSize(QSize(20, 20));
     _openButton->setCursor(Qt::PointingHandCursor);
+    _openButton->setToolTip(Shortcuts::withKey(qtTrId("Open_Tooltip"), Shortcut::Open));
     connect(_openButton, &QPushButton::clicked, this, &HomeWindow::openAction);
     layout->addWidget(_openButton);
     layout->addStretch(1);
@@ -117,28 +119,29 @@ QWidget* HomeWindow::makeSidebar() {
     const auto link = [this](ProductLinks::Link target) {
         return [this, target] { ProductLinks::open(target, this); };
     };
-    commands->addWidget(commandButton(qtTrId("Command_HomepageText"),
+    commands->addWidget(commandButton("Command_HomepageText", "Hub_Website_Tooltip",
                                       QStringLiteral("hub_homepage"),
                                       link(ProductLinks::Homepage)));
-    commands->addWidget(commandButton(qtTrId("Command_TechnicalSupportText"),
+    commands->addWidget(commandButton("Command_TechnicalSupportText", "Hub_Support_Tooltip",
                                       QStringLiteral("hub_support"),
                                       link(ProductLinks::TechnicalSupport)));
-    commands->addWidget(commandButton(qtTrId("Command_UserFeedbackText"),
+    commands->addWidget(commandButton("Command_UserFeedbackText", "Hub_Feedback_Tooltip",
                                       QStringLiteral("hub_feedback"),
                                       link(ProductLinks::Feedback)));
-    _optionsButton = commandButton(qtTrId("Command_OptionsText"), QStringLiteral("hub_options"),
-                                   [this] { showOptions(); });
+    _optionsButton = commandButton("Command_OptionsText", "Hub_Options_Tooltip",
+                                   QStringLiteral("hub_options"), [this] { showOptions(); });
     commands->addWidget(_optionsButton);
-    commands->addWidget(commandButton(qtTrId("Command_AboutText"), QStringLiteral("hub_about"),
-                                      [this] { showAbout(); }));
-    commands->addWidget(commandButton(qtTrId("Command_CheckForUpdatesText"),
+    commands->addWidget(commandButton("Command_AboutText", "Hub_About_Tooltip",
+                                      QStringLiteral("hub_about"), [this] { showAbout(); }));
+    commands->addWidget(commandButton("Command_CheckForUpdatesText", "Hub_Updates_Tooltip",
                                       QStringLiteral("hub_updates"), link(ProductLinks::Updates)));
     return sidebar;
 }
 
-QPushButton* HomeWindow::commandButton(const QString& title, const QString& imageName,
-                                       std::function<void()> action) {
-    auto* button = new QPushButton(bundledIcon(imageName), title);
+QPushButton* HomeWindow::commandButton(const char* titleId, const char* tooltipId,
+                                       const QString& imageName, std::function<void()> action) {
+    auto* button = new QPushButton(bundledIcon(imageName), qtTrId(titleId));
+    button->setToolTip(qtTrId(tooltipId));
     button->setObjectName(QStringLiteral("homeCommand"));
     button->setIconSize(QSize(kCommandIconSize, kCommandIconSize));
     button->setCursor(Qt::PointingHandCursor);
@@ -157,15 +160,20 @@ QWidget* HomeWindow::makeTabBar() {
     const struct {
         Tab tab;
         QString title;
+        QString tooltip;
         void (HomeWindow::*action)();
     } tabs[] = {
-        {RecentFilesTab, qtTrId("Hub_RecentFiles"), &HomeWindow::showRecentFiles},
-        {SamplesTab, qtTrId("Hub_Samples"), &HomeWindow::showSamples},
-        {TutorialsTab, qtTrId("Hub_Tutorials"), &HomeWindow::showTutorials},
-        {HelpTab, qtTrId("Hub_About"), &HomeWindow::showHelp},
+        {RecentFilesTab, qtTrId("Hub_RecentFiles"), qtTrId("Hub_RecentFiles_Tooltip"),
+         &HomeWindow::showRecentFiles},
+        {SamplesTab, qtTrId("Hub_Samples"), qtTrId("Hub_Samples_Tooltip"),
+         &HomeWindow::showSamples},
+        {TutorialsTab, qtTrId("Hub_Tutorials"), qtTrId("Hub_Tutorials_Tooltip"),
+         &HomeWindow::showTutorials},
+        {HelpTab, qtTrId("Hub_About"), qtTrId("Hub_AboutTab_Tooltip"), &HomeWindow::showHelp},
     };
     for (const auto& tab : tabs) {
         auto* button = new QPushButton(tab.title, bar);
+        button->setToolTip(tab.tooltip);
         button->setObjectName(QStringLiteral("homeTab"));
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -291,8 +299,9 @@ void HomeWindow::fillSamplesView() {
     QList<QWidget*> cells;
     for (const RecentPhoto& item : items) {
         auto* cell = new HomeCard();
-        cell->setupItemWithImage(previews[cells.size()], item.name, folderOf(item.path),
-                                 item.format, item.dimensions, item.size, item.date_taken);
+        cell->setupItemWithImage(
+            previews[cells.size()], item.name, folderOf(item.path), item.format, item.dimensions,
+            item.size, RecentPhoto::shownDate(RecentPhoto::fileDate(QFileInfo(item.path))));
         cell->setItemID(item.path);
         cell->setIndex(int(cells.size()));
         cell->setToolTip(qtTrId("Hub_SamplesCredit"));
@@ -390,17 +399,14 @@ void HomeWindow::loadThumbnail(int index) {
             Thumbnail loaded;
             loaded.thumbnail = previewImageWithURL(QUrl::fromLocalFile(path),
                                                    kThumbnailMaxPixelSize, &loaded.imageProperties);
+            loaded.fileDate = RecentPhoto::fileDate(QFileInfo(path));
             return loaded;
         },
-        [this, path](const Thumbnail& loaded) {
-            thumbnailDidLoad(path, loaded.thumbnail, loaded.imageProperties);
-        });
+        [this, path](const Thumbnail& loaded) { thumbnailDidLoad(path, loaded); });
 }
 
-void HomeWindow::thumbnailDidLoad(const QString& path, const QImage& image,
-                                  const QVariantMap& properties) {
-    const Thumbnail loaded{image, properties};
-    if (!image.isNull() && !properties.isEmpty())
+void HomeWindow::thumbnailDidLoad(const QString& path, const Thumbnail& loaded) {
+    if (!loaded.thumbnail.isNull() && !loaded.imageProperties.isEmpty())
         _thumbCache.insert(path, new Thumbnail(loaded));
     fillCells(path, loaded);
 }
@@ -418,8 +424,11 @@ void HomeWindow::fillCells(const QString& path, const Thumbnail& thumbnail) {
         if (cell->itemID() != path)
             continue;
         const RecentPhoto& item = _recentPhotos[cell->index()];
+        const QString date = thumbnail.fileDate.isValid()
+                                 ? RecentPhoto::shownDate(thumbnail.fileDate)
+                                 : item.date_taken;
         cell->setupItemWithImage(thumbnail.thumbnail, item.name, folderOf(item.path), depth,
-                                 item.dimensions, item.size, item.date_taken);
+                                 item.dimensions, item.size, date);
     }
 }
 

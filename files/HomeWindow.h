@@ -88,11 +88,13 @@ protected:
 private:
     // The accent is the palette's highlight: the Open button and the hovered commands.
     void applyStyle();
-    QPushButton* commandButton(const QString& title, const QString& imageName,
+    QPushButton* commandButton(const char* titleId, const char* tooltipId, const QString& imageName,
                                std::function<void()> action);
     struct Thumbnail {
         QImage thumbnail;
         QVariantMap imageProperties;
+        // Read with the thumbnail: the stored date is ambiguous.
+        QDateTime fileDate;
     };
 
     void setupUi();
@@ -113,7 +115,7 @@ private:
     void refreshHoverState();
     void cellHoverChanged(int index, bool entered);
     void loadThumbnail(int index);
-    void thumbnailDidLoad(const QString& path, const QImage& image, const QVariantMap& properties);
+    void thumbnailDidLoad(const QString& path, const Thumbnail& loaded);
     void fillCells(const QString& path, const Thumbnail& thumbnail);
 
     void closeOptionsWindow(OptionsWindow* window);

@@ -15,31 +15,36 @@ MainMenu::MainMenu(QObject* parent)
       _editMenu(std::make_unique<QMenu>(qtTrId("Menu_Edit"))),
       _viewMenu(std::make_unique<QMenu>(qtTrId("Menu_View"))),
       _helpMenu(std::make_unique<QMenu>(qtTrId("Menu_Help"))) {
-    _openAction = item("Menu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
-    _saveAction = item("Menu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    _homeAction = item("Menu_Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
-    _closeAction = item("Menu_Close", QKeySequence(Qt::CTRL | Qt::Key_W));
-    _quitAction = item("Menu_Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
-    _toggleScrollAction = item("Menu_ToggleScroll", {});
+    _openAction = item("Menu_Open", Shortcut::Open);
+    _saveAction = item("Menu_Save", Shortcut::Save);
+    _homeAction = item("Menu_Home", Shortcut::Home);
+    _closeAction = item("Menu_Close", Shortcut::Close);
+    _quitAction = item("Menu_Quit", Shortcut::Quit);
+    _toggleScrollAction = item("Menu_ToggleScroll");
     // Ticked while the wheel pans the photo instead of zooming it.
     _toggleScrollAction->setCheckable(true);
-    _fullScreenAction = item("EnterFullScreen", QKeySequence(Qt::Key_F11));
-    _aboutAction = item("Menu_About", {});
-    _checkForUpdatesAction = item("Menu_CheckForUpdates", {});
+    _fullScreenAction = item("EnterFullScreen", Shortcut::FullScreen);
+    _keyboardShortcutsAction = item("Menu_KeyboardShortcuts");
+    _aboutAction = item("Menu_About");
+    _checkForUpdatesAction = item("Menu_CheckForUpdates");
 
     _fileMenu->addActions({_openAction, _saveAction, _closeAction, _homeAction});
     _fileMenu->addSeparator();
     _fileMenu->addAction(_quitAction);
     _editMenu->addAction(_toggleScrollAction);
     _viewMenu->addAction(_fullScreenAction);
-    _helpMenu->addActions({_aboutAction, _checkForUpdatesAction});
+    _helpMenu->addActions({_keyboardShortcutsAction, _aboutAction, _checkForUpdatesAction});
 }
 
 MainMenu::~MainMenu() = default;
 
-QAction* MainMenu::item(const char* key, const QKeySequence& shortcut) {
-    auto* action = new QAction(qtTrId(key), this);
-    action->setShortcut(shortcut);
+QAction* MainMenu::item(const char* key) {
+    return new QAction(qtTrId(key), this);
+}
+
+QAction* MainMenu::item(const char* key, Shortcut shortcut) {
+    QAction* action = item(key);
+    action->setShortcuts(Shortcuts::keys(shortcut));
     return action;
 }
 

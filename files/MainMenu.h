@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Shortcuts.h"
+
 #include <QObject>
 
 #include <memory>
 
 class QAction;
-class QKeySequence;
 class QMenu;
 class QWidget;
 
@@ -38,9 +39,11 @@ public:
     QAction* fullScreenAction() const { return _fullScreenAction; }
     QAction* aboutAction() const { return _aboutAction; }
     QAction* checkForUpdatesAction() const { return _checkForUpdatesAction; }
+    QAction* keyboardShortcutsAction() const { return _keyboardShortcutsAction; }
 
 private:
-    QAction* item(const char* key, const QKeySequence& shortcut);
+    QAction* item(const char* key);
+    QAction* item(const char* key, Shortcut shortcut);
 
     std::unique_ptr<QMenu> _fileMenu;
     std::unique_ptr<QMenu> _editMenu;
@@ -57,6 +60,7 @@ private:
     QAction* _fullScreenAction = nullptr;
     QAction* _aboutAction = nullptr;
     QAction* _checkForUpdatesAction = nullptr;
+    QAction* _keyboardShortcutsAction = nullptr;
 };
 
 } // namespace tessivo

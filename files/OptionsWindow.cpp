@@ -5,6 +5,7 @@
 #include "Translations.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessivo {
 
@@ -31,6 +34,7 @@ OptionsWindow::OptionsWindow(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(18, 18, 18, 14);
     layout->setSpacing(14);
     layout->addWidget(makeNewPhotoSection());
+    layout->addWidget(makeLanguageSection());
     layout->addWidget(makeSection(qtTrId("DataChoices_Telemetry"),
                                   qtTrId("DataChoices_TelemetryMessage"),
                                   qtTrId("DataChoices_EnableTelemetry"), &_telemetryCheckBox));
@@ -51,7 +55,7 @@ OptionsWindow::OptionsWindow(QWidget* parent) : QDialog(parent) {
     _cancelButton = buttons->addButton(qtTrId("Cancel"), QDialogButtonBox::RejectRole);
     _okButton->setDefault(true);
     connect(_okButton, &QPushButton::clicked, this, [this] {
-        storeNewPhotoSettings();
+        storeChangedSettings();
         accept();
     });
     connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -101,12 +105,33 @@ QWidget* OptionsWindow::makeNewPhotoSection() {
     form->addRow(qtTrId("Label_BrushSize"), _brushPercent);
     form->addRow(_cleanEdgeColours);
     body->addLayout(form);
-    _shown = {_quality->value(), _edgeBlur->value(), _brushPercent->value(),
-              _cleanEdgeColours->isChecked()};
+    _shown = {_quality->value(),
+              _edgeBlur->value(),
+              _brushPercent->value(),
+              _cleanEdgeColours->isChecked(),
+              {}};
     return section;
 }
 
-void OptionsWindow::storeNewPhotoSettings() {
+QWidget* OptionsWindow::makeLanguageSection() {
+    QVBoxLayout* body = nullptr;
+    QWidget* section = makeFrame(qtTrId("Options_Language"), &body);
+    _language = new QComboBox(section);
+    _language->addItem(qtTrId("Options_SystemLanguage"), QString());
+    for (const ShippedLanguage& language : shippedLanguages())
+        _language->addItem(language.name, language.code);
+    const int stored = _language->findData(Settings::value(SettingsKeys::Language).toString());
+    _language->setCurrentIndex(std::max(stored, 0));
+    _shown.language = _language->currentData().toString();
+    body->addWidget(_language);
+    auto* restart = new QLabel(qtTrId("Options_LanguageRestart"), section);
+    restart->setObjectName(QStringLiteral("optionsSectionInformation"));
+    restart->setWordWrap(true);
+    body->addWidget(restart);
+    return section;
+}
+
+void OptionsWindow::storeChangedSettings() {
     // A value typed but not yet confirmed counts, as it shows.
     for (QAbstractSpinBox* box :
          std::initializer_list<QAbstractSpinBox*>{_quality, _edgeBlur, _brushPercent})
@@ -119,6 +144,8 @@ void OptionsWindow::storeNewPhotoSettings() {
         Settings::setValue(SettingsKeys::NewPhotoBrushShare, _brushPercent->value() / kPercent);
     if (_cleanEdgeColours->isChecked() != _shown.cleanEdgeColours)
         Settings::setValue(SettingsKeys::CleanEdgeColours, _cleanEdgeColours->isChecked());
+    if (_language->currentData().toString() != _shown.language)
+        Settings::setValue(SettingsKeys::Language, _language->currentData().toString());
 }
 
 QWidget* OptionsWindow::makeFrame(const QString& title, QVBoxLayout** body) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
 class QSpinBox;
@@ -13,8 +14,8 @@ namespace tessivo {
 
 // The options reached from the home hub: what the editor starts with
 // (first-pass quality, edge blur, edge colour cleaning, brush size; a change
-// applies from the next photo opened), then
-// the data-sharing choices. Tessivo sends no data, so those check boxes show
+// applies from the next photo opened), the window's language (from the next
+// start), then the data-sharing choices. Tessivo sends no data, so those check boxes show
 // off and disabled with a line saying so. OK (or Enter in a field) stores what
 // changed and closes; Cancel, Escape and the title bar's close button close
 // without storing anything.
@@ -32,6 +33,8 @@ public:
     QSpinBox* edgeBlurBox() const { return _edgeBlur; }
     QCheckBox* cleanEdgeColoursCheckBox() const { return _cleanEdgeColours; }
     QDoubleSpinBox* brushSizeBox() const { return _brushPercent; }
+    // The system's language first (stored as empty), then each shipped one.
+    QComboBox* languageBox() const { return _language; }
     QCheckBox* telemetryCheckBox() const { return _telemetryCheckBox; }
     QCheckBox* problemReportsCheckBox() const { return _problemReportsCheckBox; }
     QPushButton* okButton() const { return _okButton; }
@@ -39,10 +42,11 @@ public:
 
 private:
     QWidget* makeNewPhotoSection();
+    QWidget* makeLanguageSection();
     QWidget* makeFrame(const QString& title, QVBoxLayout** body);
-    // Stores the new-photo fields the user changed. The fields round what
+    // Stores the fields the user changed. The fields round what
     // they show, so an untouched one is compared with what it first showed.
-    void storeNewPhotoSettings();
+    void storeChangedSettings();
     QWidget* makeSection(const QString& title, const QString& information,
                          const QString& checkBoxTitle, QCheckBox** checkBox);
 
@@ -50,11 +54,13 @@ private:
     QSpinBox* _edgeBlur = nullptr;
     QCheckBox* _cleanEdgeColours = nullptr;
     QDoubleSpinBox* _brushPercent = nullptr;
+    QComboBox* _language = nullptr;
     struct Shown {
         double quality = 0;
         int edgeBlur = 0;
         double brushPercent = 0;
         bool cleanEdgeColours = false;
+        QString language;
     } _shown;
     QCheckBox* _telemetryCheckBox = nullptr;
     QCheckBox* _problemReportsCheckBox = nullptr;

@@ -1,5 +1,7 @@
 #include "RecentPhoto.h"
 
+#include <QLocale>
+
 #include "ImageRotated.h"
 
 #include <utility>
@@ -75,6 +77,15 @@ QString RecentPhoto::formattedDate(const QDateTime& dateTime) {
     return dateTime.toString(QStringLiteral("dd/MM/yyyy ")) +
            QStringLiteral("%1").arg(hour == 0 ? 12 : hour, 2, 10, QLatin1Char('0')) +
            dateTime.toString(QStringLiteral(":mm"));
+}
+
+QString RecentPhoto::shownDate(const QDateTime& dateTime) {
+    return QLocale().toString(dateTime, QLocale::ShortFormat);
+}
+
+QDateTime RecentPhoto::fileDate(const QFileInfo& file) {
+    const QDateTime born = file.birthTime();
+    return born.isValid() ? born : file.lastModified();
 }
 
 } // namespace tessivo

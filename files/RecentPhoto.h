@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 #include <QVariant>
@@ -40,8 +41,14 @@ public:
     // "W x H px" from the file's properties (turned for rotated orientations),
     // else from the image's size, else empty.
     static QString dimensionsWithImage(const QImage& image, const QVariantMap& imageProperties);
-    // "dd/MM/yyyy hh:mm" with a 12-hour hour and no AM/PM marker.
+    // "dd/MM/yyyy hh:mm" with a 12-hour hour and no AM/PM marker: the stored
+    // form, which cannot tell morning from evening.
     static QString formattedDate(const QDateTime& dateTime);
+    // The date a card shows, in the user's locale.
+    static QString shownDate(const QDateTime& dateTime);
+    // When the file was made, or last changed where the file system does not
+    // record its birth.
+    static QDateTime fileDate(const QFileInfo& file);
 
     bool operator==(const RecentPhoto&) const = default;
 };

@@ -13,17 +13,6 @@
 
 namespace tessivo {
 
-namespace {
-
-QDateTime creationDate(const QFileInfo& info) {
-    // Not every file system records a birth time; the last change is the
-    // nearest thing it does record.
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
-}
-
-} // namespace
-
 bool RecentPhotos::hasStoredList() {
     return Settings::contains(SettingsKeys::RecentImages);
 }
@@ -54,7 +43,7 @@ RecentPhoto RecentPhotos::recentImageItemWithImage(const QImage& image, const QS
     item.path = path;
     item.dimensions = RecentPhoto::dimensionsWithImage(image, {});
     item.size = QLocale().formattedDataSize(file.size(), 1, QLocale::DataSizeSIFormat);
-    item.date_taken = RecentPhoto::formattedDate(creationDate(file));
+    item.date_taken = RecentPhoto::formattedDate(RecentPhoto::fileDate(file));
     item.date = RecentPhoto::formattedDate(QDateTime::currentDateTime());
     return item;
 }

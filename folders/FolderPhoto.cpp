@@ -1,5 +1,7 @@
 #include "FolderPhoto.h"
 
+#include "DevicePixels.h"
+
 #include "ImageRotated.h"
 #include "LatestJob.h"
 
@@ -9,6 +11,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <cmath>
 #include <deque>
 
 namespace tessivo {
@@ -113,11 +116,12 @@ void FolderPhoto::loadPreview() {
     };
     // The application object outlives every file: the queue hears of the end
     // even when the file has gone meanwhile.
+    const int pixelSize = int(std::ceil(kPreviewMaxPixelSize * highestDevicePixelRatio()));
     runInBackground(
         QCoreApplication::instance(),
-        [url = _url] {
+        [url = _url, pixelSize] {
             Loaded loaded;
-            loaded.preview = previewImageWithURL(url, kPreviewMaxPixelSize, &loaded.properties);
+            loaded.preview = previewImageWithURL(url, pixelSize, &loaded.properties);
             return loaded;
         },
         [self = QPointer<FolderPhoto>(this)](const Loaded& loaded) {

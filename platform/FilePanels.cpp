@@ -18,7 +18,7 @@ QString nameFilter(const QStringList& extensions) {
     for (const QString& extension : extensions)
         patterns << QStringLiteral("*.") + extension;
     patterns.removeDuplicates();
-    return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return qtTrId("OpenPanel_Images").arg(patterns.join(QLatin1Char(' ')));
 }
 
 QString startDirectory(const QString& directory) {

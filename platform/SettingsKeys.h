@@ -52,6 +52,15 @@ public:
     static inline const Key NewPhotoBrushShare{QStringLiteral("new_photo_brush_share"),
                                                QMetaType::fromType<double>(), 1.0 / 30};
 
+    // The language of the window: a shipped language's code, or empty to
+    // follow the system. Read once at start.
+    static inline const Key Language{QStringLiteral("language"), QMetaType::fromType<QString>(),
+                                     QString()};
+
+    // Whether the first-use hint on the canvas was dismissed, or a stroke made.
+    static inline const Key CanvasHintDismissed{QStringLiteral("canvas_hint_dismissed"),
+                                                QMetaType::fromType<bool>(), false};
+
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
                                         QMetaType::fromType<QString>(),
@@ -75,10 +84,10 @@ public:
                     "BackDrop13", "BackDrop14", "BackDrop15"}};
 
     static QList<Key> all() {
-        return {RecentImages,       LastOpenFolder,    LastSaveFolder,  FavoriteFolders,
-                CleanEdgeColours,   DetailedEdges,     NewPhotoQuality, NewPhotoEdgeBlur,
-                NewPhotoBrushShare, HomepageURL,       SupportURL,      FeedbackURL,
-                UpdatesURL,         PhotomontageImages};
+        return {RecentImages,       LastOpenFolder,     LastSaveFolder,  FavoriteFolders,
+                CleanEdgeColours,   DetailedEdges,      NewPhotoQuality, NewPhotoEdgeBlur,
+                NewPhotoBrushShare, HomepageURL,        SupportURL,      FeedbackURL,
+                UpdatesURL,         PhotomontageImages, Language,        CanvasHintDismissed};
     }
 };
 

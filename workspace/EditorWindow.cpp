@@ -3,6 +3,7 @@
 #include "BundledImages.h"
 #include "BusyIndicator.h"
 #include "Canvas.h"
+#include "CanvasHint.h"
 #include "CanvasImageLayer.h"
 #include "CanvasOverlay.h"
 #include "CutoutEngine.h"
@@ -19,6 +20,7 @@
 #include "NavigatorThumbnail.h"
 #include "PhotoStepping.h"
 #include "Settings.h"
+#include "Shortcuts.h"
 #include "StrokeLayer.h"
 #include "ToolPanel.h"
 #include "ZoomBar.h"
@@ -117,6 +119,7 @@ void EditorWindow::setupRegions() {
     _historyBarRegion = region("historyBarContainer", _mainRegion);
     _historyBarRegion->setFixedHeight(kHistoryBarHeight);
     _canvas = new Canvas(_document, _mainRegion);
+    _canvasHint = new CanvasHint(_canvas);
     _zoomBarRegion = region("zoomBarContainer", _mainRegion);
     _zoomBarRegion->setFixedHeight(kBottomBarHeight);
     main->addWidget(_historyBarRegion);
@@ -161,10 +164,9 @@ void EditorWindow::setupActions() {
 
 void EditorWindow::setupHistoryActions() {
     _undoAction = new QAction(this);
-    _undoAction->setShortcut(QKeySequence::Undo);
+    _undoAction->setShortcuts(Shortcuts::keys(Shortcut::Undo));
     _redoAction = new QAction(this);
-    _redoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    _redoAction->setShortcuts(Shortcuts::keys(Shortcut::Redo));
     connect(_undoAction, &QAction::triggered, this, &EditorWindow::undo);
     connect(_redoAction, &QAction::triggered, this, &EditorWindow::redo);
     addAction(_undoAction);
@@ -202,10 +204,10 @@ void EditorWindow::updateHistoryActions() {
 // photo as it was. Only in crop mode, so that fields elsewhere keep their keys.
 void EditorWindow::setupCropKeys() {
     auto* commit = new QAction(this);
-    commit->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    commit->setShortcuts(Shortcuts::keys(Shortcut::Crop));
     connect(commit, &QAction::triggered, _canvas, &Canvas::crop);
     auto* leave = new QAction(this);
-    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    leave->setShortcuts(Shortcuts::keys(Shortcut::LeaveCrop));
     connect(leave, &QAction::triggered, this, [this] { _toolPanel->showCutoutSection(); });
     for (QAction* action : {commit, leave}) {
         action->setEnabled(false);
@@ -221,30 +223,26 @@ void EditorWindow::setupCropKeys() {
 void EditorWindow::setupPanelActions() {
     using Window = EditorWindow;
     using Bar = ZoomBar;
-    auto add = [this](const QList<QKeySequence>& keys, void (Window::*command)(),
-                      void (Bar::*clicked)(), QToolButton* (Bar::*button)() const) {
+    auto add = [this](Shortcut shortcut, void (Window::*command)(), void (Bar::*clicked)(),
+                      QToolButton* (Bar::*button)() const) {
         connect(_zoomBar, clicked, this, command);
         auto* action = new QAction(this);
-        action->setShortcuts(keys);
+        action->setShortcuts(Shortcuts::keys(shortcut));
         connect(action, &QAction::triggered, this, command);
         addAction(action);
         QToolButton* shown = (_zoomBar->*button)();
-        shown->setToolTip(QStringLiteral("%1 (%2)").arg(
-            shown->toolTip(), keys.first().toString(QKeySequence::NativeText)));
+        shown->setToolTip(Shortcuts::withKey(shown->toolTip(), shortcut));
     };
-    add({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Window::zoomToFit, &Bar::zoomFitClicked,
-        &Bar::zoomFitButton);
-    add({QKeySequence(Qt::CTRL | Qt::Key_1)}, &Window::zoomToActualSize, &Bar::originalSizeClicked,
+    add(Shortcut::ZoomToFit, &Window::zoomToFit, &Bar::zoomFitClicked, &Bar::zoomFitButton);
+    add(Shortcut::ZoomToActualSize, &Window::zoomToActualSize, &Bar::originalSizeClicked,
         &Bar::originalSizeButton);
-    add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-        &Window::zoomIn, &Bar::zoomInClicked, &Bar::zoomInButton);
-    add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Window::zoomOut, &Bar::zoomOutClicked,
-        &Bar::zoomOutButton);
-    add({QKeySequence(Qt::Key_N)}, &Window::toggleNavigator, &Bar::navigatorClicked,
+    add(Shortcut::ZoomIn, &Window::zoomIn, &Bar::zoomInClicked, &Bar::zoomInButton);
+    add(Shortcut::ZoomOut, &Window::zoomOut, &Bar::zoomOutClicked, &Bar::zoomOutButton);
+    add(Shortcut::Navigator, &Window::toggleNavigator, &Bar::navigatorClicked,
         &Bar::panAndZoomButton);
-    add({QKeySequence(Qt::Key_F7)}, &Window::toggleToolPanel, &Bar::toolPanelToggleClicked,
+    add(Shortcut::ToolPanel, &Window::toggleToolPanel, &Bar::toolPanelToggleClicked,
         &Bar::showHideToolPanelButton);
-    add({QKeySequence(Qt::Key_F6)}, &Window::toggleFilmstrip, &Bar::filmstripToggleClicked,
+    add(Shortcut::Filmstrip, &Window::toggleFilmstrip, &Bar::filmstripToggleClicked,
         &Bar::showHideFilmstripButton);
 }
 
@@ -256,6 +254,10 @@ void EditorWindow::followDocument() {
     connect(&_document, &Document::cropWillApply, this,
             [this] { _toolPanel->showCutoutSection(); });
     connect(&_document, &Document::shouldSaveChanged, this, &EditorWindow::setWindowModified);
+    connect(&_document, &Document::strokesChanged, this, [this] {
+        if (!_document.strokes().empty())
+            _canvasHint->dismiss();
+    });
 }
 
 void EditorWindow::followEditing() {
@@ -291,8 +293,9 @@ void EditorWindow::connectPanels() {
     connect(_historyBar, &HistoryBar::saveRequested, this, &EditorWindow::saveRequested);
     // Save writes the montage in montage mode, the cut-out elsewhere.
     connect(_canvas, &Canvas::modeChanged, _historyBar, [this](int32_t mode) {
-        _historyBar->saveButton()->setToolTip(
-            mode == Canvas::MontageMode ? qtTrId("Save_Montage_Tooltip") : qtTrId("Save_Tooltip"));
+        _historyBar->saveButton()->setToolTip(Shortcuts::withKey(
+            qtTrId(mode == Canvas::MontageMode ? "Save_Montage_Tooltip" : "Save_Tooltip"),
+            Shortcut::Save));
     });
 
     // The stepping buttons follow the folder before anyone hears of it.
@@ -361,6 +364,7 @@ void EditorWindow::openImage(const QImage& image) {
     _canvas->setMode(Canvas::BrushMode);
     _canvas->setImage(photo);
     hideBusy();
+    _canvasHint->photoDidOpen();
 }
 
 // A setting chosen in Options since the last photo opened takes over from the

@@ -16,6 +16,7 @@ namespace tessivo {
 
 class BusyIndicator;
 class Canvas;
+class CanvasHint;
 class CanvasImageLayer;
 class CutoutRunner;
 class Document;
@@ -48,6 +49,7 @@ public:
 
     Document& document() const { return _document; }
     Canvas* canvas() const { return _canvas; }
+    CanvasHint* canvasHint() const { return _canvasHint; }
     EditingController* editing() const { return _editing; }
     PhotoStepping* stepping() const { return _stepping; }
     ToolPanel* toolPanel() const { return _toolPanel; }
@@ -161,6 +163,7 @@ private:
     ToolPanel* _toolPanel = nullptr;
     Filmstrip* _filmstrip = nullptr;
     Canvas* _canvas = nullptr;
+    CanvasHint* _canvasHint = nullptr;
     QWidget* _view = nullptr;
     QWidget* _topRegion = nullptr;
     QWidget* _mainRegion = nullptr;

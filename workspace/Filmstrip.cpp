@@ -9,6 +9,7 @@
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
 #include "SamplePhotos.h"
+#include "Shortcuts.h"
 #include "Translations.h"
 #include <QtGlobal>
 
@@ -79,10 +80,12 @@ void Filmstrip::setupUi() {
     auto* strip = new QHBoxLayout;
     _previousImageButton = new QToolButton(this);
     _previousImageButton->setText(QStringLiteral("◀"));
-    _previousImageButton->setToolTip(qtTrId("Previous_Image_Tooltip"));
+    _previousImageButton->setToolTip(
+        Shortcuts::withKey(qtTrId("Previous_Image_Tooltip"), Shortcut::PreviousPhoto));
     _nextImageButton = new QToolButton(this);
     _nextImageButton->setText(QStringLiteral("▶"));
-    _nextImageButton->setToolTip(qtTrId("Next_Image_Tooltip"));
+    _nextImageButton->setToolTip(
+        Shortcuts::withKey(qtTrId("Next_Image_Tooltip"), Shortcut::NextPhoto));
     for (QToolButton* button : {_previousImageButton, _nextImageButton}) {
         button->setAutoRaise(true);
         button->setFixedWidth(kImageButtonWidth);

@@ -21,11 +21,11 @@ HistoryBar::HistoryBar(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(4);
-    _undoButton = makeButton(QStringLiteral("undo"), QT_TRID_NOOP("Undo_Tooltip"));
+    _undoButton = makeButton(QStringLiteral("undo"), QT_TRID_NOOP("Undo_Tooltip"), Shortcut::Undo);
     _firstSeparator = makeSeparator();
-    _redoButton = makeButton(QStringLiteral("redo"), QT_TRID_NOOP("Redo_Tooltip"));
+    _redoButton = makeButton(QStringLiteral("redo"), QT_TRID_NOOP("Redo_Tooltip"), Shortcut::Redo);
     _secondSeparator = makeSeparator();
-    _saveButton = makeButton(QStringLiteral("save"), QT_TRID_NOOP("Save_Tooltip"));
+    _saveButton = makeButton(QStringLiteral("save"), QT_TRID_NOOP("Save_Tooltip"), Shortcut::Save);
     _thirdSeparator = makeSeparator();
     _secondSeparator->hide();
     for (QWidget* item :
@@ -42,14 +42,15 @@ HistoryBar::HistoryBar(QWidget* parent) : QWidget(parent) {
 }
 
 // The normal image "<name>_normal", the pressed one "yb_<name>" in the accent.
-QToolButton* HistoryBar::makeButton(const QString& name, const char* tooltipKey) {
+QToolButton* HistoryBar::makeButton(const QString& name, const char* tooltipKey,
+                                    Shortcut shortcut) {
     auto* button = new QToolButton(this);
     button->setIcon(
         buttonIcon(name + QStringLiteral("_normal"), QStringLiteral("yb_") + name, kIconSize));
     button->setIconSize(kIconSize);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);
-    button->setToolTip(qtTrId(tooltipKey));
+    button->setToolTip(Shortcuts::withKey(qtTrId(tooltipKey), shortcut));
     return button;
 }
 

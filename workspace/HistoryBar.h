@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shortcuts.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -24,7 +26,7 @@ signals:
     void saveRequested();
 
 private:
-    QToolButton* makeButton(const QString& name, const char* tooltipKey);
+    QToolButton* makeButton(const QString& name, const char* tooltipKey, Shortcut shortcut);
     QWidget* makeSeparator();
 
     QToolButton* _undoButton = nullptr;

@@ -10,6 +10,7 @@
 #include "PanelText.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "Shortcuts.h"
 #include "Translations.h"
 
 #include <QDir>
@@ -76,7 +77,8 @@ MontageSection::MontageSection(QWidget* parent) : QWidget(parent) {
     layout->addWidget(montageToolSaveButton, 0, Qt::AlignHCenter);
     photomontageToolTitleLabel->setText(qtTrId("Photomontage_Title"));
     montageToolSaveButton->setText(capitalizedWords(qtTrId("SaveAnyChanges_Save").toLower()));
-    montageToolSaveButton->setToolTip(qtTrId("Save_Montage_Tooltip"));
+    montageToolSaveButton->setToolTip(
+        Shortcuts::withKey(qtTrId("Save_Montage_Tooltip"), Shortcut::Save));
     loadBackdrops();
 }
 

@@ -5,6 +5,7 @@
 #include "Filmstrip.h"
 #include "FolderPhoto.h"
 #include "FolderPhotos.h"
+#include "Shortcuts.h"
 #include "StepPreviewCard.h"
 #include "Translations.h"
 #include <QtGlobal>
@@ -38,13 +39,13 @@ PhotoStepping::PhotoStepping(EditorWindow& window, Filmstrip& filmstrip)
     // Page keys, as no field or list of the window pages with them; each acts
     // as its button, so a disabled one does nothing.
     const struct {
-        Qt::Key key;
+        Shortcut shortcut;
         QToolButton* button;
-    } keys[] = {{Qt::Key_PageDown, _filmstrip.nextImageButton()},
-                {Qt::Key_PageUp, _filmstrip.previousImageButton()}};
-    for (const auto& [key, button] : keys) {
+    } keys[] = {{Shortcut::NextPhoto, _filmstrip.nextImageButton()},
+                {Shortcut::PreviousPhoto, _filmstrip.previousImageButton()}};
+    for (const auto& [shortcut, button] : keys) {
         auto* action = new QAction(&window);
-        action->setShortcut(QKeySequence(key));
+        action->setShortcuts(Shortcuts::keys(shortcut));
         connect(action, &QAction::triggered, button, &QToolButton::click);
         window.addAction(action);
     }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace tessivo {
 
@@ -43,11 +44,18 @@ void StepPreviewCard::setupWithTitle(const QString& title, const QUrl& url) {
     _url = url;
     _imageLabel->clear();
     // Only the answer for the file still shown is taken.
-    _thumbnailJob.run([url] { return previewImageWithURL(url, kThumbnailMaxPixelSize); },
-                      [this](const QImage& thumbnail) {
-                          _imageLabel->setPixmap(QPixmap::fromImage(thumbnail));
-                          emit thumbnailDidLoad();
-                      });
+    const double ratio = devicePixelRatioF();
+    _thumbnailJob.run(
+        [url, ratio] {
+            QImage thumbnail =
+                previewImageWithURL(url, int(std::ceil(kThumbnailMaxPixelSize * ratio)));
+            thumbnail.setDevicePixelRatio(ratio);
+            return thumbnail;
+        },
+        [this](const QImage& thumbnail) {
+            _imageLabel->setPixmap(QPixmap::fromImage(thumbnail));
+            emit thumbnailDidLoad();
+        });
 }
 
 QString StepPreviewCard::title() const {

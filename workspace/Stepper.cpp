@@ -1,5 +1,7 @@
 #include "Stepper.h"
 
+#include "Translations.h"
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -13,6 +15,8 @@ Stepper::Stepper(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     _up = new QToolButton(this);
     _down = new QToolButton(this);
+    _up->setToolTip(qtTrId("Stepper_Up_Tooltip"));
+    _down->setToolTip(qtTrId("Stepper_Down_Tooltip"));
     _up->setArrowType(Qt::UpArrow);
     _down->setArrowType(Qt::DownArrow);
     for (QToolButton* button : {_up, _down}) {

@@ -500,12 +500,12 @@
         <translation>Open a photo…</translation>
     </message>
     <message id="Previous_Image_Tooltip">
-        <source>Previous photo (Page Up)</source>
-        <translation>Previous photo (Page Up)</translation>
+        <source>Previous photo</source>
+        <translation>Previous photo</translation>
     </message>
     <message id="Next_Image_Tooltip">
-        <source>Next photo (Page Down)</source>
-        <translation>Next photo (Page Down)</translation>
+        <source>Next photo</source>
+        <translation>Next photo</translation>
     </message>
     <message id="Folder_Missing_Message">
         <source>This folder is no longer there.</source>
@@ -516,16 +516,16 @@
         <translation>Tessivo may not read this folder.</translation>
     </message>
     <message id="Undo_Tooltip">
-        <source>Undo (Ctrl+Z)</source>
-        <translation>Undo (Ctrl+Z)</translation>
+        <source>Undo</source>
+        <translation>Undo</translation>
     </message>
     <message id="Redo_Tooltip">
-        <source>Redo (Ctrl+Shift+Z)</source>
-        <translation>Redo (Ctrl+Shift+Z)</translation>
+        <source>Redo</source>
+        <translation>Redo</translation>
     </message>
     <message id="Save_Tooltip">
-        <source>Save the cut-out as PNG (Ctrl+S)</source>
-        <translation>Save the cut-out as PNG (Ctrl+S)</translation>
+        <source>Save the cut-out as PNG</source>
+        <translation>Save the cut-out as PNG</translation>
     </message>
     <message id="Command_NextImageText">
         <source>Next photo</source>
@@ -556,8 +556,8 @@
         <translation>Mirror the cut-out top to bottom</translation>
     </message>
     <message id="Save_Montage_Tooltip">
-        <source>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size (Ctrl+S)</source>
-        <translation>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size (Ctrl+S)</translation>
+        <source>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size</source>
+        <translation>Save the montage, the backdrop with the cut-out over it, as PNG at the backdrop's size</translation>
     </message>
     <message id="Filmstrip_CannotRead">
         <source>Cannot read this file</source>
@@ -594,6 +594,114 @@
     <message id="About_Credits">
         <source>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</source>
         <translation>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</translation>
+    </message>
+    <message id="Options_Language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="Options_SystemLanguage">
+        <source>System language</source>
+        <translation>System language</translation>
+    </message>
+    <message id="Options_LanguageRestart">
+        <source>A change of language takes effect the next time Tessivo starts.</source>
+        <translation>A change of language takes effect the next time Tessivo starts.</translation>
+    </message>
+    <message id="OpenPanel_Images">
+        <source>Images (%1)</source>
+        <translation>Images (%1)</translation>
+    </message>
+    <message id="Menu_KeyboardShortcuts">
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Keyboard Shortcuts</translation>
+    </message>
+    <message id="KeyboardShortcuts_Title">
+        <source>Keyboard Shortcuts</source>
+        <translation>Keyboard Shortcuts</translation>
+    </message>
+    <message id="KeyboardShortcuts_Command">
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message id="KeyboardShortcuts_Keys">
+        <source>Keys</source>
+        <translation>Keys</translation>
+    </message>
+    <message id="Shortcut_Crop">
+        <source>Crop to the frame (in the Crop section)</source>
+        <translation>Crop to the frame (in the Crop section)</translation>
+    </message>
+    <message id="Shortcut_LeaveCrop">
+        <source>Leave the Crop section without cropping</source>
+        <translation>Leave the Crop section without cropping</translation>
+    </message>
+    <message id="Shortcut_PanWithSpace">
+        <source>Move the photo: hold and drag</source>
+        <translation>Move the photo: hold and drag</translation>
+    </message>
+    <message id="Shortcut_PanWithArrows">
+        <source>Move the photo</source>
+        <translation>Move the photo</translation>
+    </message>
+    <message id="CanvasHint_Text">
+        <source>Brush green over what to keep and red over what to remove: rough strokes are enough. Zoom with the wheel; hold Space and drag, or use the arrow keys, to move the photo.</source>
+        <translation>Brush green over what to keep and red over what to remove: rough strokes are enough. Zoom with the wheel; hold Space and drag, or use the arrow keys, to move the photo.</translation>
+    </message>
+    <message id="CanvasHint_Dismiss">
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+    <message id="Stepper_Up_Tooltip">
+        <source>Increase</source>
+        <translation>Increase</translation>
+    </message>
+    <message id="Stepper_Down_Tooltip">
+        <source>Decrease</source>
+        <translation>Decrease</translation>
+    </message>
+    <message id="CanvasHint_Dismiss_Tooltip">
+        <source>Hide this hint for good</source>
+        <translation>Hide this hint for good</translation>
+    </message>
+    <message id="Hub_Website_Tooltip">
+        <source>Visit Tessivo's website in your browser</source>
+        <translation>Visit Tessivo's website in your browser</translation>
+    </message>
+    <message id="Hub_Support_Tooltip">
+        <source>Find help with Tessivo on its support page</source>
+        <translation>Find help with Tessivo on its support page</translation>
+    </message>
+    <message id="Hub_Feedback_Tooltip">
+        <source>Tell us what works for you and what does not</source>
+        <translation>Tell us what works for you and what does not</translation>
+    </message>
+    <message id="Hub_Options_Tooltip">
+        <source>What new photos start with, and the language</source>
+        <translation>What new photos start with, and the language</translation>
+    </message>
+    <message id="Hub_About_Tooltip">
+        <source>Version, licence and credits</source>
+        <translation>Version, licence and credits</translation>
+    </message>
+    <message id="Hub_Updates_Tooltip">
+        <source>Look for a newer version of Tessivo</source>
+        <translation>Look for a newer version of Tessivo</translation>
+    </message>
+    <message id="Hub_RecentFiles_Tooltip">
+        <source>The photos you opened lately</source>
+        <translation>The photos you opened lately</translation>
+    </message>
+    <message id="Hub_Samples_Tooltip">
+        <source>Sample photos to try Tessivo on</source>
+        <translation>Sample photos to try Tessivo on</translation>
+    </message>
+    <message id="Hub_Tutorials_Tooltip">
+        <source>How to cut out a subject</source>
+        <translation>How to cut out a subject</translation>
+    </message>
+    <message id="Hub_AboutTab_Tooltip">
+        <source>What Tessivo does</source>
+        <translation>What Tessivo does</translation>
     </message>
 </context>
 </TS>

@@ -4,13 +4,17 @@
 #include "RecentPhotos.h"
 #include "Translations.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tessivo {
 
@@ -162,6 +166,12 @@ TEST(HomeWindow, ThumbnailsArriveUprightAndKeepTheDimensions) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->image().isNull(); }, kTimeoutMs));
     EXPECT_EQ(cell->image().size(), QSize(40, 60));
     EXPECT_EQ(home.recentPhotos().constFirst().dimensions, QStringLiteral("40 x 60 px"));
+    // The stored date cannot tell 08:00 from 20:00; the card reads the file's own.
+    const QString date = RecentPhoto::shownDate(RecentPhoto::fileDate(QFileInfo(path)));
+    const QList<QLabel*> labels = cell->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+        return label->text().contains(date);
+    })) << qPrintable(date);
 }
 
 // A user clicks where the details cover the picture or on the name strip: the
@@ -196,6 +206,20 @@ TEST(HomeWindow, OneClickAnywhereOnAHoveredCardOpensIt) {
         QTest::mouseClick(home.windowHandle(), Qt::LeftButton, {}, inWindow);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.opened.isEmpty(); }, kTimeoutMs));
         EXPECT_EQ(requests.opened, QStringList{photo});
+    }
+}
+
+// A newcomer can point at any button of the hub and learn what it does.
+TEST(HomeWindow, EveryButtonSaysWhatItDoes) {
+    HomeSandbox sandbox;
+    sandbox.open(sandbox.writePhoto(QStringLiteral("recent.jpg"), {60, 40}));
+    HomeWindow home(sandbox.samples);
+    home.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    for (const QAbstractButton* button : home.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&home))
+            EXPECT_FALSE(button->toolTip().isEmpty())
+                << qPrintable(button->objectName() + QLatin1Char(' ') + button->text());
     }
 }
 

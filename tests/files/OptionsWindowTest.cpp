@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,26 @@ TEST(OptionsWindow, TheChoicesShowDisabledWithTheReasonAndEitherButtonCloses) {
         EXPECT_EQ(home.optionsWindow(), nullptr) << c.what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return options.isNull(); }, 10000)) << c.what;
         EXPECT_EQ(snapshot(sandbox.settings()), before) << c.what;
+    }
+}
+
+// The language is picked from the list by keyboard, as a user does, and stored
+// for the next start; choosing the system's language again stores it empty.
+TEST(OptionsWindow, TheLanguageChosenIsStoredForTheNextStart) {
+    HomeSandbox sandbox;
+    HomeWindow home(sandbox.samples);
+    home.show();
+    for (const QString& code : {QStringLiteral("de"), QString()}) {
+        QPointer<OptionsWindow> options = openOptions(home);
+        ASSERT_TRUE(options);
+        QComboBox* box = options->languageBox();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->findData(code); ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        QTest::mouseClick(options->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return options.isNull(); }, 10000));
+        EXPECT_EQ(Settings::value(SettingsKeys::Language).toString(), code);
     }
 }
 

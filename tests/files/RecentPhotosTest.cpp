@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -81,6 +83,27 @@ TEST(RecentImages, DatesUseTheTwelveHourClockWithoutMarker) {
     for (const auto& c : cases)
         EXPECT_EQ(RecentPhoto::formattedDate(QDateTime(QDate(2024, 4, 3), c.time)),
                   QLatin1String(c.expected));
+}
+
+// What a card shows tells evening from morning, as the user's locale writes it.
+TEST(RecentImages, ShownDatesFollowTheLocale) {
+    const QDateTime evening(QDate(2024, 4, 3), QTime(20, 5));
+    const struct {
+        QLocale locale;
+        const char* expected;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "4/3/24"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "8:05"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "PM"},
+        {QLocale(QLocale::German, QLocale::Germany), "03.04.24"},
+        {QLocale(QLocale::German, QLocale::Germany), "20:05"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_TRUE(RecentPhoto::shownDate(evening).contains(QLatin1String(c.expected)))
+            << qPrintable(RecentPhoto::shownDate(evening)) << " lacks " << c.expected;
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(RecentImages, UnreadableStoredValueMeansNoRecentImages) {

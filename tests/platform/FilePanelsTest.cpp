@@ -1,4 +1,5 @@
 #include "FilePanels.h"
+#include "Translations.h"
 #include "DialogDriver.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ DialogDriver::Act typeAndConfirm(const QString& name, Seen& seen) {
 } // namespace
 
 TEST(FilePanels, OpenStartsWhereAskedListsTheTypesAndTakesAFolder) {
+    installTranslations();
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("holiday")));
     QFile photo(dir.filePath(QStringLiteral("pier.webp")));

@@ -6,6 +6,7 @@
 #include "HistoryBar.h"
 #include "MontageSection.h"
 #include "MontageTool.h"
+#include "Shortcuts.h"
 #include "StrokeLayer.h"
 #include "ToolPanel.h"
 #include "WindowTestSupport.h"
@@ -228,14 +229,15 @@ TEST(MontageHistory, ANewPhotoIsPlacedAfresh) {
 TEST(MontageWindow, SaveSaysWhatItWrites) {
     MontageSession s;
     QToolButton& save = *s.window.historyBar()->saveButton();
-    const QString montage = qtTrId("Save_Montage_Tooltip");
+    const QString montage = Shortcuts::withKey(qtTrId("Save_Montage_Tooltip"), Shortcut::Save);
+    const QString cutout = Shortcuts::withKey(qtTrId("Save_Tooltip"), Shortcut::Save);
     EXPECT_EQ(save.toolTip(), montage);
     EXPECT_EQ(s.panel.montageSection()->saveButton()->toolTip(), montage);
     s.openSection(ToolPanel::Section::Cutout);
-    EXPECT_EQ(save.toolTip(), qtTrId("Save_Tooltip"));
+    EXPECT_EQ(save.toolTip(), cutout);
     EXPECT_NE(save.toolTip(), montage);
     s.openSection(ToolPanel::Section::Crop);
-    EXPECT_EQ(save.toolTip(), qtTrId("Save_Tooltip"));
+    EXPECT_EQ(save.toolTip(), cutout);
 }
 
 // While the pointer is over the photo to paint, the photo shows tinted under
