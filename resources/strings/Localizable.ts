@@ -595,5 +595,13 @@
         <source>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</source>
         <translation>The sample photos come from scikit-image 0.19.3: the cat (Photo_1) by Stefan van der Walt under CC0, the astronaut (Photo_2) from NASA, in the public domain. The montage backdrops are drawn by the Tessivo developers' own generator and come under Tessivo's MIT licence.</translation>
     </message>
+    <message id="BeforeAfter_Tooltip">
+        <source>Show the original photo (hold B)</source>
+        <translation>Show the original photo (hold B)</translation>
+    </message>
+    <message id="BeforeAfter_Button">
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
 </context>
 </TS>
