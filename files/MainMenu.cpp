@@ -17,6 +17,7 @@ MainMenu::MainMenu(QObject* parent)
       _helpMenu(std::make_unique<QMenu>(qtTrId("Menu_Help"))) {
     _openAction = item("Menu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
     _saveAction = item("Menu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    _exportAction = item("Menu_Export", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     _homeAction = item("Menu_Home", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     _closeAction = item("Menu_Close", QKeySequence(Qt::CTRL | Qt::Key_W));
     _quitAction = item("Menu_Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -27,7 +28,7 @@ MainMenu::MainMenu(QObject* parent)
     _aboutAction = item("Menu_About", {});
     _checkForUpdatesAction = item("Menu_CheckForUpdates", {});
 
-    _fileMenu->addActions({_openAction, _saveAction, _closeAction, _homeAction});
+    _fileMenu->addActions({_openAction, _saveAction, _exportAction, _closeAction, _homeAction});
     _fileMenu->addSeparator();
     _fileMenu->addAction(_quitAction);
     _editMenu->addAction(_toggleScrollAction);

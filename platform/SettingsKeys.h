@@ -52,6 +52,11 @@ public:
     static inline const Key NewPhotoBrushShare{QStringLiteral("new_photo_brush_share"),
                                                QMetaType::fromType<double>(), 1.0 / 30};
 
+    // The Export dialog's last choices, a plain map read field by field; a
+    // field missing or unreadable takes the export's own default.
+    static inline const Key ExportChoices{QStringLiteral("export_choices"),
+                                          QMetaType::fromType<QVariantMap>(), QVariantMap()};
+
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
                                         QMetaType::fromType<QString>(),
@@ -75,10 +80,10 @@ public:
                     "BackDrop13", "BackDrop14", "BackDrop15"}};
 
     static QList<Key> all() {
-        return {RecentImages,       LastOpenFolder,    LastSaveFolder,  FavoriteFolders,
-                CleanEdgeColours,   DetailedEdges,     NewPhotoQuality, NewPhotoEdgeBlur,
-                NewPhotoBrushShare, HomepageURL,       SupportURL,      FeedbackURL,
-                UpdatesURL,         PhotomontageImages};
+        return {RecentImages,       LastOpenFolder, LastSaveFolder,    FavoriteFolders,
+                CleanEdgeColours,   DetailedEdges,  NewPhotoQuality,   NewPhotoEdgeBlur,
+                NewPhotoBrushShare, ExportChoices,  HomepageURL,       SupportURL,
+                FeedbackURL,        UpdatesURL,     PhotomontageImages};
     }
 };
 

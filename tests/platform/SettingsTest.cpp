@@ -37,7 +37,7 @@ TEST_F(SettingsTest, EveryKeyKeepsItsExactNameAndAValueOfItsType) {
                                "favorite_folders",  "clean_edge_colours",  "detailed_edges",
                                "new_photo_quality", "new_photo_edge_blur", "new_photo_brush_share",
                                "homepage_url",      "support_url",         "feedback_url",
-                               "updates_url",       "photomontage_images"};
+                               "updates_url",       "photomontage_images", "export_choices"};
     QStringList tableNames;
     for (const SettingsKeys::Key& key : SettingsKeys::all()) {
         SCOPED_TRACE(qPrintable(key.name));
