@@ -92,7 +92,7 @@ ExportDialog::ExportDialog(const ExportPicture::Source& source, QWidget* parent)
 
     auto* form = new QFormLayout();
     form->addRow(qtTrId("Export_Format"), makeFormatRow());
-    form->addRow(QString(), _jpegNote = new QLabel(qtTrId("Export_JpegNeedsBackground"), this));
+    form->addRow(QString(), _jpegNote = new QLabel(this));
     _jpegNote->setWordWrap(true);
     form->addRow(qtTrId("Export_Framing"), makeTrimRow());
     form->addRow(qtTrId("Export_Background"), makeBackgroundRow());
@@ -329,6 +329,8 @@ void ExportDialog::updateEnabled() {
     const bool jpeg = format == ExportSettings::Format::Jpeg;
     formatButton(ExportSettings::Format::Jpeg)->setEnabled(c.allowsJpeg());
     backgroundButton(ExportChoices::Background::Transparent)->setEnabled(!jpeg);
+    // Says which of the two rules holds now.
+    _jpegNote->setText(qtTrId(jpeg ? "Export_JpegKeepsBackground" : "Export_JpegNeedsBackground"));
     _jpegNote->setVisible(jpeg || !c.allowsJpeg());
     _lossless->setEnabled(format == ExportSettings::Format::WebP);
     _quality->setEnabled(c.exportSettings().quality.has_value());
@@ -347,20 +349,11 @@ void ExportDialog::requestPreview() {
     updateEnabled();
     const ExportChoices c = choices();
     _previewJob.run(
-        [source = _source, reduced = _reduced, c] {
-            Preview out = reduced;
-            if (out.reduced.cutout.isNull())
-                out.reduced = ExportPicture::reduced(source, kPreviewSide, &out.scale);
-            out.picture = ExportPicture::render(out.reduced, c, nullptr, out.scale);
-            out.size = ExportPicture::size(source, c);
-            return out;
-        },
-        [this](const Preview& preview) { previewDidRender(preview); });
+        [source = _source, c] { return ExportPicture::preview(source, c, kPreviewSide); },
+        [this](const ExportPicture::Preview& preview) { previewDidRender(preview); });
 }
 
-void ExportDialog::previewDidRender(const Preview& preview) {
-    _reduced.reduced = preview.reduced;
-    _reduced.scale = preview.scale;
+void ExportDialog::previewDidRender(const ExportPicture::Preview& preview) {
     _preview = preview.picture;
     _pictureSize = preview.size;
     _previewLabel->setPixmap(previewPixmap(_preview, kPreviewSide));

@@ -20,9 +20,8 @@ class QSpinBox;
 namespace tessivo {
 
 // File > Export: format, framing, background, shadow and size, with a small
-// preview of the picture as chosen. The preview is rendered off the main
-// thread from a reduced copy. Export stores the choices for next time and
-// accepts; Cancel stores nothing.
+// preview of the picture as chosen, rendered off the main thread. Export stores the choices for
+// next time and accepts; Cancel stores nothing.
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -58,13 +57,6 @@ signals:
     void previewUpdated();
 
 private:
-    struct Preview {
-        ExportPicture::Source reduced;
-        double scale = 1;
-        QImage picture;
-        QSize size;
-    };
-
     QWidget* makeFormatRow();
     QWidget* makeTrimRow();
     QWidget* makeBackgroundRow();
@@ -76,15 +68,14 @@ private:
     // transparent background exclude each other.
     void updateEnabled();
     void requestPreview();
-    void previewDidRender(const Preview& preview);
+    void previewDidRender(const ExportPicture::Preview& preview);
     void exportChosen();
 
     ExportPicture::Source _source;
-    Preview _reduced;
     QImage _preview;
     QSize _pictureSize;
     QColor _colour;
-    LatestJob<Preview> _previewJob;
+    LatestJob<ExportPicture::Preview> _previewJob;
     // The fields are being filled in: one preview follows, not one per field.
     bool _showingChoices = true;
 

@@ -2,25 +2,14 @@
 
 #include "CutoutExport.h"
 #include "ImageFileIO.h"
-#include "ImageOpenCV.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tessivo {
 
 namespace {
-
-QImage reducedBy(const QImage& image, double scale) {
-    if (image.isNull() || scale >= 1)
-        return image;
-    return resizeImageToSize(image,
-                             QSizeF(std::max(1.0, std::round(image.width() * scale)),
-                                    std::max(1.0, std::round(image.height() * scale))),
-                             ImageInterpolationHigh);
-}
 
 // The part `frame` of the backdrop, scaled to `picture`, under it.
 QImage overBackdrop(const QImage& picture, const QImage& backdrop, const QRect& frame) {
@@ -55,43 +44,26 @@ QImage ExportPicture::plane(const Source& source, const ExportChoices& choices) 
     return MontageTool::composeMontage(placed);
 }
 
-ExportPicture::Source ExportPicture::reduced(const Source& source, int longest, double* scale) {
-    QSize full = source.cutout.size();
-    if (source.montage)
-        full = full.expandedTo(source.montage->backdrop.size());
-    const int longer = std::max(full.width(), full.height());
-    *scale = longer > longest ? double(longest) / longer : 1.0;
-    if (*scale >= 1)
-        return source;
-    Source out{reducedBy(source.cutout, *scale), source.montage};
-    if (out.montage) {
-        MontageTool::Composition& m = *out.montage;
-        m.backdrop = reducedBy(m.backdrop, *scale);
-        m.cutout = reducedBy(m.cutout, *scale);
-        const QRectF r = m.layerRect;
-        m.layerRect = QRectF(r.topLeft() * *scale, r.size() * *scale);
-    }
-    return out;
+QImage ExportPicture::render(const Source& source, const ExportChoices& choices, QString* error) {
+    return render(source, choices, choices.exportSettings(), plane(source, choices), error);
 }
 
-QImage ExportPicture::render(const Source& source, const ExportChoices& choices, QString* error,
-                             double scale) {
-    ExportSettings settings = choices.exportSettings();
-    if (scale < 1) {
-        if (!settings.trimMarginInPercent)
-            settings.trimMargin *= scale;
-        settings.maxSize = 0;
-    }
+ExportPicture::Preview ExportPicture::preview(const Source& source, const ExportChoices& choices,
+                                              int side) {
     const QImage cutout = plane(source, choices);
+    ExportSettings settings = choices.exportSettings();
+    const QSize size = CutoutExport(settings).pictureSize(cutout);
+    settings.maxSize = settings.maxSize > 0 ? std::min(settings.maxSize, side) : side;
+    return {render(source, choices, settings, cutout, nullptr), size};
+}
+
+QImage ExportPicture::render(const Source& source, const ExportChoices& choices,
+                             const ExportSettings& settings, const QImage& plane, QString* error) {
     const CutoutExport exporter(settings);
-    const QImage picture = exporter.compose(cutout, error);
+    const QImage picture = exporter.compose(plane, error);
     if (picture.isNull() || !usesMontage(source, choices))
         return picture;
-    return overBackdrop(picture, source.montage->backdrop, exporter.frame(cutout));
-}
-
-QSize ExportPicture::size(const Source& source, const ExportChoices& choices) {
-    return CutoutExport(choices.exportSettings()).pictureSize(plane(source, choices));
+    return overBackdrop(picture, source.montage->backdrop, exporter.frame(plane));
 }
 
 bool ExportPicture::write(const Source& source, const ExportChoices& choices, const QString& path,

@@ -25,15 +25,19 @@ public:
         std::optional<MontageTool::Composition> montage;
     };
 
-    // `source` reduced so that its longer side is at most `longest`; `scale`
-    // receives the factor (1 when it was small enough already).
-    static Source reduced(const Source& source, int longest, double* scale);
-    // The picture for `choices`. `scale` < 1 renders a copy reduced by it:
-    // lengths in pixels follow, and the size limit is left out.
+    struct Preview {
+        // At most `side` pixels long.
+        QImage picture;
+        // The full-size picture's; empty when there is none.
+        QSize size;
+    };
+
+    // The full-size picture for `choices`.
     static QImage render(const Source& source, const ExportChoices& choices,
-                         QString* error = nullptr, double scale = 1);
-    // The size of the full-size picture; empty when there is none.
-    static QSize size(const Source& source, const ExportChoices& choices);
+                         QString* error = nullptr);
+    // The picture scaled down after the trim, so that a small subject in a
+    // large photo still previews sharply.
+    static Preview preview(const Source& source, const ExportChoices& choices, int side);
     // Renders the full-size picture and writes it to `path` in the chosen
     // format, replacing an existing file only once the new one is complete.
     static bool write(const Source& source, const ExportChoices& choices, const QString& path,
@@ -44,6 +48,8 @@ private:
     // placed, over nothing.
     static QImage plane(const Source& source, const ExportChoices& choices);
     static bool usesMontage(const Source& source, const ExportChoices& choices);
+    static QImage render(const Source& source, const ExportChoices& choices,
+                         const ExportSettings& settings, const QImage& plane, QString* error);
 };
 
 } // namespace tessivo

@@ -628,8 +628,12 @@
         <translation>Quality </translation>
     </message>
     <message id="Export_JpegNeedsBackground">
-        <source>JPEG has no transparency: it can be chosen only with a colour or the montage as background, and while it is chosen the background cannot be transparent.</source>
-        <translation>JPEG has no transparency: it can be chosen only with a colour or the montage as background, and while it is chosen the background cannot be transparent.</translation>
+        <source>JPEG has no transparency: choose a colour or the montage as background to export a JPEG.</source>
+        <translation>JPEG has no transparency: choose a colour or the montage as background to export a JPEG.</translation>
+    </message>
+    <message id="Export_JpegKeepsBackground">
+        <source>JPEG has no transparency: the background stays while JPEG is chosen.</source>
+        <translation>JPEG has no transparency: the background stays while JPEG is chosen.</translation>
     </message>
     <message id="Export_Framing">
         <source>Framing</source>
