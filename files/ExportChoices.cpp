@@ -93,9 +93,6 @@ ExportChoices ExportChoices::remembered() {
     s.shadowOpacity = std::clamp(number(map, kShadowOpacity, s.shadowOpacity), 0.0, 1.0);
     c.limitSize = flag(map, kLimitSize, c.limitSize);
     c.longerSide = std::max(1, int(number(map, kLongerSide, c.longerSide)));
-    // Stored choices that do not go together come back as they can.
-    if (s.format == ExportSettings::Format::Jpeg && !c.allowsJpeg())
-        s.format = ExportSettings::Format::Png;
     return c;
 }
 

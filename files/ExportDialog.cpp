@@ -121,6 +121,7 @@ ExportDialog::ExportDialog(const ExportPicture::Source& source, QWidget* parent)
         start.background = ExportChoices::Background::Montage;
     else if (start.background == ExportChoices::Background::Montage)
         start.background = ExportChoices::Background::Transparent;
+    // Stored choices that no longer go together come back as they can.
     if (!start.allowsJpeg() && start.settings.format == ExportSettings::Format::Jpeg)
         start.settings.format = ExportSettings::Format::Png;
     showChoices(start);
