@@ -1,9 +1,11 @@
 #include "AppControllerFixture.h"
 
+#include "Canvas.h"
 #include "DialogDriver.h"
 #include "EditorWindow.h"
 #include "ExportDialog.h"
 #include "MainMenu.h"
+#include "ToolPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -267,6 +270,33 @@ TEST_F(ExportCommandTest, TheChoicesExportedWithAreOfferedNextTime) {
         EXPECT_EQ(d.longerSideBox()->value(), 500);
         clickOn(d.cancelButton());
     });
+}
+
+// In montage mode the montage is the background the export starts from: the
+// trimmed picture shows the backdrop round the subject as placed.
+TEST_F(ExportCommandTest, TheMontageAsComposedCanBeTheBackground) {
+    ToolPanel& panel = *menu->editorWindow()->toolPanel();
+    const auto headers = panel.findChildren<QToolButton*>(QStringLiteral("sectionHeader"));
+    ASSERT_EQ(headers.size(), 3);
+    clickOn(headers[int(ToolPanel::Section::Montage)]);
+    ASSERT_EQ(menu->editorWindow()->canvas()->mode(), Canvas::MontageMode);
+    saveAnswer = QUrl::fromLocalFile(path(QStringLiteral("montage.png")));
+    exportWith([](ExportDialog& d) {
+        EXPECT_TRUE(d.backgroundButton(Background::Montage)->isChecked());
+        clickOn(d.trimBox());
+        typeInto(d.marginBox(), QStringLiteral("10"));
+        clickOn(d.exportButton());
+    });
+    const QImage backdrop(QStringLiteral(":/backdrops/BackDrop1.jpg"));
+    const QImage written(saveAnswer.toLocalFile());
+    ASSERT_EQ(written.size(), kSubject.size() + QSize(20, 20));
+    // The cut-out sits in the middle of the backdrop at its own size.
+    const QPoint frame = QPoint(backdrop.width() / 2, backdrop.height() / 2) -
+                         QPoint(kPhotoSize.width() / 2, kPhotoSize.height() / 2) +
+                         kSubject.topLeft() - QPoint(10, 10);
+    EXPECT_EQ(written.pixelColor(40, 30), kRed);
+    for (const QPoint beside : {QPoint(3, 3), QPoint(76, 56), QPoint(5, 50)})
+        EXPECT_EQ(written.pixelColor(beside), backdrop.pixelColor(frame + beside));
 }
 
 TEST_F(ExportCommandTest, AFailedWriteIsReportedNotAnnounced) {
