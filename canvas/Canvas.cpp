@@ -488,6 +488,13 @@ void Canvas::setWorkingImageShown(bool shown) {
     update(geometry().viewportImageRect().toAlignedRect());
 }
 
+void Canvas::setOriginalShown(bool shown) {
+    if (_originalShown == shown)
+        return;
+    _originalShown = shown;
+    update();
+}
+
 // --- Painting -------------------------------------------------------------
 
 void Canvas::paintEvent(QPaintEvent* event) {
@@ -496,14 +503,17 @@ void Canvas::paintEvent(QPaintEvent* event) {
     if (hasImage()) {
         const QRectF area = geometry().viewportImageRect() & QRectF(event->rect());
         CanvasLayerPainter layers(painter, geometry());
-        if (_workingImageShown) {
+        if (_originalShown) {
+            layers.drawImage(*_workingImageView, area);
+        } else if (_workingImageShown) {
             layers.drawImage(*_workingImageView, area);
             painter.fillRect(area, kWorkingImageTint);
         } else {
             layers.drawAlphaPattern(area);
         }
-        layers.drawImage(*_imageView, area);
-        if (!_strokeLayer->isHidden())
+        if (!_originalShown)
+            layers.drawImage(*_imageView, area);
+        if (!_strokeLayer->isHidden() && !_originalShown)
             layers.drawStrokes(_strokeLayers, *_strokeLayer, area);
         if (_tool)
             _tool->paintOverlay(painter, area);

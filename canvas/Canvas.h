@@ -107,6 +107,10 @@ public:
     // Shows the image last given to setImage, tinted, under the image on
     // display (while the user paints).
     void setWorkingImageShown(bool shown);
+    // Before and after: the photo as it was (cropped as in effect) in place
+    // of the cut-out and the strokes, plainly.
+    void setOriginalShown(bool shown);
+    bool originalShown() const { return _originalShown; }
 
 signals:
     // A crop from the frame was applied and the frame set up on the cropped image.
@@ -176,6 +180,7 @@ private:
     // display while the user paints.
     CanvasImageLayer* _workingImageView = nullptr;
     bool _workingImageShown = false;
+    bool _originalShown = false;
     ZoomGesture _zoomGesture;
     // Of the last wheel or pinch zoom: a crop waits for the frame to settle.
     std::optional<Clock::time_point> _lastZoomEventDate;

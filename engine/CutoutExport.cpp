@@ -174,12 +174,22 @@ QRect CutoutExport::subjectBox(const QImage& cutout) {
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-QRect CutoutExport::frame(const QImage& cutout) const {
+std::optional<CutoutExport::Geometry> CutoutExport::geometryOf(const QImage& cutout) const {
     const bool needsSubject = _settings.trim || _settings.shadow;
     const QRect subject = needsSubject ? subjectBox(cutout) : QRect();
     if (_settings.trim && subject.isEmpty())
-        return {};
-    return geometry(cutout.rect(), subject).frame;
+        return std::nullopt;
+    return geometry(cutout.rect(), subject);
+}
+
+QRect CutoutExport::frame(const QImage& cutout) const {
+    const std::optional<Geometry> g = geometryOf(cutout);
+    return g ? g->frame : QRect();
+}
+
+QSize CutoutExport::pictureSize(const QImage& cutout) const {
+    const std::optional<Geometry> g = geometryOf(cutout);
+    return g ? g->size : QSize();
 }
 
 QImage CutoutExport::compose(const QImage& cutout, QString* error) const {

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 namespace tessivo {
 
 // Turns a full-size cut-out into the picture an export writes, as its
@@ -31,6 +33,9 @@ public:
     // may reach past the cut-out (a trim margin, a shadow). Empty when
     // trimming finds nothing visible.
     QRect frame(const QImage& cutout) const;
+    // The size of the picture compose() makes; empty when trimming finds
+    // nothing visible.
+    QSize pictureSize(const QImage& cutout) const;
     // The bounding box of the visible pixels (alpha from 8 of 255 up);
     // empty when there are none.
     static QRect subjectBox(const QImage& cutout);
@@ -38,6 +43,8 @@ public:
 private:
     struct Geometry;
     Geometry geometry(const QRect& image, const QRect& subject) const;
+    // None when trimming finds nothing visible.
+    std::optional<Geometry> geometryOf(const QImage& cutout) const;
     // Lays the `source` part of `in` into `out`, with its shadow.
     void drawCutout(QImage& out, const QImage& in, const QRect& source, const Geometry& g) const;
 

@@ -15,6 +15,7 @@
 #include "KeyboardShortcutsWindow.h"
 #include "MainMenu.h"
 #include "NeighbourPhotoCache.h"
+#include "PhotoExporter.h"
 #include "PhotoOpener.h"
 #include "PhotoSaver.h"
 #include "ProductLinks.h"
@@ -51,7 +52,7 @@ void bringToFront(QWidget* window) {
 AppController::AppController(Document& document, CutoutRunner& runner, QObject* parent)
     : QObject(parent), _document(document), _runner(runner),
       _mainMenu(std::make_unique<MainMenu>()), _opener(new PhotoOpener(this)),
-      _saver(new PhotoSaver(document, this)) {
+      _saver(new PhotoSaver(document, this)), _exporter(new PhotoExporter(document, this)) {
     _recentPhotos.reserve(RecentPhotos::kMaximumCount);
     _mainMenu->setFullScreenTitle(false);
     connectMenu();
@@ -59,6 +60,8 @@ AppController::AppController(Document& document, CutoutRunner& runner, QObject* 
     connect(_opener, &PhotoOpener::failed, this, &AppController::imageOpenFailed);
     connect(_saver, &PhotoSaver::saved, this, &AppController::imageSaved);
     connect(_saver, &PhotoSaver::finished, this, &AppController::saveFinished);
+    connect(_exporter, &PhotoExporter::exported, this, &AppController::imageExported);
+    connect(_exporter, &PhotoExporter::finished, this, &AppController::exportFinished);
 }
 
 AppController::~AppController() {
@@ -92,12 +95,14 @@ void AppController::connectEditorWindow() {
     connect(window, &EditorWindow::shownFolderDidChange, &_opener->neighbours(),
             &NeighbourPhotoCache::clear);
     _saver->setEditorWindow(window);
+    _exporter->setEditorWindow(window);
 }
 
 void AppController::connectMenu() {
     const MainMenu& menu = *_mainMenu;
     connect(menu.openAction(), &QAction::triggered, this, &AppController::openFromMenu);
     connect(menu.saveAction(), &QAction::triggered, this, &AppController::saveImage);
+    connect(menu.exportAction(), &QAction::triggered, this, &AppController::exportImage);
     connect(menu.homeAction(), &QAction::triggered, this, &AppController::goHome);
     // As the editing window's close button: back to the hub after the question.
     connect(menu.closeAction(), &QAction::triggered, this, &AppController::goHome);
@@ -273,6 +278,16 @@ bool AppController::isSaving() const {
     return _saver->isSaving();
 }
 
+void AppController::exportImage() {
+    if (_editorWindow && _editorWindow->isVisible())
+        closeHomeWindow();
+    _exporter->exportPhoto();
+}
+
+bool AppController::isExporting() const {
+    return _exporter->isExporting();
+}
+
 NeighbourPhotoCache& AppController::neighbourPhotos() const {
     return _opener->neighbours();
 }
@@ -361,8 +376,9 @@ void AppController::later(std::function<void()> step) {
 // ---- the menu
 
 void AppController::enableEditorActions(bool mainWindowShown) {
-    for (QAction* item : {_mainMenu->toggleScrollAction(), _mainMenu->saveAction(),
-                          _mainMenu->homeAction(), _mainMenu->closeAction()})
+    for (QAction* item :
+         {_mainMenu->toggleScrollAction(), _mainMenu->saveAction(), _mainMenu->exportAction(),
+          _mainMenu->homeAction(), _mainMenu->closeAction()})
         item->setEnabled(mainWindowShown);
     updateFullScreenTitle();
 }

@@ -25,6 +25,7 @@ class HomeWindow;
 class KeyboardShortcutsWindow;
 class EditorWindow;
 class PhotoOpener;
+class PhotoExporter;
 class PhotoSaver;
 
 // The one object behind the application menu: owns the home hub and the
@@ -39,6 +40,8 @@ public:
     // The menu's commands.
     void openFromMenu();
     void saveImage();
+    // File > Export: the Export dialog, then the save panel and the writing.
+    void exportImage();
     // Back to the hub, after asking about unsaved changes.
     void goHome();
     void toggleScroll(bool checked);
@@ -65,6 +68,7 @@ public:
     // Saves, then continues (also after a cancelled panel); a failed save drops it.
     void saveThen(std::function<void()> continuation);
     bool isSaving() const;
+    bool isExporting() const;
 
     // The photo being edited; the editing window keeps it.
     QUrl currentURL() const;
@@ -88,6 +92,10 @@ signals:
     void imageSaved(const QUrl& url);
     // The save asked for ended: written, or the panel cancelled.
     void saveFinished();
+    // The picture was exported to `url`.
+    void imageExported(const QUrl& url);
+    // The export asked for ended: written, failed or cancelled.
+    void exportFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,6 +133,7 @@ private:
     SamplePhotos _samples;
     PhotoOpener* _opener;
     PhotoSaver* _saver;
+    PhotoExporter* _exporter;
     std::function<void()> _afterOpen;
     QMetaObject::Connection _neighboursListed;
 };

@@ -17,6 +17,7 @@ MainMenu::MainMenu(QObject* parent)
       _helpMenu(std::make_unique<QMenu>(qtTrId("Menu_Help"))) {
     _openAction = item("Menu_Open", Shortcut::Open);
     _saveAction = item("Menu_Save", Shortcut::Save);
+    _exportAction = item("Menu_Export", Shortcut::Export);
     _homeAction = item("Menu_Home", Shortcut::Home);
     _closeAction = item("Menu_Close", Shortcut::Close);
     _quitAction = item("Menu_Quit", Shortcut::Quit);
@@ -28,7 +29,7 @@ MainMenu::MainMenu(QObject* parent)
     _aboutAction = item("Menu_About");
     _checkForUpdatesAction = item("Menu_CheckForUpdates");
 
-    _fileMenu->addActions({_openAction, _saveAction, _closeAction, _homeAction});
+    _fileMenu->addActions({_openAction, _saveAction, _exportAction, _closeAction, _homeAction});
     _fileMenu->addSeparator();
     _fileMenu->addAction(_quitAction);
     _editMenu->addAction(_toggleScrollAction);

@@ -28,6 +28,7 @@ public:
 
     QAction* openAction() const { return _openAction; }
     QAction* saveAction() const { return _saveAction; }
+    QAction* exportAction() const { return _exportAction; }
     QAction* homeAction() const { return _homeAction; }
     // Closes the editing window, which leads back to the home hub.
     QAction* closeAction() const { return _closeAction; }
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<QMenu> _helpMenu;
     QAction* _openAction = nullptr;
     QAction* _saveAction = nullptr;
+    QAction* _exportAction = nullptr;
     QAction* _homeAction = nullptr;
     QAction* _closeAction = nullptr;
     QAction* _quitAction = nullptr;

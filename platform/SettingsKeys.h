@@ -61,6 +61,11 @@ public:
     static inline const Key CanvasHintDismissed{QStringLiteral("canvas_hint_dismissed"),
                                                 QMetaType::fromType<bool>(), false};
 
+    // The Export dialog's last choices, a plain map read field by field; a
+    // field missing or unreadable takes the export's own default.
+    static inline const Key ExportChoices{QStringLiteral("export_choices"),
+                                          QMetaType::fromType<QVariantMap>(), QVariantMap()};
+
     // The maker's web pages: a packager can point them elsewhere without a rebuild.
     static inline const Key HomepageURL{QStringLiteral("homepage_url"),
                                         QMetaType::fromType<QString>(),
@@ -87,7 +92,8 @@ public:
         return {RecentImages,       LastOpenFolder,     LastSaveFolder,  FavoriteFolders,
                 CleanEdgeColours,   DetailedEdges,      NewPhotoQuality, NewPhotoEdgeBlur,
                 NewPhotoBrushShare, HomepageURL,        SupportURL,      FeedbackURL,
-                UpdatesURL,         PhotomontageImages, Language,        CanvasHintDismissed};
+                UpdatesURL,         PhotomontageImages, Language,        CanvasHintDismissed,
+                ExportChoices};
     }
 };
 

@@ -12,6 +12,7 @@ const QList<Shortcuts::Entry>& Shortcuts::all() {
     static const QList<Entry> table = {
         {S::Open, "Menu_Open", {K(Qt::CTRL | Qt::Key_O)}},
         {S::Save, "Menu_Save", {K(Qt::CTRL | Qt::Key_S)}},
+        {S::Export, "Menu_Export", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
         {S::Close, "Menu_Close", {K(Qt::CTRL | Qt::Key_W)}},
         {S::Home, "Menu_Home", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}},
         {S::Quit, "Menu_Quit", {K(Qt::CTRL | Qt::Key_Q)}},
@@ -33,6 +34,7 @@ const QList<Shortcuts::Entry>& Shortcuts::all() {
         {S::PanWithArrows,
          "Shortcut_PanWithArrows",
          {K(Qt::Key_Left), K(Qt::Key_Right), K(Qt::Key_Up), K(Qt::Key_Down)}},
+        {S::ShowOriginal, "Shortcut_ShowOriginal", {K(Qt::Key_B)}},
     };
     return table;
 }

@@ -12,6 +12,7 @@ namespace tessivo {
 enum class Shortcut {
     Open,
     Save,
+    Export,
     Close,
     Home,
     Quit,
@@ -31,6 +32,7 @@ enum class Shortcut {
     LeaveCrop,
     PanWithSpace,
     PanWithArrows,
+    ShowOriginal,
 };
 
 // Every keyboard shortcut of Tessivo in one table: the actions and key

@@ -1,5 +1,6 @@
 #include "EditorWindow.h"
 
+#include "BeforeAfter.h"
 #include "BundledImages.h"
 #include "BusyIndicator.h"
 #include "Canvas.h"
@@ -153,6 +154,7 @@ void EditorWindow::setupPanels() {
     fill(_historyBarRegion, _historyBar);
     _historyBar->undoButton()->setEnabled(_undoAction->isEnabled());
     _historyBar->redoButton()->setEnabled(_redoAction->isEnabled());
+    _beforeAfter = new BeforeAfter(*this, *_canvas, *_historyBar->beforeAfterButton());
     _stepping = new PhotoStepping(*this, *_filmstrip);
 }
 
@@ -291,6 +293,9 @@ void EditorWindow::connectPanels() {
     connect(_historyBar, &HistoryBar::undoRequested, _undoAction, &QAction::trigger);
     connect(_historyBar, &HistoryBar::redoRequested, _redoAction, &QAction::trigger);
     connect(_historyBar, &HistoryBar::saveRequested, this, &EditorWindow::saveRequested);
+    // The montage shows its backdrop: there is no before to compare with.
+    connect(_canvas, &Canvas::modeChanged, _beforeAfter,
+            [this](int32_t mode) { _beforeAfter->setAvailable(mode != Canvas::MontageMode); });
     // Save writes the montage in montage mode, the cut-out elsewhere.
     connect(_canvas, &Canvas::modeChanged, _historyBar, [this](int32_t mode) {
         _historyBar->saveButton()->setToolTip(Shortcuts::withKey(
@@ -357,6 +362,7 @@ void EditorWindow::openImage(const QImage& image) {
     _editing->cancel();
     hideBusy();
     _canvas->reset();
+    _beforeAfter->reset();
     const QImage photo = pixelSizeImage(image);
     _document.setOriginalImage(photo);
     _toolPanel->showCutoutSection();

@@ -14,6 +14,7 @@ class QAction;
 
 namespace tessivo {
 
+class BeforeAfter;
 class BusyIndicator;
 class Canvas;
 class CanvasHint;
@@ -57,6 +58,7 @@ public:
     HistoryBar* historyBar() const { return _historyBar; }
     ZoomBar* zoomBar() const { return _zoomBar; }
     NavigatorPanel* navigator() const { return _navigator; }
+    BeforeAfter* beforeAfter() const { return _beforeAfter; }
     QAction* undoAction() const { return _undoAction; }
     QAction* redoAction() const { return _redoAction; }
 
@@ -175,6 +177,7 @@ private:
     NavigatorPanel* _navigator = nullptr;
     ZoomBar* _zoomBar = nullptr;
     HistoryBar* _historyBar = nullptr;
+    BeforeAfter* _beforeAfter = nullptr;
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
     QUrl _currentURL;

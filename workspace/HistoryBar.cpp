@@ -28,9 +28,17 @@ HistoryBar::HistoryBar(QWidget* parent) : QWidget(parent) {
     _saveButton = makeButton(QStringLiteral("save"), QT_TRID_NOOP("Save_Tooltip"), Shortcut::Save);
     _thirdSeparator = makeSeparator();
     _secondSeparator->hide();
+    _beforeAfterButton = new QToolButton(this);
+    _beforeAfterButton->setText(qtTrId("BeforeAfter_Button"));
+    _beforeAfterButton->setToolTip(
+        Shortcuts::withKey(qtTrId("BeforeAfter_Tooltip"), Shortcut::ShowOriginal));
+    _beforeAfterButton->setFixedHeight(kButtonSize);
+    _beforeAfterButton->setAutoRaise(true);
+    _beforeAfterButton->setCheckable(true);
     for (QWidget* item :
          {static_cast<QWidget*>(_undoButton), _firstSeparator, static_cast<QWidget*>(_redoButton),
-          _secondSeparator, static_cast<QWidget*>(_saveButton), _thirdSeparator})
+          _secondSeparator, static_cast<QWidget*>(_saveButton), _thirdSeparator,
+          static_cast<QWidget*>(_beforeAfterButton)})
         row->addWidget(item);
     row->addStretch(1);
     // Nothing to undo or redo until the document says so.

@@ -10,7 +10,8 @@ class QToolButton;
 namespace tessivo {
 
 // The thin bar above the canvas: undo, redo and save, each a request to the
-// window, which enables undo and redo as the history allows.
+// window, which enables undo and redo as the history allows; then the before
+// and after toggle, which the window drives.
 class HistoryBar : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
     QToolButton* undoButton() const { return _undoButton; }
     QToolButton* redoButton() const { return _redoButton; }
     QToolButton* saveButton() const { return _saveButton; }
+    QToolButton* beforeAfterButton() const { return _beforeAfterButton; }
 
 signals:
     void undoRequested();
@@ -32,6 +34,7 @@ private:
     QToolButton* _undoButton = nullptr;
     QToolButton* _redoButton = nullptr;
     QToolButton* _saveButton = nullptr;
+    QToolButton* _beforeAfterButton = nullptr;
     QWidget* _firstSeparator = nullptr;
     QWidget* _secondSeparator = nullptr;
     QWidget* _thirdSeparator = nullptr;

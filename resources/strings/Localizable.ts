@@ -703,5 +703,153 @@
         <source>What Tessivo does</source>
         <translation>What Tessivo does</translation>
     </message>
+    <message id="Menu_Export">
+        <source>&amp;Export…</source>
+        <translation>&amp;Export…</translation>
+    </message>
+    <message id="Export_Title">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="Export_Format">
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message id="Export_Png">
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message id="Export_WebP">
+        <source>WebP</source>
+        <translation>WebP</translation>
+    </message>
+    <message id="Export_Jpeg">
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message id="Export_Lossless">
+        <source>Lossless</source>
+        <translation>Lossless</translation>
+    </message>
+    <message id="Export_QualityPrefix">
+        <source>Quality </source>
+        <translation>Quality </translation>
+    </message>
+    <message id="Export_JpegNeedsBackground">
+        <source>JPEG has no transparency: choose a colour or the montage as background to export a JPEG.</source>
+        <translation>JPEG has no transparency: choose a colour or the montage as background to export a JPEG.</translation>
+    </message>
+    <message id="Export_JpegKeepsBackground">
+        <source>JPEG has no transparency: the background stays while JPEG is chosen.</source>
+        <translation>JPEG has no transparency: the background stays while JPEG is chosen.</translation>
+    </message>
+    <message id="Export_Framing">
+        <source>Framing</source>
+        <translation>Framing</translation>
+    </message>
+    <message id="Export_Trim">
+        <source>Trim to the subject</source>
+        <translation>Trim to the subject</translation>
+    </message>
+    <message id="Export_MarginPrefix">
+        <source>Margin </source>
+        <translation>Margin </translation>
+    </message>
+    <message id="Export_Pixels">
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message id="Export_PercentOfSubject">
+        <source>% of the subject</source>
+        <translation>% of the subject</translation>
+    </message>
+    <message id="Export_Background">
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message id="Export_Transparent">
+        <source>Transparent</source>
+        <translation>Transparent</translation>
+    </message>
+    <message id="Export_Colour">
+        <source>Colour</source>
+        <translation>Colour</translation>
+    </message>
+    <message id="Export_ChooseColour">
+        <source>Choose the background colour</source>
+        <translation>Choose the background colour</translation>
+    </message>
+    <message id="Export_Montage">
+        <source>Montage</source>
+        <translation>Montage</translation>
+    </message>
+    <message id="Export_Shadow">
+        <source>Shadow</source>
+        <translation>Shadow</translation>
+    </message>
+    <message id="Export_DropShadow">
+        <source>Soft drop shadow under the subject</source>
+        <translation>Soft drop shadow under the subject</translation>
+    </message>
+    <message id="Export_ShadowAcross">
+        <source>Across</source>
+        <translation>Across</translation>
+    </message>
+    <message id="Export_ShadowDown">
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message id="Export_ShadowBlur">
+        <source>Blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message id="Export_ShadowOpacity">
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message id="Export_Size">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="Export_FullSize">
+        <source>100 %</source>
+        <translation>100 %</translation>
+    </message>
+    <message id="Export_LongerSide">
+        <source>Longer side</source>
+        <translation>Longer side</translation>
+    </message>
+    <message id="Export_PictureSize">
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 pixels</translation>
+    </message>
+    <message id="Export_NothingVisible">
+        <source>Nothing of the subject is visible to trim to.</source>
+        <translation>Nothing of the subject is visible to trim to.</translation>
+    </message>
+    <message id="Export_Button">
+        <source>Export…</source>
+        <translation>Export…</translation>
+    </message>
+    <message id="Activity_Exporting">
+        <source>Exporting…</source>
+        <translation>Exporting…</translation>
+    </message>
+    <message id="CannotExportCutOut">
+        <source>The picture could not be exported. Choose another folder or name and try again.</source>
+        <translation>The picture could not be exported. Choose another folder or name and try again.</translation>
+    </message>
+    <message id="BeforeAfter_Tooltip">
+        <source>Show the original photo; or hold the key</source>
+        <translation>Show the original photo; or hold the key</translation>
+    </message>
+    <message id="BeforeAfter_Button">
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message id="Shortcut_ShowOriginal">
+        <source>Show the original photo while held</source>
+        <translation>Show the original photo while held</translation>
+    </message>
 </context>
 </TS>

@@ -703,5 +703,153 @@
         <source>What Tessivo does</source>
         <translation>Was Tessivo tut</translation>
     </message>
+    <message id="Menu_Export">
+        <source>&amp;Export…</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message id="Export_Title">
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message id="Export_Format">
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message id="Export_Png">
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message id="Export_WebP">
+        <source>WebP</source>
+        <translation>WebP</translation>
+    </message>
+    <message id="Export_Jpeg">
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message id="Export_Lossless">
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
+    <message id="Export_QualityPrefix">
+        <source>Quality </source>
+        <translation>Qualität </translation>
+    </message>
+    <message id="Export_JpegNeedsBackground">
+        <source>JPEG has no transparency: choose a colour or the montage as background to export a JPEG.</source>
+        <translation>JPEG kennt keine Transparenz: Wählen Sie eine Farbe oder die Montage als Hintergrund, um ein JPEG zu exportieren.</translation>
+    </message>
+    <message id="Export_JpegKeepsBackground">
+        <source>JPEG has no transparency: the background stays while JPEG is chosen.</source>
+        <translation>JPEG kennt keine Transparenz: Der Hintergrund bleibt, solange JPEG gewählt ist.</translation>
+    </message>
+    <message id="Export_Framing">
+        <source>Framing</source>
+        <translation>Ausschnitt</translation>
+    </message>
+    <message id="Export_Trim">
+        <source>Trim to the subject</source>
+        <translation>Auf das Motiv zuschneiden</translation>
+    </message>
+    <message id="Export_MarginPrefix">
+        <source>Margin </source>
+        <translation>Rand </translation>
+    </message>
+    <message id="Export_Pixels">
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message id="Export_PercentOfSubject">
+        <source>% of the subject</source>
+        <translation>% des Motivs</translation>
+    </message>
+    <message id="Export_Background">
+        <source>Background</source>
+        <translation>Hintergrund</translation>
+    </message>
+    <message id="Export_Transparent">
+        <source>Transparent</source>
+        <translation>Transparent</translation>
+    </message>
+    <message id="Export_Colour">
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message id="Export_ChooseColour">
+        <source>Choose the background colour</source>
+        <translation>Die Hintergrundfarbe wählen</translation>
+    </message>
+    <message id="Export_Montage">
+        <source>Montage</source>
+        <translation>Montage</translation>
+    </message>
+    <message id="Export_Shadow">
+        <source>Shadow</source>
+        <translation>Schatten</translation>
+    </message>
+    <message id="Export_DropShadow">
+        <source>Soft drop shadow under the subject</source>
+        <translation>Weicher Schlagschatten unter dem Motiv</translation>
+    </message>
+    <message id="Export_ShadowAcross">
+        <source>Across</source>
+        <translation>Seitlich</translation>
+    </message>
+    <message id="Export_ShadowDown">
+        <source>Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message id="Export_ShadowBlur">
+        <source>Blur</source>
+        <translation>Weichheit</translation>
+    </message>
+    <message id="Export_ShadowOpacity">
+        <source>Opacity</source>
+        <translation>Deckkraft</translation>
+    </message>
+    <message id="Export_Size">
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message id="Export_FullSize">
+        <source>100 %</source>
+        <translation>100 %</translation>
+    </message>
+    <message id="Export_LongerSide">
+        <source>Longer side</source>
+        <translation>Längere Seite</translation>
+    </message>
+    <message id="Export_PictureSize">
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 Pixel</translation>
+    </message>
+    <message id="Export_NothingVisible">
+        <source>Nothing of the subject is visible to trim to.</source>
+        <translation>Vom Motiv ist nichts sichtbar, auf das zugeschnitten werden könnte.</translation>
+    </message>
+    <message id="Export_Button">
+        <source>Export…</source>
+        <translation>Exportieren…</translation>
+    </message>
+    <message id="Activity_Exporting">
+        <source>Exporting…</source>
+        <translation>Wird exportiert…</translation>
+    </message>
+    <message id="CannotExportCutOut">
+        <source>The picture could not be exported. Choose another folder or name and try again.</source>
+        <translation>Das Bild konnte nicht exportiert werden. Wählen Sie einen anderen Ordner oder Namen und versuchen Sie es erneut.</translation>
+    </message>
+    <message id="BeforeAfter_Tooltip">
+        <source>Show the original photo; or hold the key</source>
+        <translation>Das Originalfoto zeigen; oder die Taste gedrückt halten</translation>
+    </message>
+    <message id="BeforeAfter_Button">
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message id="Shortcut_ShowOriginal">
+        <source>Show the original photo while held</source>
+        <translation>Das Originalfoto zeigen, solange gedrückt</translation>
+    </message>
 </context>
 </TS>

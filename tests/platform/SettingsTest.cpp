@@ -34,12 +34,12 @@ const SettingsKeys::Key kFlag{QStringLiteral("test_flag"), QMetaType::fromType<b
 
 TEST_F(SettingsTest, EveryKeyKeepsItsExactNameAndAValueOfItsType) {
     const QStringList names = {
-        "recent_images",        "last_open_folder",    "last_save_folder",
-        "favorite_folders",     "clean_edge_colours",  "detailed_edges",
-        "new_photo_quality",    "new_photo_edge_blur", "new_photo_brush_share",
-        "homepage_url",         "support_url",         "feedback_url",
-        "updates_url",          "photomontage_images", "language",
-        "canvas_hint_dismissed"};
+        "recent_images",         "last_open_folder",    "last_save_folder",
+        "favorite_folders",      "clean_edge_colours",  "detailed_edges",
+        "new_photo_quality",     "new_photo_edge_blur", "new_photo_brush_share",
+        "homepage_url",          "support_url",         "feedback_url",
+        "updates_url",           "photomontage_images", "language",
+        "canvas_hint_dismissed", "export_choices"};
     QStringList tableNames;
     for (const SettingsKeys::Key& key : SettingsKeys::all()) {
         SCOPED_TRACE(qPrintable(key.name));
