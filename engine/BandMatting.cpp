@@ -69,6 +69,38 @@ struct Band {
     cv::Mat keptAtLeastHalf, removedAtMostHalf;
 };
 
+// Which unknown a pixel is, kept row by row: its memory follows the band,
+// where an index image would follow the photo.
+class BandIndex {
+public:
+    // Numbers the set pixels of `active` in row order.
+    explicit BandIndex(const cv::Mat& active) : _rowStart(size_t(active.rows) + 1, 0) {
+        for (int y = 0; y < active.rows; ++y) {
+            const uchar* row = active.ptr<uchar>(y);
+            for (int x = 0; x < active.cols; ++x)
+                if (row[x])
+                    _columns.push_back(x);
+            _rowStart[size_t(y) + 1] = int(_columns.size());
+        }
+    }
+    size_t size() const { return _columns.size(); }
+    cv::Point pixel(int i) const {
+        const auto row = std::upper_bound(_rowStart.begin(), _rowStart.end(), i);
+        return {_columns[size_t(i)], int(row - _rowStart.begin()) - 1};
+    }
+    // The unknown's number, or -1 for a pixel that is not one.
+    int at(int y, int x) const {
+        const auto first = _columns.begin() + _rowStart[size_t(y)];
+        const auto last = _columns.begin() + _rowStart[size_t(y) + 1];
+        const auto found = std::lower_bound(first, last, x);
+        return found != last && *found == x ? int(found - _columns.begin()) : -1;
+    }
+
+private:
+    std::vector<int> _rowStart;
+    std::vector<int> _columns;
+};
+
 // L_uu x = b over the unknown pixels, each row a stencil.
 struct BandSystem {
     std::vector<cv::Point> pixels;
@@ -230,7 +262,7 @@ bool isWindowCentre(const cv::Mat& guide, int x, int y) {
 // Row `row` of the system: the matting Laplacian summed over the windows
 // that hold its pixel, sure neighbours moved to the right-hand side. The
 // windows centred on unknowns come from `windows`.
-void fillRow(const cv::Mat& guide, const Band& band, const cv::Mat& index,
+void fillRow(const cv::Mat& guide, const Band& band, const BandIndex& index,
              const std::vector<Window>& windows, BandSystem& system, size_t row) {
     const cv::Point p = system.pixels[row];
     auto& coefficients = system.coefficients[row];
@@ -243,7 +275,7 @@ void fillRow(const cv::Mat& guide, const Band& band, const cv::Mat& index,
         for (int cx = p.x - 1; cx <= p.x + 1; ++cx) {
             if (!isWindowCentre(guide, cx, cy))
                 continue;
-            const int centre = index.at<int>(cy, cx);
+            const int centre = index.at(cy, cx);
             const Window w = centre >= 0 ? windows[size_t(centre)] : windowAt(guide, cx, cy);
             // Entry (p, q) of this window: 1 + (I_p - mean)' inverse (I_q - mean).
             const cv::Vec3d spread = w.inverse * (colourAt(guide, p.x, p.y) - w.mean);
@@ -252,7 +284,7 @@ void fillRow(const cv::Mat& guide, const Band& band, const cv::Mat& index,
                     const double value =
                         (qx == p.x && qy == p.y ? 1.0 : 0.0) -
                         (1.0 + spread.dot(colourAt(guide, qx, qy) - w.mean)) / kWindowPixels;
-                    const int column = index.at<int>(qy, qx);
+                    const int column = index.at(qy, qx);
                     if (column >= 0) {
                         const size_t at = Stencil::offset(qy - p.y, qx - p.x);
                         coefficients[at] += float(value);
@@ -266,19 +298,13 @@ void fillRow(const cv::Mat& guide, const Band& band, const cv::Mat& index,
 }
 
 // The system of the `active` unknowns; the others stand as solved.
-BandSystem bandSystem(const cv::Mat& guide, const Band& band, const cv::Mat& active,
-                      cv::Mat& index) {
+BandSystem bandSystem(const cv::Mat& guide, const Band& band, const cv::Mat& active) {
     BandSystem system;
-    index.setTo(-1);
-    for (int y = 0; y < band.unknown.rows; ++y) {
-        const uchar* u = active.ptr<uchar>(y);
-        for (int x = 0; x < band.unknown.cols; ++x)
-            if (u[x]) {
-                index.at<int>(y, x) = int(system.pixels.size());
-                system.pixels.emplace_back(x, y);
-            }
-    }
-    const size_t n = system.pixels.size();
+    const BandIndex index(active);
+    const size_t n = index.size();
+    system.pixels.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        system.pixels[i] = index.pixel(int(i));
     system.coefficients.resize(n);
     system.neighbours.resize(n);
     system.rhs.resize(n);
@@ -354,9 +380,9 @@ bool solve(const BandSystem& system, std::vector<double>& x, const std::function
     return true;
 }
 
-bool solveBand(const cv::Mat& guide, Band& band, const cv::Mat& active, cv::Mat& index,
+bool solveBand(const cv::Mat& guide, Band& band, const cv::Mat& active,
                const std::function<bool()>& wanted) {
-    const BandSystem system = bandSystem(guide, band, active, index);
+    const BandSystem system = bandSystem(guide, band, active);
     std::vector<double> x(system.pixels.size());
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = band.alpha.at<uchar>(system.pixels[i]) / 255.0;
@@ -417,13 +443,12 @@ cv::Mat mattedMask(const BandMattingInput& input, const std::function<bool()>& w
     const int longer = std::max(input.mask.cols, input.mask.rows);
     const int radius = mattingBandRadius(longer);
     Band band = bandOf(input, radius, longer / kGapShare);
-    cv::Mat index(band.unknown.size(), CV_32S);
     cv::Mat active = band.unknown.clone();
-    if (!solveBand(input.guide, band, active, index, wanted))
+    if (!solveBand(input.guide, band, active, wanted))
         return {};
     const int rounds = input.wholeOutline ? kWideningRounds : 0;
     for (int round = 0; round < rounds && widened(band, 2 * radius, active); ++round)
-        if (!solveBand(input.guide, band, active, index, wanted))
+        if (!solveBand(input.guide, band, active, wanted))
             return {};
     keepMarksOnTheirSide(band);
     return cv::Scalar::all(255) - band.alpha;
