@@ -3,6 +3,7 @@
 // Small measuring helpers the benchmarks share.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
@@ -10,6 +11,31 @@
 #include <vector>
 
 namespace tessivo {
+
+// The longest gap between the ticks of a timer of `tickMs` on the event loop:
+// how long the window could not answer. Start `clock`, then call tick() on
+// every timeout.
+struct StallMeter {
+    int tickMs = 5;
+    double limitMs = 50.0;
+    QElapsedTimer clock;
+    double lastMs = 0;
+    double worstMs = 0;
+    // When the longest stall ended, from the start.
+    double worstEndMs = 0;
+    // Gaps over the limit.
+    int stalls = 0;
+    void tick() {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        const double gap = now - lastMs - tickMs;
+        if (gap > worstMs) {
+            worstMs = gap;
+            worstEndMs = now;
+        }
+        stalls += gap > limitMs;
+        lastMs = now;
+    }
+};
 
 // The middle value: it resists the odd run slowed by other load.
 inline double median(std::vector<double> values) {

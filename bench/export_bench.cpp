@@ -46,22 +46,6 @@ constexpr double kStallLimitMs = 50.0;
 constexpr double kDefaultMegapixels = 24.0;
 constexpr int kTimeoutMs = 300000;
 
-struct StallMeter {
-    QElapsedTimer clock;
-    double lastMs = 0;
-    double worstMs = 0;
-    // When the longest stall ended, from the start.
-    double worstEndMs = 0;
-    void tick() {
-        const double now = double(clock.nsecsElapsed()) / 1e6;
-        if (now - lastMs - kTickMs > worstMs) {
-            worstMs = now - lastMs - kTickMs;
-            worstEndMs = now;
-        }
-        lastMs = now;
-    }
-};
-
 // A 3:2 photo of `megapixels` with colour everywhere, so that encoders work.
 QImage generatedPhoto(double megapixels) {
     const int height = int(std::sqrt(megapixels * 1e6 / 1.5));
@@ -157,7 +141,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1500, &settle, &QEventLoop::quit);
     settle.exec();
 
-    StallMeter meter;
+    StallMeter meter{kTickMs, kStallLimitMs};
     QTimer ticker;
     ticker.setInterval(kTickMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });

@@ -57,20 +57,6 @@ namespace {
 constexpr int kTickMs = 5;
 constexpr double kStallLimitMs = 50.0;
 
-struct StallMeter {
-    QElapsedTimer clock;
-    double lastMs = 0;
-    double worstMs = 0;
-    int stalls = 0;
-    void tick() {
-        const double now = double(clock.nsecsElapsed()) / 1e6;
-        const double gap = now - lastMs - kTickMs;
-        worstMs = std::max(worstMs, gap);
-        stalls += gap > kStallLimitMs;
-        lastMs = now;
-    }
-};
-
 constexpr QSize kLargePhotoSize(12000, 8400);
 // After the photo shows, the canvas still prepares its reduced copies and zooms to fit.
 constexpr int kSettleMs = 1500;
@@ -104,7 +90,7 @@ struct OpenRun {
 // Opens `file` through the application controller, as the home hub and the Open
 // command do, and watches the event loop until the photo has settled.
 OpenRun measureOpen(AppController& menu, const QString& file) {
-    StallMeter meter;
+    StallMeter meter{kTickMs, kStallLimitMs};
     QTimer ticker;
     ticker.setInterval(kTickMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
@@ -206,7 +192,7 @@ int edgeBlurBench(QApplication& app, const Scene& scene) {
     engine.setEdgeBlurRadius(kReblurFromRadius);
     const double cutOutS = cutOutInWindow(app, bench, scene);
 
-    StallMeter meter;
+    StallMeter meter{kTickMs, kStallLimitMs};
     QTimer ticker;
     ticker.setInterval(kTickMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
@@ -329,7 +315,7 @@ int saveBench(const Scene& scene) {
     QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
     settle.exec();
 
-    StallMeter meter;
+    StallMeter meter{kTickMs, kStallLimitMs};
     QTimer ticker;
     ticker.setInterval(kTickMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
@@ -402,7 +388,7 @@ int main(int argc, char** argv) {
     EditorWindow& window = bench.window;
     QCoreApplication::processEvents();
 
-    StallMeter meter;
+    StallMeter meter{kTickMs, kStallLimitMs};
     QTimer ticker;
     ticker.setInterval(kTickMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] { meter.tick(); });
