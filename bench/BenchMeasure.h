@@ -16,8 +16,9 @@ namespace tessivo {
 // how long the window could not answer. Start `clock`, then call tick() on
 // every timeout.
 struct StallMeter {
-    int tickMs = 5;
-    double limitMs = 50.0;
+    StallMeter(int tick, double limit) : tickMs(tick), limitMs(limit) {}
+    int tickMs;
+    double limitMs;
     QElapsedTimer clock;
     double lastMs = 0;
     double worstMs = 0;

@@ -217,9 +217,10 @@ TEST(HomeWindow, EveryButtonSaysWhatItDoes) {
     home.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
     for (const QAbstractButton* button : home.findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(&home))
+        if (button->isVisibleTo(&home)) {
             EXPECT_FALSE(button->toolTip().isEmpty())
                 << qPrintable(button->objectName() + QLatin1Char(' ') + button->text());
+        }
     }
 }
 
