@@ -1,0 +1,341 @@
+#include "MaxFlow.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace tessivo {
+
+MaxFlow::MaxFlow(int32_t nodeCount) : _nodes(size_t(std::max(nodeCount, 0))) {
+}
+
+void MaxFlow::addEdge(int32_t from, int32_t to, float capacity, float reverseCapacity) {
+    _edges.push_back({from, to, capacity, reverseCapacity});
+    _built = false;
+    _solved = false;
+}
+
+void MaxFlow::setTerminals(int32_t node, float source, float sink) {
+    Node& n = _nodes[size_t(node)];
+    if (_solved) {
+        // Only the difference of the two capacities decides the cut, so the
+        // residual takes the change of the difference and stays valid
+        // whatever flow already runs through the node.
+        n.residual += (source - sink) - (n.source - n.sink);
+        if (!n.changed) {
+            n.changed = true;
+            _changedNodes.push_back(node);
+        }
+    }
+    n.source = source;
+    n.sink = sink;
+}
+
+void MaxFlow::buildArcs() {
+    const size_t nodes = _nodes.size();
+    _firstArc.assign(nodes + 1, 0);
+    for (const Edge& e : _edges) {
+        ++_firstArc[size_t(e.from) + 1];
+        ++_firstArc[size_t(e.to) + 1];
+    }
+    for (size_t i = 0; i < nodes; ++i)
+        _firstArc[i + 1] += _firstArc[i];
+    const size_t arcs = 2 * _edges.size();
+    _head.resize(arcs);
+    _sister.resize(arcs);
+    _capacity.resize(arcs);
+    std::vector<int32_t> next(_firstArc.begin(), _firstArc.end() - 1);
+    for (const Edge& e : _edges) {
+        const int32_t forward = next[size_t(e.from)]++;
+        const int32_t backward = next[size_t(e.to)]++;
+        _head[size_t(forward)] = e.to;
+        _head[size_t(backward)] = e.from;
+        _sister[size_t(forward)] = backward;
+        _sister[size_t(backward)] = forward;
+        _capacity[size_t(forward)] = e.capacity;
+        _capacity[size_t(backward)] = e.reverse;
+    }
+    _edges.clear();
+    _edges.shrink_to_fit();
+    _built = true;
+}
+
+void MaxFlow::activate(int32_t node) {
+    Node& n = _nodes[size_t(node)];
+    if (n.nextActive != kNotQueued)
+        return;
+    n.nextActive = node; // the last in the queue points at itself
+    if (_queueLast == kNotQueued)
+        _queueFirst = node;
+    else
+        _nodes[size_t(_queueLast)].nextActive = node;
+    _queueLast = node;
+}
+
+int32_t MaxFlow::nextActive() {
+    while (_queueFirst != kNotQueued) {
+        const int32_t node = _queueFirst;
+        Node& n = _nodes[size_t(node)];
+        _queueFirst = n.nextActive == node ? kNotQueued : n.nextActive;
+        if (_queueFirst == kNotQueued)
+            _queueLast = kNotQueued;
+        n.nextActive = kNotQueued;
+        if (n.parent != kFree)
+            return node;
+    }
+    return -1;
+}
+
+void MaxFlow::makeRoot(int32_t node) {
+    Node& n = _nodes[size_t(node)];
+    n.inSinkTree = n.residual < 0;
+    n.parent = kTerminal;
+    n.stamp = _time;
+    n.distance = 1;
+    activate(node);
+}
+
+void MaxFlow::startTrees() {
+    _flow = 0;
+    _time = 0;
+    _queueFirst = _queueLast = kNotQueued;
+    for (size_t i = 0; i < _nodes.size(); ++i) {
+        Node& n = _nodes[i];
+        n.residual = n.source - n.sink;
+        n.changed = false;
+        n.nextActive = kNotQueued;
+        _flow += std::min(n.source, n.sink);
+        if (n.residual != 0)
+            makeRoot(int32_t(i));
+        else
+            n.parent = kFree;
+    }
+    _changedNodes.clear();
+}
+
+void MaxFlow::addOrphan(int32_t node) {
+    _nodes[size_t(node)].parent = kOrphan;
+    _orphans.push_back(node);
+}
+
+void MaxFlow::orphanChildren(int32_t node) {
+    for (int32_t a = _firstArc[size_t(node)]; a < _firstArc[size_t(node) + 1]; ++a) {
+        const int32_t j = _head[size_t(a)];
+        const int32_t parent = _nodes[size_t(j)].parent;
+        if (parent >= 0 && _head[size_t(parent)] == node)
+            addOrphan(j);
+    }
+}
+
+void MaxFlow::activateNeighbours(int32_t node) {
+    for (int32_t a = _firstArc[size_t(node)]; a < _firstArc[size_t(node) + 1]; ++a) {
+        const int32_t j = _head[size_t(a)];
+        if (_nodes[size_t(j)].parent != kFree)
+            activate(j);
+    }
+}
+
+// Nodes whose terminals changed become roots of the tree their residual
+// points to; the subtrees they leave lose their parent and are adopted or
+// freed as after an augmentation.
+void MaxFlow::repairTrees() {
+    ++_time;
+    for (const int32_t node : _changedNodes) {
+        Node& n = _nodes[size_t(node)];
+        n.changed = false;
+        if (n.residual == 0) {
+            if (n.parent == kTerminal)
+                addOrphan(node);
+            continue;
+        }
+        const bool toSink = n.residual < 0;
+        if (n.parent != kFree && n.inSinkTree != toSink) {
+            orphanChildren(node);
+            // Arcs into the node from its old tree now cross between the
+            // trees, and the nodes at their tails were done growing.
+            activateNeighbours(node);
+        }
+        makeRoot(node);
+    }
+    _changedNodes.clear();
+    adoptOrphans();
+}
+
+int32_t MaxFlow::grow(int32_t node, int32_t* middleArc) {
+    Node& n = _nodes[size_t(node)];
+    for (int32_t a = _firstArc[size_t(node)]; a < _firstArc[size_t(node) + 1]; ++a) {
+        const int32_t along = n.inSinkTree ? sister(a) : a;
+        if (_capacity[size_t(along)] <= 0)
+            continue;
+        const int32_t j = _head[size_t(a)];
+        Node& m = _nodes[size_t(j)];
+        if (m.parent == kFree) {
+            m.inSinkTree = n.inSinkTree;
+            m.parent = sister(a);
+            m.stamp = n.stamp;
+            m.distance = n.distance + 1;
+            activate(j);
+        } else if (m.inSinkTree != n.inSinkTree) {
+            *middleArc = along;
+            return j;
+        } else if (m.stamp <= n.stamp && m.distance > n.distance) {
+            // A shorter way to a terminal: keeps the trees shallow.
+            m.parent = sister(a);
+            m.stamp = n.stamp;
+            m.distance = n.distance + 1;
+        }
+    }
+    return -1;
+}
+
+void MaxFlow::augment(int32_t middleArc) {
+    const int32_t sourceSide = _head[size_t(sister(middleArc))];
+    const int32_t sinkSide = _head[size_t(middleArc)];
+    float bottleneck = _capacity[size_t(middleArc)];
+    int32_t i = sourceSide;
+    for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal; i = _head[size_t(p)])
+        bottleneck = std::min(bottleneck, _capacity[size_t(sister(p))]);
+    bottleneck = std::min(bottleneck, _nodes[size_t(i)].residual);
+    i = sinkSide;
+    for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal; i = _head[size_t(p)])
+        bottleneck = std::min(bottleneck, _capacity[size_t(p)]);
+    bottleneck = std::min(bottleneck, -_nodes[size_t(i)].residual);
+
+    _capacity[size_t(sister(middleArc))] += bottleneck;
+    _capacity[size_t(middleArc)] -= bottleneck;
+    i = sourceSide;
+    for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal;) {
+        const int32_t up = _head[size_t(p)];
+        _capacity[size_t(p)] += bottleneck;
+        if ((_capacity[size_t(sister(p))] -= bottleneck) <= 0)
+            addOrphan(i);
+        i = up;
+    }
+    if ((_nodes[size_t(i)].residual -= bottleneck) <= 0)
+        addOrphan(i);
+    i = sinkSide;
+    for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal;) {
+        const int32_t up = _head[size_t(p)];
+        _capacity[size_t(sister(p))] += bottleneck;
+        if ((_capacity[size_t(p)] -= bottleneck) <= 0)
+            addOrphan(i);
+        i = up;
+    }
+    if ((_nodes[size_t(i)].residual += bottleneck) >= 0)
+        addOrphan(i);
+    _flow += bottleneck;
+}
+
+// Whether `node` still reaches a terminal through its parents, and in how
+// many steps. Nodes checked since the last growth step carry their distance.
+bool MaxFlow::originDistance(int32_t node, int32_t* distance) {
+    int32_t d = 0;
+    for (int32_t i = node;;) {
+        Node& n = _nodes[size_t(i)];
+        if (n.stamp == _time) {
+            d += n.distance;
+            break;
+        }
+        ++d;
+        if (n.parent == kTerminal) {
+            n.stamp = _time;
+            n.distance = 1;
+            break;
+        }
+        if (n.parent < 0)
+            return false;
+        i = _head[size_t(n.parent)];
+    }
+    *distance = d;
+    for (int32_t i = node; _nodes[size_t(i)].stamp != _time;) {
+        Node& n = _nodes[size_t(i)];
+        n.stamp = _time;
+        n.distance = d--;
+        i = _head[size_t(n.parent)];
+    }
+    return true;
+}
+
+void MaxFlow::adopt(int32_t node) {
+    Node& n = _nodes[size_t(node)];
+    int32_t best = -1;
+    int32_t bestDistance = INT_MAX;
+    const int32_t first = _firstArc[size_t(node)];
+    const int32_t last = _firstArc[size_t(node) + 1];
+    for (int32_t a = first; a < last; ++a) {
+        const int32_t inward = n.inSinkTree ? a : sister(a);
+        if (_capacity[size_t(inward)] <= 0)
+            continue;
+        const Node& m = _nodes[size_t(_head[size_t(a)])];
+        if (m.parent == kFree || m.inSinkTree != n.inSinkTree)
+            continue;
+        int32_t d = 0;
+        if (originDistance(_head[size_t(a)], &d) && d < bestDistance) {
+            best = a;
+            bestDistance = d;
+        }
+    }
+    if (best >= 0) {
+        n.parent = best;
+        n.stamp = _time;
+        n.distance = bestDistance + 1;
+        return;
+    }
+    n.parent = kFree;
+    for (int32_t a = first; a < last; ++a) {
+        const int32_t j = _head[size_t(a)];
+        Node& m = _nodes[size_t(j)];
+        if (m.parent == kFree || m.inSinkTree != n.inSinkTree)
+            continue;
+        // A neighbour that could reach this node again grows into it.
+        if (_capacity[size_t(n.inSinkTree ? a : sister(a))] > 0)
+            activate(j);
+        if (m.parent >= 0 && _head[size_t(m.parent)] == node)
+            addOrphan(j);
+    }
+}
+
+void MaxFlow::adoptOrphans() {
+    for (size_t i = 0; i < _orphans.size(); ++i) {
+        const int32_t node = _orphans[i];
+        if (_nodes[size_t(node)].parent == kOrphan)
+            adopt(node);
+    }
+    _orphans.clear();
+}
+
+double MaxFlow::solve() {
+    if (!_built) {
+        buildArcs();
+        _solved = false;
+    }
+    if (_solved)
+        repairTrees();
+    else
+        startTrees();
+    int32_t current = -1;
+    for (;;) {
+        if (current < 0 || _nodes[size_t(current)].parent == kFree)
+            current = nextActive();
+        if (current < 0)
+            break;
+        int32_t middleArc = -1;
+        const bool found = grow(current, &middleArc) >= 0;
+        ++_time;
+        if (found) {
+            augment(middleArc);
+            adoptOrphans();
+            // The node may have more paths: it is grown again first.
+        } else {
+            current = -1;
+        }
+    }
+    _solved = true;
+    return _flow;
+}
+
+bool MaxFlow::onSourceSide(int32_t node) const {
+    const Node& n = _nodes[size_t(node)];
+    return n.parent != kFree && !n.inSinkTree;
+}
+
+} // namespace tessivo
