@@ -205,6 +205,7 @@ void GrabCutCore::buildGraph(const cv::Mat& labels) {
     _pinnedSource.assign(nodes, 0.0f);
     _pinnedSink.assign(nodes, 0.0f);
     _flow = std::make_unique<MaxFlow>(int32_t(nodes));
+    _flow->reserveEdges(kForward * nodes);
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) {
             const size_t i = size_t(y) * size_t(_width) + size_t(x);

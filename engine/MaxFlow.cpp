@@ -8,6 +8,10 @@ namespace tessivo {
 MaxFlow::MaxFlow(int32_t nodeCount) : _nodes(size_t(std::max(nodeCount, 0))) {
 }
 
+void MaxFlow::reserveEdges(size_t count) {
+    _edges.reserve(count);
+}
+
 void MaxFlow::addEdge(int32_t from, int32_t to, float capacity, float reverseCapacity) {
     _edges.push_back({from, to, capacity, reverseCapacity});
     _built = false;
@@ -104,12 +108,36 @@ void MaxFlow::startTrees() {
         n.changed = false;
         n.nextActive = kNotQueued;
         _flow += std::min(n.source, n.sink);
+    }
+    pushToNeighbours();
+    for (size_t i = 0; i < _nodes.size(); ++i) {
+        Node& n = _nodes[i];
         if (n.residual != 0)
             makeRoot(int32_t(i));
         else
             n.parent = kFree;
     }
     _changedNodes.clear();
+}
+
+// Paths of one edge, from a node the source feeds to a neighbour that
+// drains to the sink, saturated before the trees grow: in a photo most
+// flow takes them, and pushing them in one sweep spares growing a tree for each.
+void MaxFlow::pushToNeighbours() {
+    for (size_t i = 0; i < _nodes.size(); ++i) {
+        Node& n = _nodes[i];
+        for (int32_t a = _firstArc[i]; a < _firstArc[i + 1] && n.residual > 0; ++a) {
+            Node& m = _nodes[size_t(_head[size_t(a)])];
+            const float pushed = std::min({n.residual, -m.residual, _capacity[size_t(a)]});
+            if (pushed <= 0)
+                continue;
+            n.residual -= pushed;
+            m.residual += pushed;
+            _capacity[size_t(a)] -= pushed;
+            _capacity[size_t(sister(a))] += pushed;
+            _flow += pushed;
+        }
+    }
 }
 
 void MaxFlow::addOrphan(int32_t node) {

@@ -17,6 +17,7 @@ public:
 
     int32_t nodeCount() const { return int32_t(_nodes.size()); }
 
+    void reserveEdges(size_t count);
     // Edges first, all of them, then solves; adding an edge after a solve
     // starts the flow over.
     void addEdge(int32_t from, int32_t to, float capacity, float reverseCapacity);
@@ -54,6 +55,7 @@ private:
 
     void buildArcs();
     void startTrees();
+    void pushToNeighbours();
     void repairTrees();
     void makeRoot(int32_t node);
     void orphanChildren(int32_t node);
