@@ -16,6 +16,8 @@ using Sums = GaussianMixture::AllSums;
 // uneven band does not hold the others up.
 constexpr int kBands = 16;
 
+constexpr float kQuantum = 1024.0f;
+
 bool isSure(uchar label) {
     return label == cv::GC_BGD || label == cv::GC_FGD;
 }
@@ -256,8 +258,11 @@ void GrabCutCore::setDataTerms(const cv::Mat& labels) {
             }
         }
     });
+    // On a grid of 1/1024, so that costs equal but for rounding (a flat
+    // colour both models hold) leave no tiny excess for the flow to carry.
     for (size_t n = 0; n < _pixel.size(); ++n)
-        _flow->setTerminals(int32_t(n), source[n], sink[n]);
+        _flow->setTerminals(int32_t(n), std::round(source[n] * kQuantum) / kQuantum,
+                            std::round(sink[n] * kQuantum) / kQuantum);
 }
 
 int GrabCutCore::cut(cv::Mat& labels) {

@@ -109,7 +109,7 @@ void MaxFlow::startTrees() {
         n.nextActive = kNotQueued;
         _flow += std::min(n.source, n.sink);
     }
-    pushToNeighbours();
+    pushDownhill();
     for (size_t i = 0; i < _nodes.size(); ++i) {
         Node& n = _nodes[i];
         if (n.residual != 0)
@@ -120,23 +120,56 @@ void MaxFlow::startTrees() {
     _changedNodes.clear();
 }
 
-// Paths of one edge, from a node the source feeds to a neighbour that
-// drains to the sink, saturated before the trees grow: in a photo most
-// flow takes them, and pushing them in one sweep spares growing a tree for each.
-void MaxFlow::pushToNeighbours() {
-    for (size_t i = 0; i < _nodes.size(); ++i) {
-        Node& n = _nodes[i];
-        for (int32_t a = _firstArc[i]; a < _firstArc[i + 1] && n.residual > 0; ++a) {
-            Node& m = _nodes[size_t(_head[size_t(a)])];
-            const float pushed = std::min({n.residual, -m.residual, _capacity[size_t(a)]});
-            if (pushed <= 0)
-                continue;
-            n.residual -= pushed;
-            m.residual += pushed;
-            _capacity[size_t(a)] -= pushed;
-            _capacity[size_t(sister(a))] += pushed;
-            _flow += pushed;
+// Before the trees grow, excess is pushed in bulk toward the nodes that
+// drain to the sink, downhill along the distances to them: where most nodes
+// hold a little excess (a flat colour, noise), the trees would otherwise
+// carry each node's share on a path of its own. Any push along an arc with
+// room keeps every cut's cost, so what is left is the same problem.
+void MaxFlow::pushDownhill() {
+    const size_t nodes = _nodes.size();
+    std::vector<int32_t> distance(nodes);
+    std::vector<int32_t> order;
+    order.reserve(nodes);
+    for (int round = 0; round < kDownhillRounds; ++round) {
+        std::fill(distance.begin(), distance.end(), INT_MAX);
+        order.clear();
+        for (size_t i = 0; i < nodes; ++i)
+            if (_nodes[i].residual < 0) {
+                distance[i] = 0;
+                order.push_back(int32_t(i));
+            }
+        for (size_t next = 0; next < order.size(); ++next) {
+            const int32_t j = order[next];
+            for (int32_t a = _firstArc[size_t(j)]; a < _firstArc[size_t(j) + 1]; ++a) {
+                const int32_t i = _head[size_t(a)];
+                if (distance[size_t(i)] == INT_MAX && _capacity[size_t(sister(a))] > 0) {
+                    distance[size_t(i)] = distance[size_t(j)] + 1;
+                    order.push_back(i);
+                }
+            }
         }
+        double moved = 0;
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const int32_t i = *it;
+            Node& n = _nodes[size_t(i)];
+            for (int32_t a = _firstArc[size_t(i)]; a < _firstArc[size_t(i) + 1] && n.residual > 0;
+                 ++a) {
+                const int32_t j = _head[size_t(a)];
+                if (distance[size_t(j)] >= distance[size_t(i)] || _capacity[size_t(a)] <= 0)
+                    continue;
+                const float pushed = std::min(n.residual, _capacity[size_t(a)]);
+                Node& m = _nodes[size_t(j)];
+                // What the neighbour drains to the sink has gone through.
+                _flow += std::min(pushed, std::max(-m.residual, 0.0f));
+                n.residual -= pushed;
+                m.residual += pushed;
+                _capacity[size_t(a)] -= pushed;
+                _capacity[size_t(sister(a))] += pushed;
+                moved += pushed;
+            }
+        }
+        if (moved == 0)
+            break;
     }
 }
 

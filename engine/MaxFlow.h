@@ -36,6 +36,7 @@ private:
     static constexpr int32_t kTerminal = -2;
     static constexpr int32_t kOrphan = -3;
     static constexpr int32_t kNotQueued = -1;
+    static constexpr int kDownhillRounds = 2;
 
     struct Node {
         int32_t parent = kFree; // arc to the parent, or one of the states above
@@ -55,7 +56,7 @@ private:
 
     void buildArcs();
     void startTrees();
-    void pushToNeighbours();
+    void pushDownhill();
     void repairTrees();
     void makeRoot(int32_t node);
     void orphanChildren(int32_t node);
