@@ -209,7 +209,15 @@ void MaxFlow::repairTrees() {
             continue;
         }
         const bool toSink = n.residual < 0;
-        if (n.parent != kFree && n.inSinkTree != toSink) {
+        if (n.parent != kFree && n.inSinkTree == toSink) {
+            // Still in its tree, now as a root: no arc changed, so it has
+            // nothing new to grow into.
+            n.parent = kTerminal;
+            n.stamp = _time;
+            n.distance = 1;
+            continue;
+        }
+        if (n.parent != kFree) {
             orphanChildren(node);
             // Arcs into the node from its old tree now cross between the
             // trees, and the nodes at their tails were done growing.
