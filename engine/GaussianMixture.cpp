@@ -11,6 +11,7 @@ namespace {
 // Added to the variances of a component whose covariance is singular (a
 // flat colour), as GrabCut does, so that it still has a density.
 constexpr double kFlatVariance = 0.01;
+constexpr float kNegligible = -17.0f;
 
 double determinant(const std::array<double, 9>& c) {
     return c[0] * (c[4] * c[8] - c[5] * c[7]) - c[1] * (c[3] * c[8] - c[5] * c[6]) +
@@ -147,10 +148,15 @@ float GaussianMixture::cost(const float* colour, uint8_t* best) const {
     *best = _index[size_t(chosen)];
     // In the log domain: far colours keep a finite cost instead of the
     // infinite one a density that underflows would give.
+    // Terms below exp(-17) vanish beside the top one's 1 in floats, so
+    // they are not worked out; with one term left the logarithm is 0.
     float sum = 0;
-    for (int u = 0; u < _components; ++u)
-        sum += std::exp(weighted[u] - top);
-    return -(top + std::log(sum));
+    for (int u = 0; u < _components; ++u) {
+        const float d = weighted[u] - top;
+        if (d > kNegligible)
+            sum += d == 0 ? 1.0f : std::exp(d);
+    }
+    return sum == 1.0f ? -top : -(top + std::log(sum));
 }
 
 uint8_t GaussianMixture::bestComponent(const float* colour) const {
