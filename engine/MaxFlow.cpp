@@ -43,20 +43,13 @@ void MaxFlow::buildArcs() {
     }
     for (size_t i = 0; i < nodes; ++i)
         _firstArc[i + 1] += _firstArc[i];
-    const size_t arcs = 2 * _edges.size();
-    _head.resize(arcs);
-    _sister.resize(arcs);
-    _capacity.resize(arcs);
+    _arcs.resize(2 * _edges.size());
     std::vector<int32_t> next(_firstArc.begin(), _firstArc.end() - 1);
     for (const Edge& e : _edges) {
         const int32_t forward = next[size_t(e.from)]++;
         const int32_t backward = next[size_t(e.to)]++;
-        _head[size_t(forward)] = e.to;
-        _head[size_t(backward)] = e.from;
-        _sister[size_t(forward)] = backward;
-        _sister[size_t(backward)] = forward;
-        _capacity[size_t(forward)] = e.capacity;
-        _capacity[size_t(backward)] = e.reverse;
+        _arcs[size_t(forward)] = {e.to, backward, e.capacity};
+        _arcs[size_t(backward)] = {e.from, forward, e.reverse};
     }
     _edges.clear();
     _edges.shrink_to_fit();
@@ -141,8 +134,8 @@ void MaxFlow::pushDownhill() {
         for (size_t next = 0; next < order.size(); ++next) {
             const int32_t j = order[next];
             for (int32_t a = _firstArc[size_t(j)]; a < _firstArc[size_t(j) + 1]; ++a) {
-                const int32_t i = _head[size_t(a)];
-                if (distance[size_t(i)] == INT_MAX && _capacity[size_t(sister(a))] > 0) {
+                const int32_t i = _arcs[size_t(a)].head;
+                if (distance[size_t(i)] == INT_MAX && _arcs[size_t(sister(a))].capacity > 0) {
                     distance[size_t(i)] = distance[size_t(j)] + 1;
                     order.push_back(i);
                 }
@@ -154,17 +147,17 @@ void MaxFlow::pushDownhill() {
             Node& n = _nodes[size_t(i)];
             for (int32_t a = _firstArc[size_t(i)]; a < _firstArc[size_t(i) + 1] && n.residual > 0;
                  ++a) {
-                const int32_t j = _head[size_t(a)];
-                if (distance[size_t(j)] >= distance[size_t(i)] || _capacity[size_t(a)] <= 0)
+                const int32_t j = _arcs[size_t(a)].head;
+                if (distance[size_t(j)] >= distance[size_t(i)] || _arcs[size_t(a)].capacity <= 0)
                     continue;
-                const float pushed = std::min(n.residual, _capacity[size_t(a)]);
+                const float pushed = std::min(n.residual, _arcs[size_t(a)].capacity);
                 Node& m = _nodes[size_t(j)];
                 // What the neighbour drains to the sink has gone through.
                 _flow += std::min(pushed, std::max(-m.residual, 0.0f));
                 n.residual -= pushed;
                 m.residual += pushed;
-                _capacity[size_t(a)] -= pushed;
-                _capacity[size_t(sister(a))] += pushed;
+                _arcs[size_t(a)].capacity -= pushed;
+                _arcs[size_t(sister(a))].capacity += pushed;
                 moved += pushed;
             }
         }
@@ -180,16 +173,16 @@ void MaxFlow::addOrphan(int32_t node) {
 
 void MaxFlow::orphanChildren(int32_t node) {
     for (int32_t a = _firstArc[size_t(node)]; a < _firstArc[size_t(node) + 1]; ++a) {
-        const int32_t j = _head[size_t(a)];
+        const int32_t j = _arcs[size_t(a)].head;
         const int32_t parent = _nodes[size_t(j)].parent;
-        if (parent >= 0 && _head[size_t(parent)] == node)
+        if (parent >= 0 && _arcs[size_t(parent)].head == node)
             addOrphan(j);
     }
 }
 
 void MaxFlow::activateNeighbours(int32_t node) {
     for (int32_t a = _firstArc[size_t(node)]; a < _firstArc[size_t(node) + 1]; ++a) {
-        const int32_t j = _head[size_t(a)];
+        const int32_t j = _arcs[size_t(a)].head;
         if (_nodes[size_t(j)].parent != kFree)
             activate(j);
     }
@@ -233,9 +226,9 @@ int32_t MaxFlow::grow(int32_t node, int32_t* middleArc) {
     Node& n = _nodes[size_t(node)];
     for (int32_t a = _firstArc[size_t(node)]; a < _firstArc[size_t(node) + 1]; ++a) {
         const int32_t along = n.inSinkTree ? sister(a) : a;
-        if (_capacity[size_t(along)] <= 0)
+        if (_arcs[size_t(along)].capacity <= 0)
             continue;
-        const int32_t j = _head[size_t(a)];
+        const int32_t j = _arcs[size_t(a)].head;
         Node& m = _nodes[size_t(j)];
         if (m.parent == kFree) {
             m.inSinkTree = n.inSinkTree;
@@ -257,25 +250,25 @@ int32_t MaxFlow::grow(int32_t node, int32_t* middleArc) {
 }
 
 void MaxFlow::augment(int32_t middleArc) {
-    const int32_t sourceSide = _head[size_t(sister(middleArc))];
-    const int32_t sinkSide = _head[size_t(middleArc)];
-    float bottleneck = _capacity[size_t(middleArc)];
+    const int32_t sourceSide = _arcs[size_t(sister(middleArc))].head;
+    const int32_t sinkSide = _arcs[size_t(middleArc)].head;
+    float bottleneck = _arcs[size_t(middleArc)].capacity;
     int32_t i = sourceSide;
-    for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal; i = _head[size_t(p)])
-        bottleneck = std::min(bottleneck, _capacity[size_t(sister(p))]);
+    for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal; i = _arcs[size_t(p)].head)
+        bottleneck = std::min(bottleneck, _arcs[size_t(sister(p))].capacity);
     bottleneck = std::min(bottleneck, _nodes[size_t(i)].residual);
     i = sinkSide;
-    for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal; i = _head[size_t(p)])
-        bottleneck = std::min(bottleneck, _capacity[size_t(p)]);
+    for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal; i = _arcs[size_t(p)].head)
+        bottleneck = std::min(bottleneck, _arcs[size_t(p)].capacity);
     bottleneck = std::min(bottleneck, -_nodes[size_t(i)].residual);
 
-    _capacity[size_t(sister(middleArc))] += bottleneck;
-    _capacity[size_t(middleArc)] -= bottleneck;
+    _arcs[size_t(sister(middleArc))].capacity += bottleneck;
+    _arcs[size_t(middleArc)].capacity -= bottleneck;
     i = sourceSide;
     for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal;) {
-        const int32_t up = _head[size_t(p)];
-        _capacity[size_t(p)] += bottleneck;
-        if ((_capacity[size_t(sister(p))] -= bottleneck) <= 0)
+        const int32_t up = _arcs[size_t(p)].head;
+        _arcs[size_t(p)].capacity += bottleneck;
+        if ((_arcs[size_t(sister(p))].capacity -= bottleneck) <= 0)
             addOrphan(i);
         i = up;
     }
@@ -283,9 +276,9 @@ void MaxFlow::augment(int32_t middleArc) {
         addOrphan(i);
     i = sinkSide;
     for (int32_t p; (p = _nodes[size_t(i)].parent) != kTerminal;) {
-        const int32_t up = _head[size_t(p)];
-        _capacity[size_t(sister(p))] += bottleneck;
-        if ((_capacity[size_t(p)] -= bottleneck) <= 0)
+        const int32_t up = _arcs[size_t(p)].head;
+        _arcs[size_t(sister(p))].capacity += bottleneck;
+        if ((_arcs[size_t(p)].capacity -= bottleneck) <= 0)
             addOrphan(i);
         i = up;
     }
@@ -312,14 +305,14 @@ bool MaxFlow::originDistance(int32_t node, int32_t* distance) {
         }
         if (n.parent < 0)
             return false;
-        i = _head[size_t(n.parent)];
+        i = _arcs[size_t(n.parent)].head;
     }
     *distance = d;
     for (int32_t i = node; _nodes[size_t(i)].stamp != _time;) {
         Node& n = _nodes[size_t(i)];
         n.stamp = _time;
         n.distance = d--;
-        i = _head[size_t(n.parent)];
+        i = _arcs[size_t(n.parent)].head;
     }
     return true;
 }
@@ -332,13 +325,13 @@ void MaxFlow::adopt(int32_t node) {
     const int32_t last = _firstArc[size_t(node) + 1];
     for (int32_t a = first; a < last; ++a) {
         const int32_t inward = n.inSinkTree ? a : sister(a);
-        if (_capacity[size_t(inward)] <= 0)
+        if (_arcs[size_t(inward)].capacity <= 0)
             continue;
-        const Node& m = _nodes[size_t(_head[size_t(a)])];
+        const Node& m = _nodes[size_t(_arcs[size_t(a)].head)];
         if (m.parent == kFree || m.inSinkTree != n.inSinkTree)
             continue;
         int32_t d = 0;
-        if (originDistance(_head[size_t(a)], &d) && d < bestDistance) {
+        if (originDistance(_arcs[size_t(a)].head, &d) && d < bestDistance) {
             best = a;
             bestDistance = d;
         }
@@ -351,14 +344,14 @@ void MaxFlow::adopt(int32_t node) {
     }
     n.parent = kFree;
     for (int32_t a = first; a < last; ++a) {
-        const int32_t j = _head[size_t(a)];
+        const int32_t j = _arcs[size_t(a)].head;
         Node& m = _nodes[size_t(j)];
         if (m.parent == kFree || m.inSinkTree != n.inSinkTree)
             continue;
         // A neighbour that could reach this node again grows into it.
-        if (_capacity[size_t(n.inSinkTree ? a : sister(a))] > 0)
+        if (_arcs[size_t(n.inSinkTree ? a : sister(a))].capacity > 0)
             activate(j);
-        if (m.parent >= 0 && _head[size_t(m.parent)] == node)
+        if (m.parent >= 0 && _arcs[size_t(m.parent)].head == node)
             addOrphan(j);
     }
 }

@@ -70,15 +70,19 @@ private:
     bool originDistance(int32_t node, int32_t* distance);
     void addOrphan(int32_t node);
 
-    int32_t sister(int32_t arc) const { return _sister[size_t(arc)]; }
+    int32_t sister(int32_t arc) const { return _arcs[size_t(arc)].sister; }
 
     std::vector<Node> _nodes;
     std::vector<Edge> _edges;
     // Arcs by tail: those of node i are _firstArc[i] .. _firstArc[i + 1] - 1.
     std::vector<int32_t> _firstArc;
-    std::vector<int32_t> _head;
-    std::vector<int32_t> _sister;
-    std::vector<float> _capacity; // residual
+    // Together, as growing and adopting read all three of an arc.
+    struct Arc {
+        int32_t head;
+        int32_t sister; // the arc back
+        float capacity; // residual
+    };
+    std::vector<Arc> _arcs;
     std::vector<int32_t> _orphans;
     std::vector<int32_t> _changedNodes;
     int32_t _queueFirst = kNotQueued;
