@@ -123,6 +123,7 @@ void MaxFlow::pushDownhill() {
     std::vector<int32_t> distance(nodes);
     std::vector<int32_t> order;
     order.reserve(nodes);
+    double firstMoved = 0;
     for (int round = 0; round < kDownhillRounds; ++round) {
         std::fill(distance.begin(), distance.end(), INT_MAX);
         order.clear();
@@ -161,7 +162,10 @@ void MaxFlow::pushDownhill() {
                 moved += pushed;
             }
         }
-        if (moved == 0)
+        // Rounds go on while they move a useful share of what the first did.
+        if (round == 0)
+            firstMoved = moved;
+        if (moved <= firstMoved * kDownhillEnough)
             break;
     }
 }
@@ -357,6 +361,10 @@ void MaxFlow::adopt(int32_t node) {
 }
 
 void MaxFlow::adoptOrphans() {
+    // An augmentation leaves its orphans from the middle of the path out to
+    // the roots: those nearest a root go first, so that the ones below find
+    // their ancestors settled instead of walking up to orphans again.
+    std::reverse(_orphans.begin(), _orphans.end());
     for (size_t i = 0; i < _orphans.size(); ++i) {
         const int32_t node = _orphans[i];
         if (_nodes[size_t(node)].parent == kOrphan)

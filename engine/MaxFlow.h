@@ -36,7 +36,8 @@ private:
     static constexpr int32_t kTerminal = -2;
     static constexpr int32_t kOrphan = -3;
     static constexpr int32_t kNotQueued = -1;
-    static constexpr int kDownhillRounds = 2;
+    static constexpr int kDownhillRounds = 30;
+    static constexpr double kDownhillEnough = 0.01;
 
     struct Node {
         int32_t parent = kFree; // arc to the parent, or one of the states above
