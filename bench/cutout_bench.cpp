@@ -6,6 +6,7 @@
 #include "CutoutEngine.h"
 #include "CutoutRunner.h"
 #include "DevelopmentSet.h"
+#include "GrabCutCore.h"
 #include "GrabCutSegmenter.h"
 #include "ImageFileIO.h"
 #include "ImageOpenCV.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <random>
 #include <vector>
 
 using namespace tessivo;
@@ -51,6 +53,7 @@ struct Options {
     bool skipFull = false;
     bool engineOnly = false;
     bool developmentSet = false;
+    bool core = false;
     double quality = CutoutEngine::kDefaultFirstPassQuality;
     double edgeBlur = CutoutEngine::kDefaultEdgeBlurRadius;
     bool detailedEdges = false;
@@ -457,6 +460,9 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
         {"development-set",
          "Time every photo of the development set instead, a row each (the generated scenes "
          "with their true masks, and the bundled samples)."},
+        {"core",
+         "Our GrabCut core against cv::grabCut at 0.25 MP on the same labels, then the first "
+         "cut-out of 1 MP photos that are hard for GrabCut against a natural one."},
         {"quality", "First-pass quality (default 0).", "Q"},
         {"edge-blur", "Edge blur radius (default 4).", "R"},
         {"detailed-edges", "Matte the edge band from the photo's colours."},
@@ -466,6 +472,7 @@ std::optional<Options> parseOptions(const QCoreApplication& app) {
     options.skipFull = parser.isSet("skip-full");
     options.engineOnly = parser.isSet("engine-only");
     options.developmentSet = parser.isSet("development-set");
+    options.core = parser.isSet("core");
     options.detailedEdges = parser.isSet("detailed-edges");
     options.photoPath = parser.isSet("photo") ? parser.value("photo") : defaultSamplePhoto();
     if (!readNumber(parser, "megapixels", 0.01, options.megapixels) ||
@@ -603,6 +610,129 @@ int runDevelopmentSet(const Options& options) {
     return 0;
 }
 
+// ---- the GrabCut core ----
+
+// The seed the engine gives the k-means, so both start from the same clusters.
+constexpr uint64_t kCoreSeed = 0x7e551u;
+
+cv::Mat keptLabels(const cv::Mat& labels) {
+    return (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
+}
+
+// cv::grabCut and our core on the labels the engine reads from the marks of
+// the sample photo at 0.25 MP, five rounds each.
+void compareCores() {
+    QString path;
+    const Scene scene = makeDefaultScene(0.25, &path);
+    const cv::Mat rgb = CVMat3(scene.photo);
+    const cv::Mat labels = GrabCutSegmenter().labelsFromMarks(scene.marks);
+    if (labels.empty() || labels.size() != rgb.size()) {
+        std::printf("no usable marks on %s\n", qPrintable(path));
+        return;
+    }
+    cv::Mat reference, ours;
+    const double opencv = medianSeconds(
+        [&] {
+            cv::Mat bg, fg;
+            cv::grabCut(rgb, reference, cv::Rect(), bg, fg, GrabCutSegmenter::kIterationCount,
+                        cv::GC_INIT_WITH_MASK);
+        },
+        kRepeats,
+        [&] {
+            reference = labels.clone();
+            cv::theRNG().state = kCoreSeed;
+        });
+    const double core = medianSeconds(
+        [&] {
+            GrabCutCore grabCut;
+            grabCut.setImage(rgb);
+            grabCut.initialiseModels(ours);
+            for (int i = 0; i < GrabCutSegmenter::kIterationCount; ++i)
+                grabCut.iterate(ours);
+        },
+        kRepeats,
+        [&] {
+            ours = labels.clone();
+            cv::theRNG().state = kCoreSeed;
+        });
+    std::printf("%s at %dx%d, %d rounds: cv::grabCut %.3f s, core %.3f s, ratio %.2f "
+                "(target <= 0.30), agreement IoU %.4f\n",
+                qPrintable(QFileInfo(path).fileName()), rgb.cols, rgb.rows,
+                GrabCutSegmenter::kIterationCount, opencv, core, core / opencv,
+                iouOf(keptLabels(reference), keptLabels(ours)));
+}
+
+QImage filled(const QSize& size, const std::function<QColor(int x, int y)>& colour) {
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, colour(x, y));
+    return image;
+}
+
+// Keep and remove strokes across both halves of the photo.
+QImage contradictingMarks(const QSize& size) {
+    QImage marks(size, QImage::Format_RGBA8888_Premultiplied);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    const int w = size.width(), h = size.height();
+    const double pen = std::max(3.0, std::max(w, h) * kBrushFraction);
+    painter.setPen(QPen(kKeepColour, pen, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(w * 0.1, h * 0.3), QPointF(w * 0.9, h * 0.35));
+    painter.setPen(QPen(kRemoveColour, pen, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(w * 0.1, h * 0.7), QPointF(w * 0.9, h * 0.65));
+    return marks;
+}
+
+// The engine's first cut-out of 1 MP photos GrabCut finds hard, against a
+// natural photo of the same size and marks.
+void hardPhotos(const Options& options) {
+    const Scene natural = makeDefaultScene(1.0);
+    const QSize size = natural.photo.size();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::vector<std::pair<const char*, Scene>> scenes = {
+        {"natural", natural},
+        {"random noise",
+         {filled(size, [&](int, int) { return QColor(byte(random), byte(random), byte(random)); }),
+          natural.marks}},
+        {"two flat colours, marks on both",
+         {filled(size,
+                 [&](int x, int) {
+                     return x < size.width() / 2 ? QColor(200, 60, 40) : QColor(40, 90, 180);
+                 }),
+          contradictingMarks(size)}},
+        {"flat grey",
+         {filled(size, [](int, int) { return QColor(128, 128, 128); }), natural.marks}},
+    };
+    double naturalSeconds = 0;
+    for (const auto& [name, scene] : scenes) {
+        std::vector<double> firsts;
+        for (int i = 0; i < kRepeats; ++i) {
+            CutoutRunner runner;
+            Figures figures;
+            runEngine(runner, scene, options, figures);
+            firsts.push_back(figures.engineFirst);
+        }
+        const double seconds = median(firsts);
+        if (naturalSeconds == 0)
+            naturalSeconds = seconds;
+        std::printf("%-34s %dx%d  first cut-out %.3f s, %.2fx the natural photo (target <= 3)\n",
+                    name, size.width(), size.height(), seconds, seconds / naturalSeconds);
+        std::fflush(stdout);
+    }
+}
+
+int runCoreComparison(const Options& options) {
+    const QString startLoad = loadAverage();
+    std::printf("load %s\n", qPrintable(startLoad));
+    compareCores();
+    std::fflush(stdout);
+    hardPhotos(options);
+    std::printf("load at the end %s\n", qPrintable(loadAverage()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -612,6 +742,8 @@ int main(int argc, char** argv) {
         return 2;
     if (options->developmentSet)
         return runDevelopmentSet(*options);
+    if (options->core)
+        return runCoreComparison(*options);
     const LoadedImage sample = loadPhoto(options->photoPath);
     if (sample.image.isNull()) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(options->photoPath),

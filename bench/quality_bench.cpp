@@ -4,6 +4,7 @@
 // other labellings of the unmarked pixels would fare: a table, then one JSON line.
 // With --photos, the whole cut-out on real photos instead (RealPhotoBench.h).
 
+#include "CoreAgreement.h"
 #include "CutoutEngine.h"
 #include "DevelopmentSet.h"
 #include "EdgeColourCleaning.h"
@@ -585,6 +586,9 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOptions({
         {"halo", "Only the edge colour cleaning figures."},
+        {"agreement",
+         "Our GrabCut core against cv::grabCut on the same labels, on the generated scenes and, "
+         "with --photos, on real photos."},
         {"photos", "A folder with photos/NAME.jpg and masks/NAME.png (255 = subject).", "DIR"},
         {"no-clicks", "With --photos: leave out the clicks."},
         {"limit", "With --photos: the first N photos only.", "N"},
@@ -600,6 +604,13 @@ int main(int argc, char** argv) {
                                  QStringLiteral("[FOLDER]"));
     parser.process(app);
     const QString dumpDir = parser.positionalArguments().value(0);
+    if (parser.isSet("agreement")) {
+        const std::optional<int> limit = countOption(parser, QStringLiteral("limit"), 0, 0);
+        const std::optional<int> every = countOption(parser, QStringLiteral("every"), 1, 1);
+        if (!limit || !every)
+            return 2;
+        return runCoreAgreement({parser.value(QStringLiteral("photos")), *limit, *every});
+    }
     if (parser.isSet("photos")) {
         const std::optional<RealPhotoOptions> options = photoOptions(parser, dumpDir);
         return options ? runRealPhotoBench(*options) : 2;

@@ -238,7 +238,7 @@ cv::Mat GrabCutSegmenter::segment(const QImage& image, const QImage& marks,
     if (!hasBothSides(_labels))
         return resultMask(QSizeF(image.width(), image.height()));
     try {
-        // Its k-means draws from the calling thread's generator, whose state
+        // The k-means draws from the calling thread's generator, whose state
         // depends on what that pool thread ran before.
         cv::theRNG().state = kRandomSeed;
         if (_blackAndWhiteMask)
@@ -257,11 +257,11 @@ cv::Mat GrabCutSegmenter::segment(const QImage& image, const QImage& marks,
 void GrabCutSegmenter::iterateUntilSettled(const cv::Mat& rgb, cv::Mat& labels,
                                            int32_t iterationCount) {
     const int settled = int(labels.total() / kSettledFraction);
+    _core.setImage(rgb);
+    _core.initialiseModels(labels);
     for (int32_t i = 0; i < iterationCount; ++i) {
-        const cv::Mat before = labels.clone();
-        cv::grabCut(rgb, labels, cv::Rect(), _backgroundModel, _foregroundModel, 1,
-                    i == 0 ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
-        if (i > 0 && cv::countNonZero(labels != before) <= settled)
+        const int changed = _core.iterate(labels);
+        if (i > 0 && changed <= settled)
             return;
     }
 }
@@ -290,11 +290,13 @@ void GrabCutSegmenter::cutBand(const cv::Mat& rgb) {
     const std::vector<cv::Rect> blocks =
         blocksWhere(rgb.size(), kBandBlock,
                     [&](const cv::Rect& block) { return holdsUndecided(_labels(block)); });
+    GrabCutCore blockCore;
+    blockCore.setModels(_core.backgroundModel(), _core.foregroundModel());
     for (const cv::Rect& block : blocks) {
         const cv::Rect area = grownWithin(block, kBandMargin, rgb.size());
         cv::Mat labels = _labels(area).clone();
-        cv::grabCut(rgb(area), labels, cv::Rect(), _backgroundModel, _foregroundModel, 1,
-                    cv::GC_EVAL_FREEZE_MODEL);
+        blockCore.setImage(rgb(area));
+        blockCore.cut(labels);
         const cv::Rect inner(block.tl() - area.tl(), block.size());
         cv::Mat target = _labels(block);
         labels(inner).copyTo(target);

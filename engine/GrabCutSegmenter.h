@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GrabCutCore.h"
+
 #include <QImage>
 #include <QSizeF>
 
@@ -57,8 +59,8 @@ private:
 
     // The labels read from the marks, then worked on in place.
     cv::Mat _labels;
-    cv::Mat _backgroundModel;
-    cv::Mat _foregroundModel;
+    // Holds the colour models the band cut reuses.
+    GrabCutCore _core;
     cv::Mat _earlierCutout;
     bool _blackAndWhiteMask = false;
 };
