@@ -83,11 +83,10 @@ TEST_F(HelpTest, EveryButtonOfTheEditingWindowSaysWhatItDoes) {
     for (const QAbstractButton* button : window().findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&window()))
             continue;
-        SCOPED_TRACE(qPrintable(QString::fromLatin1(button->metaObject()->className()) +
-                                QLatin1Char(' ') + button->parentWidget()->objectName() +
-                                QLatin1Char(' ') +
-                                button->parentWidget()->metaObject()->className() +
-                                QLatin1Char(' ') + button->text()));
+        SCOPED_TRACE(qPrintable(
+            QString::fromLatin1(button->metaObject()->className()) + QLatin1Char(' ') +
+            button->parentWidget()->objectName() + QLatin1Char(' ') +
+            button->parentWidget()->metaObject()->className() + QLatin1Char(' ') + button->text()));
         EXPECT_FALSE(button->toolTip().isEmpty());
     }
     const struct {

@@ -1,6 +1,6 @@
 #include "FilePanels.h"
-#include "Translations.h"
 #include "DialogDriver.h"
+#include "Translations.h"
 
 #include <QDir>
 #include <QFile>
