@@ -1,5 +1,6 @@
 #include "CanvasDocumentFixture.h"
 
+#include "CanvasDrag.h"
 #include "MontageTool.h"
 
 #include <QPainter>
@@ -74,10 +75,7 @@ protected:
     }
 
     void drag(const QPointF& from, const QPointF& to) {
-        QTest::mousePress(&canvas, Qt::LeftButton, {}, viewportPoint(from));
-        QTest::mouseMove(&canvas, viewportPoint((from + to) / 2.0));
-        QTest::mouseMove(&canvas, viewportPoint(to));
-        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, viewportPoint(to));
+        dragOnCanvas(canvas, from, to, [this](const QPointF& p) { return viewportPoint(p); });
     }
     void click(const QPointF& at) {
         QTest::mouseClick(&canvas, Qt::LeftButton, {}, viewportPoint(at));

@@ -1,5 +1,6 @@
 #include "BackdropTile.h"
 #include "Canvas.h"
+#include "CanvasDrag.h"
 #include "CanvasImageLayer.h"
 #include "Document.h"
 #include "EditorWindow.h"
@@ -68,10 +69,7 @@ struct MontageSession : WindowSession {
         return (documentPoint - canvas.visibleRect().topLeft()).toPoint();
     }
     void drag(const QPointF& from, const QPointF& to) {
-        QTest::mousePress(&canvas, Qt::LeftButton, {}, viewportPoint(from));
-        QTest::mouseMove(&canvas, viewportPoint((from + to) / 2.0));
-        QTest::mouseMove(&canvas, viewportPoint(to));
-        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, viewportPoint(to));
+        dragOnCanvas(canvas, from, to, [this](const QPointF& p) { return viewportPoint(p); });
     }
     void click(const QPointF& at) {
         QTest::mouseClick(&canvas, Qt::LeftButton, {}, viewportPoint(at));
