@@ -1,8 +1,7 @@
 #include "BeforeAfter.h"
 
-#include "Shortcuts.h"
-
 #include "Canvas.h"
+#include "Shortcuts.h"
 
 #include <QAction>
 #include <QCoreApplication>
